@@ -1,0 +1,219 @@
+#include "data/util.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <system_error>
+
+#include "engine/log.hpp"
+
+namespace rb {
+
+namespace {
+
+// Largest "{0:n0}" text: a 309-digit double, its separators and a sign.
+constexpr std::size_t kMoneyDigitsMax = 320;
+
+std::string& Separator() {
+  static std::string s_separator = ",";
+  return s_separator;
+}
+
+struct Unit {
+  double threshold;
+  double divisor;
+  std::string_view suffix;
+};
+
+// Largest first; the first threshold the value reaches decides.
+constexpr Unit kUnits[] = {
+    {10.0 * Util::_valN5, Util::_valN5, " N5"}, {10.0 * Util::_valN4, Util::_valN4, " N4"},
+    {10.0 * Util::_valN3, Util::_valN3, " N3"}, {10.0 * Util::_valN2, Util::_valN2, " N2"},
+    {10.0 * Util::_valDc, Util::_valDc, " Dc"}, {10.0 * Util::_valNo, Util::_valNo, " No"},
+    {10.0 * Util::_valOc, Util::_valOc, " Oc"}, {10.0 * Util::_valSp, Util::_valSp, " Sp"},
+    {10.0 * Util::_valSx, Util::_valSx, " Sx"}, {10.0 * Util::_valQi, Util::_valQi, " Qi"},
+    {10.0 * Util::_valQa, Util::_valQa, " Qa"}, {10.0 * Util::_valT, Util::_valT, " T"},
+    {10.0 * Util::_valB, Util::_valB, " B"},    {10.0 * Util::_valM, Util::_valM, " M"},
+    {10000.0, 1000.0, " K"},
+};
+
+// Appends i_value rounded half away from zero, with group separators, to io_out.
+void AppendGrouped(std::string& io_out, double i_value) {
+  char digits[kMoneyDigitsMax];
+  // std::round ties away from zero; the fixed form of a whole number is exact.
+  const double whole = std::round(i_value);
+  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, whole, std::chars_format::fixed, 0);
+  if (ec != std::errc{}) {
+    return;  // cannot happen for a finite double: the buffer holds the longest one
+  }
+  const char* first = digits;
+  if (*first == '-') {
+    // -0.4 rounds to -0: print it as 0, like a player expects.
+    if (whole != 0.0) {
+      io_out.push_back('-');
+    }
+    ++first;
+  }
+  const auto count = static_cast<std::size_t>(end - first);
+  const std::string& separator = Separator();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i != 0 && (count - i) % 3 == 0) {
+      io_out.append(separator);
+    }
+    io_out.push_back(first[i]);
+  }
+}
+
+std::string_view Trim(std::string_view i_text) {
+  constexpr std::string_view kBlanks = " \t\r\n\f\v";
+  const auto begin = i_text.find_first_not_of(kBlanks);
+  if (begin == std::string_view::npos) {
+    return {};
+  }
+  const auto end = i_text.find_last_not_of(kBlanks);
+  return i_text.substr(begin, end - begin + 1);
+}
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+// Calls i_fn with every code point of UTF-8 text. A malformed byte counts as one
+// replacement character, so broken text still has a sensible length.
+template <typename Fn>
+void ForEachCodePoint(std::string_view i_text, Fn&& i_fn) {
+  std::size_t i = 0;
+  while (i < i_text.size()) {
+    const auto lead = static_cast<unsigned char>(i_text[i]);
+    std::size_t extra = 0;
+    char32_t code = 0;
+    if (lead < 0x80) {
+      code = lead;
+    } else if (lead >= 0xC2 && lead < 0xE0) {
+      extra = 1;
+      code = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead < 0xF0) {
+      extra = 2;
+      code = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead < 0xF5) {
+      extra = 3;
+      code = lead & 0x07;
+    } else {
+      i_fn(kReplacement);
+      ++i;
+      continue;
+    }
+    bool valid = i + extra < i_text.size();
+    for (std::size_t k = 1; valid && k <= extra; ++k) {
+      const auto next = static_cast<unsigned char>(i_text[i + k]);
+      valid = (next & 0xC0) == 0x80;
+      code = (code << 6) | (next & 0x3F);
+    }
+    // Overlong three- and four-byte forms and surrogates are not characters either.
+    if (valid && ((extra == 2 && (code < 0x800 || (code >= 0xD800 && code < 0xE000))) ||
+                  (extra == 3 && (code < 0x10000 || code > 0x10FFFF)))) {
+      valid = false;
+    }
+    if (!valid) {
+      i_fn(kReplacement);
+      ++i;
+      continue;
+    }
+    i_fn(code);
+    i += extra + 1;
+  }
+}
+
+std::size_t EncodeUtf8(char32_t i_code, char (&o_bytes)[4]) {
+  if (i_code < 0x80) {
+    o_bytes[0] = static_cast<char>(i_code);
+    return 1;
+  }
+  if (i_code < 0x800) {
+    o_bytes[0] = static_cast<char>(0xC0 | (i_code >> 6));
+    o_bytes[1] = static_cast<char>(0x80 | (i_code & 0x3F));
+    return 2;
+  }
+  if (i_code < 0x10000) {
+    o_bytes[0] = static_cast<char>(0xE0 | (i_code >> 12));
+    o_bytes[1] = static_cast<char>(0x80 | ((i_code >> 6) & 0x3F));
+    o_bytes[2] = static_cast<char>(0x80 | (i_code & 0x3F));
+    return 3;
+  }
+  if (i_code > 0x10FFFF) {
+    return EncodeUtf8(kReplacement, o_bytes);
+  }
+  o_bytes[0] = static_cast<char>(0xF0 | (i_code >> 18));
+  o_bytes[1] = static_cast<char>(0x80 | ((i_code >> 12) & 0x3F));
+  o_bytes[2] = static_cast<char>(0x80 | ((i_code >> 6) & 0x3F));
+  o_bytes[3] = static_cast<char>(0x80 | (i_code & 0x3F));
+  return 4;
+}
+
+}  // namespace
+
+void Util::SetGroupSeparator(std::string_view i_separator) { Separator() = i_separator; }
+
+const std::string& Util::GroupSeparator() { return Separator(); }
+
+std::string Util::GetMoneyString(double i_value) {
+  _sbMoney.clear();
+  if (std::isnan(i_value)) {
+    _sbMoney.append("NaN");
+    return _sbMoney;
+  }
+  if (std::isinf(i_value)) {
+    _sbMoney.append(i_value > 0 ? "Infinity" : "-Infinity");
+    return _sbMoney;
+  }
+  for (const Unit& unit : kUnits) {
+    if (i_value >= unit.threshold) {
+      AppendGrouped(_sbMoney, i_value / unit.divisor);
+      _sbMoney.append(unit.suffix);
+      return _sbMoney;
+    }
+  }
+  AppendGrouped(_sbMoney, i_value);
+  return _sbMoney;
+}
+
+std::string Util::DoubleToString(double target) {
+  char buffer[64];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, target);
+  if (ec != std::errc{}) {
+    return "0";  // cannot happen: 64 characters hold any shortest double
+  }
+  return std::string(buffer, end);
+}
+
+double Util::StringToDouble(std::string_view target) {
+  std::string_view text = Trim(target);
+  if (text.empty()) {
+    return 0.0;
+  }
+  if (text.front() == '+') {
+    text.remove_prefix(1);
+  }
+  double value = 0.0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc{} || end != text.data() + text.size()) {
+    engine::LogWarning(std::string("Util.StringToDouble : not a number '").append(target).append("', using 0"));
+    return 0.0;
+  }
+  return value;
+}
+
+double Util::GetSlopeExp(int i_level, double i_slope, double i_exp, double i_add) {
+  if (i_level <= 0) {
+    return i_add;
+  }
+  return std::pow(i_exp, i_level) * i_slope + i_add;
+}
+
+std::string Util::ReplaceStringToChar(std::string_view input, char32_t target) {
+  char encoded[4];
+  const std::size_t length = EncodeUtf8(target, encoded);
+  std::string result;
+  ForEachCodePoint(input, [&](char32_t) { result.append(encoded, length); });
+  return result;
+}
+
+}  // namespace rb
