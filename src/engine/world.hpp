@@ -1,0 +1,151 @@
+#pragma once
+// World: owns every node and runs the frame loop.
+//
+// One frame, Step(dt):
+//   1. Time::BeginFrame(dt)
+//   2. a pending scene load (SceneManager::LoadScene): destroys every node not kept by
+//      DontDestroyOnLoad, then runs the scene's builder
+//   3. Start of every enabled component that has not started
+//   4. Update, in creation order
+//   5. delayed calls that are due (Behaviour::Invoke), in due order
+//   6. routines waiting for a frame or for seconds, in start order
+//   7. LateUpdate, in creation order
+//   8. routines waiting for the end of the frame
+//   9. destruction of the nodes and components marked by Destroy (and delayed destroys due)
+//  10. Input::EndFrame, Device::EndFrame (per-frame flags cleared)
+// Structural changes wait for the end of the dispatch: Destroy only marks, components added
+// during Update first update in the next frame.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/behaviour.hpp"
+#include "engine/node.hpp"
+#include "engine/routine.hpp"
+
+namespace engine {
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The game's world.
+  static World& Current();
+
+  Node* CreateNode(std::string i_name, Node* i_parent = nullptr);
+
+  // Marks for destruction at the end of the frame (after i_delay seconds of game time).
+  static void Destroy(Node* i_node, float i_delay = 0.f);
+  static void Destroy(Behaviour* i_behaviour);
+  // Keeps the node's root across scene loads.
+  static void DontDestroyOnLoad(Node* i_node);
+
+  // First component of type T in creation order, on a node active in the hierarchy unless
+  // i_includeInactive.
+  template <class T>
+  static T* FindObjectOfType(bool i_includeInactive = false) {
+    for (Behaviour* b : Current()._behaviours) {
+      if (auto* t = dynamic_cast<T*>(b); t && (i_includeInactive || b->node()->activeInHierarchy()))
+        return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  static std::vector<T*> FindObjectsOfType(bool i_includeInactive = false) {
+    std::vector<T*> out;
+    for (Behaviour* b : Current()._behaviours) {
+      if (auto* t = dynamic_cast<T*>(b); t && (i_includeInactive || b->node()->activeInHierarchy()))
+        out.push_back(t);
+    }
+    return out;
+  }
+  // Active node by root name or path "root/child/grandchild".
+  static Node* Find(std::string_view i_path);
+
+  // Root nodes in order.
+  std::vector<Node*> roots() const;
+  std::size_t nodeCount() const;
+
+  void Step(float i_dt);
+  // Steps with i_dt until i_seconds have passed (rounded to whole frames).
+  void Run(float i_seconds, float i_dt = 1.f / 60.f);
+
+  void SendApplicationPause(bool i_paused);
+  void SendApplicationQuit();
+
+  // Destroys every node at once (OnDisable and OnDestroy are called) and forgets every
+  // delayed call and routine. Not to be called from inside a frame.
+  void Reset();
+
+  bool inFrame() const { return _phase != Phase::IDLE; }
+
+ private:
+  friend class Behaviour;
+  friend class Node;
+  friend class SceneManager;
+  friend struct NextFrame;
+  friend struct WaitForSeconds;
+  friend struct WaitForSecondsRealtime;
+  friend struct WaitForEndOfFrame;
+  friend struct Routine::FinalAwaiter;
+
+  enum class Phase { IDLE, LOAD, START, UPDATE, INVOKES, ROUTINES, LATE_UPDATE, END_OF_FRAME, DESTROY };
+
+  struct InvokeEntry {
+    Behaviour* owner;
+    detail::MethodKey key;
+    std::function<void()> call;
+    double due;
+    double repeat;  // below 0: once
+    std::uint64_t seq;
+    bool dead;
+  };
+
+  void Register(Behaviour* i_behaviour);
+  void Unregister(Behaviour* i_behaviour);
+
+  // Invoke support.
+  void AddInvoke(Behaviour* i_owner, const detail::MethodKey& i_key, std::function<void()> i_call,
+                 float i_delay, float i_repeat);
+  void CancelInvokes(const Behaviour* i_owner, const detail::MethodKey* i_key);
+  bool HasInvoke(const Behaviour* i_owner, const detail::MethodKey* i_key) const;
+  void RunInvokes();
+
+  // Routine support.
+  RoutineHandle StartRoutine(Behaviour* i_owner, Routine i_routine);
+  void StopRoutine(const Behaviour* i_owner, RoutineHandle i_handle);
+  void StopRoutines(const Behaviour* i_owner);
+  bool IsRoutineRunning(const Behaviour* i_owner, RoutineHandle i_handle) const;
+  void Resume(detail::RoutineTask& i_task);
+  void Kill(detail::RoutineTask& i_task);
+  void RunRoutines(bool i_endOfFrame);
+  void CompactRoutines();
+
+  // Destruction.
+  void MarkDestroy(Node* i_node, float i_delay);
+  void MarkDestroy(Behaviour* i_behaviour);
+  void DestroyMarked();
+  void DestroyNow(Node* i_node, bool i_callbacks);
+  void DestroyNow(Behaviour* i_behaviour, bool i_callbacks);
+  void Forget(Behaviour* i_behaviour);  // drops registry entries, delayed calls and routines
+  void UnloadScene();  // destroys every root not kept by DontDestroyOnLoad
+
+  std::vector<std::unique_ptr<Node>> _roots;
+  std::vector<Behaviour*> _behaviours;  // creation order
+  std::vector<InvokeEntry> _invokes;
+  std::uint64_t _invokeSeq = 0;
+  std::vector<std::unique_ptr<detail::RoutineTask>> _routines;  // start order
+  std::uint64_t _routineSeq = 0;
+  int _routineDepth = 0;  // > 0 while iterating _routines
+  std::vector<Node*> _nodesToDestroy;
+  std::vector<Node*> _timedDestroys;
+  std::vector<Behaviour*> _behavioursToDestroy;
+  Phase _phase = Phase::IDLE;
+};
+
+}  // namespace engine
