@@ -1,0 +1,36 @@
+#include "battle/fragment_burst.hpp"
+
+#include "engine/node.hpp"
+#include "engine/time.hpp"
+#include "engine/world.hpp"
+
+namespace rb {
+
+int FragmentBurst::FragmentCount(int i_fragmentSetting) {
+  switch (i_fragmentSetting) {
+    case 1: return 147;
+    case 2: return 387;
+    case 3: return 897;
+    default: return 0;
+  }
+}
+
+void FragmentBurst::Explode(float i_breakScale, float i_explosionForce, float i_localYPos,
+                            engine::Vec3 i_modelScale, int i_fragmentCount, engine::Node* i_holder) {
+  _isExploded = true;
+  _breakScale = i_breakScale;
+  _explosionForce = i_explosionForce;
+  _localYPos = i_localYPos;
+  _modelScale = i_modelScale;
+  _fragmentCount = i_fragmentCount;
+  _age = 0.f;
+  // The pieces replace the model.
+  for (engine::Node* child : node()->children()) child->SetActive(false);
+  if (i_holder != nullptr) engine::World::Destroy(i_holder, kHolderLife);
+}
+
+void FragmentBurst::Update() {
+  if (_isExploded) _age += engine::Time::deltaTime();
+}
+
+}  // namespace rb

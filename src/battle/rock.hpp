@@ -1,0 +1,87 @@
+#pragma once
+// Rock: the rock in front of the fighter. It grows into place, shakes when hit, plays the
+// material's sounds, runs the boss countdown, and at 0 hit points bursts and runs the
+// controller's smash sequence.
+#include <string>
+
+#include "data/value_max.hpp"
+#include "engine/behaviour.hpp"
+#include "engine/math.hpp"
+
+namespace engine {
+class Animator;
+class Node;
+}  // namespace engine
+
+namespace rb {
+
+class ObjInfo;
+class MissionInfo;
+class RockManager;
+class CharMain;
+class FragmentBurst;
+
+class Rock : public engine::Behaviour {
+ public:
+  static constexpr float kBreakDelayTap = 0.01f;
+  static constexpr float kBreakDelayMerc = 0.3f;
+  static constexpr float kDestroyDelay = 0.3f;
+
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  // Kind, area and boss flag: hit points, gold, experience, target scale and the model.
+  void SetInfo(const ObjInfo* i_objInfo, const MissionInfo* i_msnInfo, bool i_isBoss);
+  // A tap hit from the fighter.
+  void Hit(CharMain* i_player, double i_power, bool i_isCritical);
+  // A mercenary hit: no reaction, sound, effect or damage number.
+  void DPSHit(double i_power);
+  // Starts the boss countdown (bosses only).
+  void OnStartBattle();
+  // Delayed by name after the rock dies: crush sound and effect, smash sequence, burst.
+  void Break();
+  // Delayed by name: destroys the holder.
+  void DestroyDelay();
+  // The fall animation's landing event.
+  void OnAniEventLand();
+
+  bool IsDie() const { return _isDie; }
+  bool IsBoss() const { return _isBoss; }
+  bool IsClearTrigger() const { return _isClearTrigger; }
+  int Level() const { return _level; }
+  double Gold() const { return _gold; }
+  float Exp() const { return _exp; }
+  const ValueMax& HP() const { return _hp; }
+  const ObjInfo* Info() const { return _info; }
+  // The reaction trigger of the last tap hit ("hit", "hitLeft", "hitCritical"); empty before.
+  const std::string& LastReaction() const { return _lastReaction; }
+
+  // --- fields ---------------------------------------------------------------------------
+  const ObjInfo* _info = nullptr;
+  int _level = 0;
+  RockManager* _rockManager = nullptr;
+  engine::Node* _rockObj = nullptr;
+  FragmentBurst* _trExplosion = nullptr;
+  engine::Animator* _anim = nullptr;
+  bool _isDie = false;
+  ValueMax _hp;
+  float _curScale = 0.1f;
+  float _targetScale = 1.f;
+  double _gold = 0.0;
+  float _exp = 0.f;
+  bool _isBoss = false;
+  bool _isClearTrigger = false;
+  bool _isBossCountStart = false;
+  float _timeBossCount = 0.f;
+  float _timeQuake = 0.f;
+
+ private:
+  void Die(float i_breakDelay);
+  void SetTrigger(const char* i_name);
+  engine::Vec3 HitEffectPos() const;
+
+  std::string _lastReaction;
+};
+
+}  // namespace rb
