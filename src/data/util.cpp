@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/log.hpp"
+#include "engine/prefs_store.hpp"
 
 namespace rb {
 
@@ -200,6 +201,20 @@ double Util::StringToDouble(std::string_view target) {
   }
   return value;
 }
+
+void Util::SetDouble(std::string_view key, double value) {
+  engine::PlayerPrefs::SetString(key, DoubleToString(value));
+}
+
+double Util::GetDouble(std::string_view key, double defaultValue) {
+  const std::string text = engine::PlayerPrefs::GetString(key, DoubleToString(defaultValue));
+  if (text.empty()) {
+    return 0.0;
+  }
+  return StringToDouble(text);
+}
+
+double Util::GetDouble(std::string_view key) { return GetDouble(key, 0.0); }
 
 double Util::GetSlopeExp(int i_level, double i_slope, double i_exp, double i_add) {
   if (i_level <= 0) {

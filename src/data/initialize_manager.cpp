@@ -1,0 +1,133 @@
+#include "data/initialize_manager.hpp"
+
+#include <array>
+#include <string>
+#include <utility>
+
+#include "data/game_config.hpp"
+#include "data/info_tables.hpp"
+#include "data/obj_info_manager.hpp"
+#include "engine/log.hpp"
+#include "engine/node.hpp"
+#include "engine/prefabs.hpp"
+#include "engine/static_resets.hpp"
+#include "engine/world.hpp"
+
+namespace rb {
+
+namespace {
+
+constexpr std::size_t kStepCount = 6;
+
+struct State {
+  bool isInit = false;
+  bool running = false;
+  std::array<std::function<void()>, kStepCount> steps;
+};
+
+State& GetState() {
+  static State s_state;
+  static const bool s_reset = engine::StaticResets::Register([] { InitializeManager::ResetForTests(); });
+  (void)s_reset;
+  return s_state;
+}
+
+void RunStep(INIT_STEP i_step) {
+  const auto& fn = GetState().steps[static_cast<std::size_t>(i_step)];
+  if (fn) {
+    fn();
+  }
+}
+
+// A kept, named instance of a prefab; nullptr (and an error) when it cannot be made.
+engine::Node* CreateKept(std::string_view i_prefab, std::string_view i_name) {
+  engine::Node* node = engine::Prefabs::Instantiate(i_prefab);
+  if (node == nullptr) {
+    engine::LogError("InitializeManager.Init : cannot create \"" + std::string(i_prefab) +
+                     "\"; start-up stopped, the game is not initialised");
+    return nullptr;
+  }
+  engine::World::DontDestroyOnLoad(node);
+  node->SetName(std::string(i_name));
+  return node;
+}
+
+}  // namespace
+
+std::string_view ToString(INIT_STEP i_step) {
+  switch (i_step) {
+    case INIT_STEP::SCENE_CHANGER:
+      return "SCENE_CHANGER";
+    case INIT_STEP::USER_DATA:
+      return "USER_DATA";
+    case INIT_STEP::PLAY_DATA:
+      return "PLAY_DATA";
+    case INIT_STEP::USER_DATA_INIT:
+      return "USER_DATA_INIT";
+    case INIT_STEP::SOCIAL_MANAGER:
+      return "SOCIAL_MANAGER";
+    case INIT_STEP::GAME_STARTED:
+      return "GAME_STARTED";
+  }
+  return {};
+}
+
+bool InitializeManager::IsInit() { return GetState().isInit; }
+
+void InitializeManager::Init() {
+  State& state = GetState();
+  // A manager created below may call Init() from its Awake; that call is not a second start.
+  if (state.isInit || state.running) {
+    return;
+  }
+  state.running = true;
+  struct Done {
+    State& state;
+    ~Done() { state.running = false; }
+  } done{state};
+
+  GameConfig::Instance().CheckInstance();
+  RunStep(INIT_STEP::SCENE_CHANGER);
+  RunStep(INIT_STEP::USER_DATA);
+  RunStep(INIT_STEP::PLAY_DATA);
+
+  // After a failed start the tables may already be there: keep them rather than load twice.
+  engine::Node* tables = engine::World::Find(InfoTables::kNodeName);
+  if (tables == nullptr || tables->GetComponent<ObjInfoManager>() == nullptr) {
+    if (!engine::Prefabs::Has(kInfoManagerPrefab)) {
+      InfoTables::RegisterPrefab();
+    }
+    if (CreateKept(kInfoManagerPrefab, InfoTables::kNodeName) == nullptr) {
+      return;
+    }
+  }
+  if (CreateKept(kSkillManagerPrefab, "SkillManager") == nullptr) {
+    return;
+  }
+
+  RunStep(INIT_STEP::USER_DATA_INIT);
+  state.isInit = true;
+  RunStep(INIT_STEP::SOCIAL_MANAGER);
+  RunStep(INIT_STEP::GAME_STARTED);
+  engine::Log("InitializeManager Init Complete");
+}
+
+void InitializeManager::SetStep(INIT_STEP i_step, std::function<void()> i_fn) {
+  const auto index = static_cast<std::size_t>(i_step);
+  if (index < kStepCount) {
+    GetState().steps[index] = std::move(i_fn);
+  }
+}
+
+bool InitializeManager::HasStep(INIT_STEP i_step) {
+  const auto index = static_cast<std::size_t>(i_step);
+  return index < kStepCount && static_cast<bool>(GetState().steps[index]);
+}
+
+void InitializeManager::ResetForTests() {
+  State& state = GetState();
+  state.isInit = false;
+  state.running = false;
+}
+
+}  // namespace rb

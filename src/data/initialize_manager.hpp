@@ -1,0 +1,54 @@
+#pragma once
+// InitializeManager: the one-time start-up of a run. The first screen of every scene
+// calls Init(); only the first call does anything:
+//
+//   CONFIG          GameConfig::Instance().CheckInstance()
+//   SCENE_CHANGER   hook: SceneChanger::Instance()->CheckInstance()
+//   USER_DATA       hook: UserData::Instance()->CheckInstance()
+//   PLAY_DATA       hook: PlayData::Instance()->CheckInstance()
+//   INFO_MANAGER    "Prefabs/InfoManager" created, kept across scenes, named "InfoManager"
+//                   (its registries load their tables and saved state)
+//   SKILL_MANAGER   "Prefabs/SkillManager" created, kept across scenes, named "SkillManager"
+//   USER_DATA_INIT  hook: UserData::Instance()->Init()
+//   (the run is marked initialised)
+//   SOCIAL_MANAGER  hook: SocialManager::Init()
+//   GAME_STARTED    hook: the user record's game-started flag set to false
+//   "InitializeManager Init Complete" logged
+//
+// The subsystems that own the hooked classes fill their slot with SetStep() from their
+// start-up wiring, before the first Init(). An empty slot is skipped. If either prefab
+// cannot be created, Init() stops with an error and the run is not marked initialised,
+// so the next call tries again.
+#include <functional>
+#include <string_view>
+
+namespace rb {
+
+enum class INIT_STEP {
+  SCENE_CHANGER = 0,
+  USER_DATA = 1,
+  PLAY_DATA = 2,
+  USER_DATA_INIT = 3,
+  SOCIAL_MANAGER = 4,
+  GAME_STARTED = 5,
+};
+
+std::string_view ToString(INIT_STEP i_step);
+
+class InitializeManager {
+ public:
+  static constexpr std::string_view kInfoManagerPrefab = "Prefabs/InfoManager";
+  static constexpr std::string_view kSkillManagerPrefab = "Prefabs/SkillManager";
+
+  static bool IsInit();
+  static void Init();
+
+  // Fills (or, with an empty function, clears) a hooked step.
+  static void SetStep(INIT_STEP i_step, std::function<void()> i_fn);
+  static bool HasStep(INIT_STEP i_step);
+
+  // A fresh run: not initialised. The hooks stay (they are wiring, not run state).
+  static void ResetForTests();
+};
+
+}  // namespace rb
