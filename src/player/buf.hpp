@@ -1,0 +1,50 @@
+#pragma once
+// Buf: a timed effect attached to a skill. While alive it counts its life down; when it
+// dies the skill is told (Skill::EndBuf) so its cool-down starts. Potions do not use it.
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace rb {
+
+class CharCore;
+class Skill;
+
+enum class BUFTYPE : int32_t {
+  NONE = 0,
+  AUTO_ATTACK = 1,
+  ADD_DAMAGE = 2,
+  ADD_CRIRATE = 3,
+  ADD_GOLDRATE = 4,
+};
+
+std::string_view ToString(BUFTYPE i_type);
+std::optional<BUFTYPE> ParseBufType(std::string_view i_name);
+bool Parse(std::string_view i_name, BUFTYPE& o_value);
+
+class Buf {
+ public:
+  // Alive, with both lifetimes set to i_lifeTime.
+  void Create(BUFTYPE i_type, Skill* i_skill, float i_value, float i_lifeTime);
+
+  // Current / maximum lifetime; 1 when the maximum is 0.
+  float LifeTimeRate() const;
+  bool IsDie() const { return _isDie; }
+
+  // Counts down while alive; dead at 0 or less.
+  void Process(float i_deltaTime);
+  // Tells the skill and logs.
+  void Die();
+  // ADD_GOLDRATE scales the game controller's gold rate, ADD_CRIRATE the fighter's
+  // critical rate, ADD_DAMAGE her power; other types change nothing.
+  void Affect(CharCore& i_core);
+
+  BUFTYPE _type = BUFTYPE::NONE;
+  bool _isDie = false;
+  float _value = 1.f;
+  float _curLifeTime = 0.f;
+  float _maxLifeTime = 1.f;
+  Skill* _skill = nullptr;
+};
+
+}  // namespace rb
