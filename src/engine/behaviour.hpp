@@ -118,6 +118,9 @@ class Behaviour {
 
   // Called by the node and the world: OnEnable/OnDisable only on a real change.
   void RefreshLive();
+  // Calls a lifecycle method; an exception is logged and does not reach the frame loop.
+  void Call(void (Behaviour::*i_callback)());
+  void CallPause(bool i_paused);
 
   Node* _node = nullptr;
   bool _enabled = true;

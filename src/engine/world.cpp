@@ -1,0 +1,466 @@
+#include "engine/world.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/device.hpp"
+#include "engine/input.hpp"
+#include "engine/log.hpp"
+#include "engine/scene_manager.hpp"
+#include "engine/time.hpp"
+
+namespace engine {
+namespace {
+// Float frame steps add up to a little under round numbers; a wait that is due within this
+// much of now is due.
+constexpr double kTimeEpsilon = 1e-5;
+
+void CollectSubtree(Node* i_node, std::vector<Node*>& o_nodes) {
+  o_nodes.push_back(i_node);
+  for (Node* child : i_node->children()) CollectSubtree(child, o_nodes);
+}
+
+template <class T>
+void EraseValue(std::vector<T*>& io_list, const T* i_value) {
+  std::erase(io_list, i_value);
+}
+}  // namespace
+
+World::World() = default;
+
+World::~World() {
+  // Process exit: no callbacks, only memory.
+  while (!_roots.empty()) DestroyNow(_roots.back().get(), false);
+  for (auto& task : _routines) Kill(*task);
+}
+
+World& World::Current() {
+  static World world;
+  return world;
+}
+
+Node* World::CreateNode(std::string i_name, Node* i_parent) {
+  if (i_parent != nullptr && i_parent->_world != this) {
+    LogError("World.CreateNode : the parent belongs to another world");
+    i_parent = nullptr;
+  }
+  std::unique_ptr<Node> owned(new Node(*this, std::move(i_name)));
+  Node* node = owned.get();
+  node->_parent = i_parent;
+  (i_parent != nullptr ? i_parent->_children : _roots).push_back(std::move(owned));
+  return node;
+}
+
+void World::Destroy(Node* i_node, float i_delay) {
+  if (i_node != nullptr) i_node->_world->MarkDestroy(i_node, i_delay);
+}
+
+void World::Destroy(Behaviour* i_behaviour) {
+  if (i_behaviour != nullptr && i_behaviour->_node != nullptr) i_behaviour->world().MarkDestroy(i_behaviour);
+}
+
+void World::DontDestroyOnLoad(Node* i_node) {
+  if (i_node != nullptr) i_node->root()->_keepOnLoad = true;
+}
+
+Node* World::Find(std::string_view i_path) {
+  World& world = Current();
+  const bool rooted = i_path.find('/') != std::string_view::npos;
+  if (!rooted) {
+    // A plain name: the first active node of that name anywhere, depth first.
+    Node* found = nullptr;
+    for (Node* r : world.roots()) {
+      r->Visit(false, [&](const Node& n) {
+        if (n.name() == i_path) found = const_cast<Node*>(&n);
+        return found == nullptr;
+      });
+      if (found != nullptr) return found;
+    }
+    return nullptr;
+  }
+  if (i_path.front() == '/') i_path.remove_prefix(1);
+  const std::size_t slash = i_path.find('/');
+  const std::string_view rootName = i_path.substr(0, slash);
+  for (const auto& r : world._roots) {
+    if (r->_name != rootName || !r->_activeSelf) continue;
+    Node* n = slash == std::string_view::npos ? r.get() : r->Find(i_path.substr(slash + 1));
+    if (n != nullptr && n->activeInHierarchy()) return n;
+  }
+  return nullptr;
+}
+
+std::vector<Node*> World::roots() const {
+  std::vector<Node*> out;
+  out.reserve(_roots.size());
+  for (const auto& r : _roots) out.push_back(r.get());
+  return out;
+}
+
+std::size_t World::nodeCount() const {
+  std::size_t count = 0;
+  for (const auto& r : _roots) {
+    r->Visit(true, [&](const Node&) {
+      ++count;
+      return true;
+    });
+  }
+  return count;
+}
+
+// --- frame loop -----------------------------------------------------------------------------
+
+void World::Step(float i_dt) {
+  if (_phase != Phase::IDLE) {
+    LogError("World.Step : called inside a frame");
+    return;
+  }
+  Time::BeginFrame(i_dt);
+
+  _phase = Phase::LOAD;
+  SceneManager::ApplyPendingLoad(*this);
+
+  _phase = Phase::START;
+  for (std::size_t i = 0; i < _behaviours.size(); ++i) {  // grows: Start may add components
+    Behaviour* b = _behaviours[i];
+    if (!b->_started && b->_live) {
+      b->_started = true;
+      b->Call(&Behaviour::Start);
+    }
+  }
+
+  _phase = Phase::UPDATE;
+  for (std::size_t i = 0, n = _behaviours.size(); i < n; ++i) {
+    Behaviour* b = _behaviours[i];
+    if (b->_started && b->_live) b->Call(&Behaviour::Update);
+  }
+
+  _phase = Phase::INVOKES;
+  RunInvokes();
+
+  _phase = Phase::ROUTINES;
+  RunRoutines(false);
+
+  _phase = Phase::LATE_UPDATE;
+  for (std::size_t i = 0, n = _behaviours.size(); i < n; ++i) {
+    Behaviour* b = _behaviours[i];
+    if (b->_started && b->_live) b->Call(&Behaviour::LateUpdate);
+  }
+
+  _phase = Phase::END_OF_FRAME;
+  RunRoutines(true);
+
+  _phase = Phase::DESTROY;
+  DestroyMarked();
+
+  Input::EndFrame();
+  Device::EndFrame();
+  _phase = Phase::IDLE;
+}
+
+void World::Run(float i_seconds, float i_dt) {
+  if (i_dt <= 0.f) return;
+  const int frames = static_cast<int>(std::ceil(i_seconds / i_dt - 1e-4f));
+  for (int i = 0; i < frames; ++i) Step(i_dt);
+}
+
+void World::SendApplicationPause(bool i_paused) {
+  for (std::size_t i = 0, n = _behaviours.size(); i < n; ++i) {
+    if (_behaviours[i]->_live) _behaviours[i]->CallPause(i_paused);
+  }
+}
+
+void World::SendApplicationQuit() {
+  for (std::size_t i = 0, n = _behaviours.size(); i < n; ++i) {
+    if (_behaviours[i]->_live) _behaviours[i]->Call(&Behaviour::OnApplicationQuit);
+  }
+}
+
+void World::Reset() {
+  if (_phase != Phase::IDLE) {
+    LogError("World.Reset : called inside a frame");
+    return;
+  }
+  // Callbacks may create nodes; a few rounds with callbacks, then quietly.
+  for (int round = 0; round < 4 && !_roots.empty(); ++round) {
+    for (Node* r : roots()) DestroyNow(r, true);
+  }
+  while (!_roots.empty()) DestroyNow(_roots.back().get(), false);
+  for (auto& task : _routines) Kill(*task);
+  _routines.clear();
+  _invokes.clear();
+  _nodesToDestroy.clear();
+  _timedDestroys.clear();
+  _behavioursToDestroy.clear();
+}
+
+// --- registry -------------------------------------------------------------------------------
+
+void World::Register(Behaviour* i_behaviour) { _behaviours.push_back(i_behaviour); }
+
+void World::Unregister(Behaviour* i_behaviour) { EraseValue(_behaviours, i_behaviour); }
+
+// --- delayed calls --------------------------------------------------------------------------
+
+void World::AddInvoke(Behaviour* i_owner, const detail::MethodKey& i_key, std::function<void()> i_call,
+                      float i_delay, float i_repeat) {
+  _invokes.push_back(InvokeEntry{i_owner, i_key, std::move(i_call),
+                                 Time::timeAsDouble() + std::max(0.f, i_delay), i_repeat, ++_invokeSeq,
+                                 false});
+}
+
+void World::CancelInvokes(const Behaviour* i_owner, const detail::MethodKey* i_key) {
+  for (auto& e : _invokes) {
+    if (e.owner == i_owner && (i_key == nullptr || e.key == *i_key)) e.dead = true;
+  }
+}
+
+bool World::HasInvoke(const Behaviour* i_owner, const detail::MethodKey* i_key) const {
+  return std::any_of(_invokes.begin(), _invokes.end(), [&](const InvokeEntry& e) {
+    return !e.dead && e.owner == i_owner && (i_key == nullptr || e.key == *i_key);
+  });
+}
+
+void World::RunInvokes() {
+  // Calls due by now, earliest first; a repeating call runs once per period that has passed.
+  // Calls scheduled during this pass wait for the next frame.
+  const std::uint64_t lastSeq = _invokeSeq;
+  const double now = Time::timeAsDouble() + kTimeEpsilon;
+  for (;;) {
+    InvokeEntry* next = nullptr;
+    for (auto& e : _invokes) {
+      if (e.dead || e.seq > lastSeq || e.due > now) continue;
+      if (next == nullptr || e.due < next->due || (e.due == next->due && e.seq < next->seq)) next = &e;
+    }
+    if (next == nullptr) break;
+    std::function<void()> call = next->call;  // the list may grow while it runs
+    if (next->repeat > 0.0) {
+      next->due += next->repeat;
+    } else {
+      next->dead = true;
+    }
+    try {
+      call();
+    } catch (const std::exception& e) {
+      LogException(e);
+    } catch (...) {
+      LogError("Invoke : unknown exception");
+    }
+  }
+  std::erase_if(_invokes, [](const InvokeEntry& e) { return e.dead; });
+}
+
+// --- routines -------------------------------------------------------------------------------
+
+RoutineHandle World::StartRoutine(Behaviour* i_owner, Routine i_routine) {
+  if (!i_routine.valid()) return {};
+  if (i_owner->_destroyed) return {};
+  if (!i_owner->_node->activeInHierarchy()) {
+    LogError("Coroutine couldn't be started because the game object '" + i_owner->_node->name() +
+             "' is inactive!");
+    return {};
+  }
+  auto owned = std::make_unique<detail::RoutineTask>();
+  detail::RoutineTask& task = *owned;
+  task.id = ++_routineSeq;
+  task.owner = i_owner;
+  task.root = i_routine.Release();
+  task.leaf = task.root;
+  task.root.promise().task = &task;
+  _routines.push_back(std::move(owned));
+  const RoutineHandle handle{task.id};
+  Resume(task);  // up to its first wait, as the caller expects
+  return handle;
+}
+
+void World::StopRoutine(const Behaviour* i_owner, RoutineHandle i_handle) {
+  for (auto& task : _routines) {
+    if (task->id == i_handle.id && task->owner == i_owner) Kill(*task);
+  }
+}
+
+void World::StopRoutines(const Behaviour* i_owner) {
+  for (std::size_t i = 0; i < _routines.size(); ++i) {  // killing may start others
+    if (_routines[i]->owner == i_owner) Kill(*_routines[i]);
+  }
+}
+
+bool World::IsRoutineRunning(const Behaviour* i_owner, RoutineHandle i_handle) const {
+  return std::any_of(_routines.begin(), _routines.end(), [&](const auto& task) {
+    return task->id == i_handle.id && task->owner == i_owner && !task->finished;
+  });
+}
+
+void World::Resume(detail::RoutineTask& i_task) {
+  // Tasks are heap-held: i_task stays valid while the routine starts others.
+  ++_routineDepth;
+  i_task.wait = detail::WaitKind::NONE;
+  i_task.running = true;
+  i_task.leaf.resume();
+  i_task.running = false;
+  --_routineDepth;
+  if (i_task.finished || i_task.root.done()) Kill(i_task);
+}
+
+void World::Kill(detail::RoutineTask& i_task) {
+  i_task.finished = true;
+  if (i_task.running) return;  // inside it right now: Resume kills it when it next waits
+  if (i_task.root) {
+    Routine::Handle root = i_task.root;
+    i_task.root = {};
+    i_task.leaf = {};
+    root.destroy();  // destroys nested routines with it
+  }
+}
+
+void World::RunRoutines(bool i_endOfFrame) {
+  const int frame = Time::frameCount();
+  ++_routineDepth;
+  for (std::size_t i = 0, n = _routines.size(); i < n; ++i) {
+    detail::RoutineTask& task = *_routines[i];
+    if (task.finished || !task.root) continue;
+    bool due = false;
+    switch (task.wait) {
+      case detail::WaitKind::NONE:
+      case detail::WaitKind::NEXT_FRAME:
+        due = !i_endOfFrame && frame > task.frame;
+        break;
+      case detail::WaitKind::GAME_TIME:
+        due = !i_endOfFrame && frame > task.frame && Time::timeAsDouble() + kTimeEpsilon >= task.until;
+        break;
+      case detail::WaitKind::REAL_TIME:
+        due = !i_endOfFrame && frame > task.frame && Time::realtimeAsDouble() + kTimeEpsilon >= task.until;
+        break;
+      case detail::WaitKind::END_OF_FRAME:
+        due = i_endOfFrame && frame >= task.frame;
+        break;
+    }
+    if (due) Resume(task);
+  }
+  --_routineDepth;
+  if (_routineDepth == 0) CompactRoutines();
+}
+
+void World::CompactRoutines() {
+  std::erase_if(_routines, [](const auto& task) { return task->finished && !task->running && !task->root; });
+}
+
+// --- destruction ----------------------------------------------------------------------------
+
+void World::MarkDestroy(Node* i_node, float i_delay) {
+  if (i_node->_destroying) return;
+  if (i_delay > 0.f) {
+    const double at = Time::timeAsDouble() + i_delay;
+    if (i_node->_destroyAt < 0.0) {
+      _timedDestroys.push_back(i_node);
+      i_node->_destroyAt = at;
+    } else {
+      i_node->_destroyAt = std::min(i_node->_destroyAt, at);
+    }
+    return;
+  }
+  i_node->_destroying = true;
+  _nodesToDestroy.push_back(i_node);
+}
+
+void World::MarkDestroy(Behaviour* i_behaviour) {
+  if (i_behaviour->_destroying) return;
+  i_behaviour->_destroying = true;
+  _behavioursToDestroy.push_back(i_behaviour);
+}
+
+void World::DestroyMarked() {
+  const double now = Time::timeAsDouble() + kTimeEpsilon;
+  for (Node* n : std::vector<Node*>(_timedDestroys)) {
+    if (n->_destroyAt <= now) MarkDestroy(n, 0.f);
+  }
+  // One at a time from the front: each destruction drops what it covers from both lists, and
+  // OnDestroy may mark more.
+  while (!_behavioursToDestroy.empty() || !_nodesToDestroy.empty()) {
+    if (!_behavioursToDestroy.empty()) {
+      Behaviour* b = _behavioursToDestroy.front();
+      _behavioursToDestroy.erase(_behavioursToDestroy.begin());
+      DestroyNow(b, true);
+    } else {
+      Node* n = _nodesToDestroy.front();
+      _nodesToDestroy.erase(_nodesToDestroy.begin());
+      DestroyNow(n, true);
+    }
+  }
+}
+
+void World::DestroyNow(Node* i_node, bool i_callbacks) {
+  std::vector<Node*> nodes;
+  CollectSubtree(i_node, nodes);
+  for (Node* n : nodes) n->_destroying = true;
+  if (i_callbacks) {
+    for (Node* n : nodes) {
+      for (std::size_t i = 0; i < n->_components.size(); ++i) {
+        Behaviour* b = n->_components[i].get();
+        b->_destroying = true;
+        if (b->_live) {
+          b->_live = false;
+          b->Call(&Behaviour::OnDisable);
+        }
+      }
+    }
+    for (Node* n : nodes) {
+      for (std::size_t i = 0; i < n->_components.size(); ++i) {
+        Behaviour* b = n->_components[i].get();
+        if (!b->_destroyed) {
+          b->_destroyed = true;
+          b->Call(&Behaviour::OnDestroy);
+        }
+      }
+    }
+    nodes.clear();
+    CollectSubtree(i_node, nodes);  // what the callbacks left
+  }
+  for (Node* n : nodes) {
+    EraseValue(_nodesToDestroy, n);
+    if (n->_destroyAt >= 0.0) EraseValue(_timedDestroys, n);
+    for (const auto& c : n->_components) {
+      c->_destroyed = true;
+      c->_live = false;
+      Forget(c.get());
+    }
+  }
+  auto& siblings = i_node->SiblingList();
+  const auto it = std::find_if(siblings.begin(), siblings.end(),
+                               [i_node](const auto& n) { return n.get() == i_node; });
+  std::unique_ptr<Node> owned = std::move(*it);
+  siblings.erase(it);
+  owned.reset();
+}
+
+void World::DestroyNow(Behaviour* i_behaviour, bool i_callbacks) {
+  if (i_callbacks) {
+    if (i_behaviour->_live) {
+      i_behaviour->_live = false;
+      i_behaviour->Call(&Behaviour::OnDisable);
+    }
+    if (!i_behaviour->_destroyed) {
+      i_behaviour->_destroyed = true;
+      i_behaviour->Call(&Behaviour::OnDestroy);
+    }
+  }
+  i_behaviour->_destroyed = true;
+  i_behaviour->_live = false;
+  Forget(i_behaviour);
+  auto& components = i_behaviour->_node->_components;
+  std::erase_if(components, [i_behaviour](const auto& c) { return c.get() == i_behaviour; });
+}
+
+void World::Forget(Behaviour* i_behaviour) {
+  Unregister(i_behaviour);
+  CancelInvokes(i_behaviour, nullptr);
+  StopRoutines(i_behaviour);
+  EraseValue(_behavioursToDestroy, i_behaviour);
+}
+
+void World::UnloadScene() {
+  for (Node* r : roots()) {
+    if (!r->_keepOnLoad) DestroyNow(r, true);
+  }
+}
+
+}  // namespace engine
