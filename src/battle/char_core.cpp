@@ -1,5 +1,8 @@
 #include "battle/char_core.hpp"
 
+#include "player/user_data.hpp"
+#include "progression/merc_manager.hpp"
+
 namespace rb {
 
 CharCore::CharCore() { SetDefaultStat(); }
@@ -15,7 +18,12 @@ void CharCore::SetDefaultStat() {
   _defStat._mercPowerRate = 0.0;
 }
 
-void CharCore::CalculateStat() { CalculateStat(1, 0.0, 1.f); }
+void CharCore::CalculateStat() {
+  const UserData* user = UserData::Instance();
+  const MercManager* mercs = MercManager::Instance();
+  CalculateStat(user != nullptr ? user->charData().Level() : 1, mercs != nullptr ? mercs->DPS() : 0.0,
+                user != nullptr ? user->BuffSpeedRate() : 1.f);
+}
 
 void CharCore::CalculateStat(int i_level, double i_mercDps, float i_speedRate) {
   const STAT& d = _defStat;

@@ -5,29 +5,28 @@
 
 namespace rb {
 
+using engine::AvatarIKGoal;
+
 void CharLook::OnAnimatorIK(int /*i_layerIndex*/) {
-  IKGoals g;
+  if (_anim == nullptr) return;
   if (_trLookAt != nullptr) {
-    g.hasLookAt = true;
-    g.lookAt = _trLookAt->position();
-    g.weight = _weight;
-    g.bodyWeight = _bodyWeight;
-    g.headWeight = _headWeight;
-    g.eyesWeight = _eyesWeight;
-    g.clampWeight = _clampWeight;
+    _anim->SetLookAtPosition(_trLookAt->position());
+    _anim->SetLookAtWeight(_weight, _bodyWeight, _headWeight, _eyesWeight, _clampWeight);
   }
   if (_trTarget != nullptr) {
-    g.hasRightHand = true;
-    g.rightHandPosition = _trTarget->position();
-    g.rightHandRotation = _trTarget->rotation();
+    _anim->SetIKPosition(AvatarIKGoal::RIGHT_HAND, _trTarget->position());
+    _anim->SetIKRotation(AvatarIKGoal::RIGHT_HAND, _trTarget->rotation());
   }
-  g.rightHandPositionWeight = _rhPosWeight;
-  g.rightHandRotationWeight = _rhRotWeight;
-  if (_trLFoot != nullptr) g.leftFootPosition = _trLFoot->position();
-  if (_trRFoot != nullptr) g.rightFootPosition = _trRFoot->position();
-  g.leftFootWeight = 0.f;
-  g.rightFootWeight = 0.f;
-  _goals = g;
+  _anim->SetIKPositionWeight(AvatarIKGoal::RIGHT_HAND, _rhPosWeight);
+  _anim->SetIKRotationWeight(AvatarIKGoal::RIGHT_HAND, _rhRotWeight);
+  if (_trLFoot != nullptr) _anim->SetIKPosition(AvatarIKGoal::LEFT_FOOT, _trLFoot->position());
+  if (_trRFoot != nullptr) _anim->SetIKPosition(AvatarIKGoal::RIGHT_FOOT, _trRFoot->position());
+  _anim->SetIKPositionWeight(AvatarIKGoal::LEFT_FOOT, 0.f);
+  _anim->SetIKPositionWeight(AvatarIKGoal::RIGHT_FOOT, 0.f);
+}
+
+void CharLook::OnAnimationEvent(const std::string& i_name) {
+  if (i_name == kHitEvent) OnHitEvent();
 }
 
 void CharLook::OnHitEvent() {

@@ -1,39 +1,31 @@
 #pragma once
 // CharLook: steers the head, eyes and right hand by inverse kinematics and forwards the
-// animation's hit events to the fighter. CharRootPos damps the drift of the model's root.
+// attack animation's hit events to the fighter.
+#include <string>
+
+#include "engine/animator.hpp"
 #include "engine/behaviour.hpp"
-#include "engine/math.hpp"
 
 namespace engine {
-class Animator;
 class Node;
-}  // namespace engine
+}
 
 namespace rb {
 
 class CharMain;
 
-// The inverse-kinematics goals of one pass; the front end poses the model from them.
-struct IKGoals {
-  bool hasLookAt = false;
-  engine::Vec3 lookAt{};
-  float weight = 0.f, bodyWeight = 0.f, headWeight = 0.f, eyesWeight = 0.f, clampWeight = 0.f;
-  bool hasRightHand = false;
-  engine::Vec3 rightHandPosition{};
-  engine::Quat rightHandRotation{};
-  float rightHandPositionWeight = 0.f, rightHandRotationWeight = 0.f;
-  engine::Vec3 leftFootPosition{}, rightFootPosition{};
-  float leftFootWeight = 0.f, rightFootWeight = 0.f;
-};
-
-class CharLook : public engine::Behaviour {
+class CharLook : public engine::Behaviour,
+                 public engine::IAnimatorIKReceiver,
+                 public engine::IAnimationEventReceiver {
  public:
+  // The name of the hit event in the attack clips.
+  static constexpr const char* kHitEvent = "OnHitEvent";
+
   // The animator's inverse-kinematics pass.
-  void OnAnimatorIK(int i_layerIndex);
+  void OnAnimatorIK(int i_layerIndex) override;
+  void OnAnimationEvent(const std::string& i_name) override;
   // The attack animation's hit event: root motion off, then the fighter's hit.
   void OnHitEvent();
-
-  const IKGoals& Goals() const { return _goals; }
 
   CharMain* _charMain = nullptr;
   engine::Animator* _anim = nullptr;
@@ -48,9 +40,6 @@ class CharLook : public engine::Behaviour {
   float _clampWeight = 0.5f;
   float _rhPosWeight = 0.5f;
   float _rhRotWeight = 0.5f;
-
- private:
-  IKGoals _goals;
 };
 
 }  // namespace rb

@@ -2,6 +2,8 @@
 // CharMain: the fighter. Turns an attack request into one of four strikes (punch, double
 // punch, kick, butt strike) with its animation, voice and slash effect; on each hit event
 // of the animation she computes the damage and hands it to the rock manager.
+#include <optional>
+
 #include "battle/char_core.hpp"
 #include "battle/face_type.hpp"
 #include "engine/behaviour.hpp"
@@ -35,6 +37,7 @@ class CharMain : public engine::Behaviour {
   void SetFace(FACE_TYPE i_type, float i_time = 0.f);
   void BlinkEnable(bool i_enable);
   void SetRootMotion(bool i_isRootMotion);
+  bool IsRootMotion() const;
 
   // Kneels now, stands up again after i_delay seconds.
   void KneelDown(float i_delay);
@@ -87,8 +90,9 @@ class CharMain : public engine::Behaviour {
   void UpdateLookTarget();
   engine::Vec3 LookGoal(float& o_fraction) const;
   void SetTrigger(const char* i_name);
-
-  bool _hasRootMotion = false;
+  engine::Vec3 VirtualCameraPosition(int i_index) const;
+  // Where a flying insect waits to be tapped, if one does.
+  std::optional<engine::Vec3> GemBoxPosition() const;
 };
 
 }  // namespace rb

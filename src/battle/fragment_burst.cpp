@@ -2,7 +2,6 @@
 
 #include "engine/node.hpp"
 #include "engine/time.hpp"
-#include "engine/world.hpp"
 
 namespace rb {
 
@@ -16,7 +15,7 @@ int FragmentBurst::FragmentCount(int i_fragmentSetting) {
 }
 
 void FragmentBurst::Explode(float i_breakScale, float i_explosionForce, float i_localYPos,
-                            engine::Vec3 i_modelScale, int i_fragmentCount, engine::Node* i_holder) {
+                            engine::Vec3 i_modelScale, int i_fragmentCount) {
   _isExploded = true;
   _breakScale = i_breakScale;
   _explosionForce = i_explosionForce;
@@ -26,7 +25,6 @@ void FragmentBurst::Explode(float i_breakScale, float i_explosionForce, float i_
   _age = 0.f;
   // The pieces replace the model.
   for (engine::Node* child : node()->children()) child->SetActive(false);
-  if (i_holder != nullptr) engine::World::Destroy(i_holder, kHolderLife);
 }
 
 void FragmentBurst::Update() {

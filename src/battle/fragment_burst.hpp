@@ -1,7 +1,6 @@
 #pragma once
 // FragmentBurst: the burst of a smashed rock model into flying pieces. The pieces are drawn
-// by the front end from the parameters kept here; the game only needs the model hidden and
-// the holder gone 0.3 s after the burst starts.
+// by the front end from the parameters kept here; the game only needs the model hidden.
 #include "engine/behaviour.hpp"
 #include "engine/math.hpp"
 
@@ -19,9 +18,10 @@ class FragmentBurst : public engine::Behaviour {
   // 3 -> 897; 0 or anything else -> 0, no burst.
   static int FragmentCount(int i_fragmentSetting);
 
-  // Hides the model this component sits on and destroys i_holder kHolderLife seconds later.
+  // Hides the model this component sits on; the rock removes its holder kHolderLife
+  // seconds later.
   void Explode(float i_breakScale, float i_explosionForce, float i_localYPos, engine::Vec3 i_modelScale,
-               int i_fragmentCount, engine::Node* i_holder);
+               int i_fragmentCount);
 
   bool IsExploded() const { return _isExploded; }
   float BreakScale() const { return _breakScale; }

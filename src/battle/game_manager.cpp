@@ -23,7 +23,7 @@ EffectCoin* GameManager::CreateCoin() { return nullptr; }
 void GameManager::PlayGameBGM() {}
 void GameManager::LoadCurrentTime() {}
 void GameManager::BossEncounter() {}
-void GameManager::OnEventLevelUp(CharData*) {}
+void GameManager::OnEventLevelUp(CharData&) {}
 void GameManager::Awake() { _instance = this; }
 void GameManager::Start() {}
 void GameManager::Update() {}

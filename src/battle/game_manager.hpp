@@ -111,7 +111,7 @@ class GameManager : public engine::Behaviour {
   // Starts the boss encounter of the current area.
   void BossEncounter();
   // The character record's level-up event.
-  void OnEventLevelUp(CharData* i_charData);
+  void OnEventLevelUp(CharData& i_charData);
 
   // --- scene lifecycle -------------------------------------------------------------------
   void Awake() override;

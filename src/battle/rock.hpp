@@ -5,13 +5,13 @@
 #include <string>
 
 #include "data/value_max.hpp"
+#include "engine/animator.hpp"
 #include "engine/behaviour.hpp"
 #include "engine/math.hpp"
 
 namespace engine {
-class Animator;
 class Node;
-}  // namespace engine
+}
 
 namespace rb {
 
@@ -21,8 +21,10 @@ class RockManager;
 class CharMain;
 class FragmentBurst;
 
-class Rock : public engine::Behaviour {
+class Rock : public engine::Behaviour, public engine::IAnimationEventReceiver {
  public:
+  // The landing event of the boss's fall clip.
+  static constexpr const char* kLandEvent = "OnAniEventLand";
   static constexpr float kBreakDelayTap = 0.01f;
   static constexpr float kBreakDelayMerc = 0.3f;
   static constexpr float kDestroyDelay = 0.3f;
@@ -30,6 +32,7 @@ class Rock : public engine::Behaviour {
   void Start() override;
   void Update() override;
   void OnDestroy() override;
+  void OnAnimationEvent(const std::string& i_name) override;
 
   // Kind, area and boss flag: hit points, gold, experience, target scale and the model.
   void SetInfo(const ObjInfo* i_objInfo, const MissionInfo* i_msnInfo, bool i_isBoss);
@@ -77,11 +80,21 @@ class Rock : public engine::Behaviour {
   float _timeQuake = 0.f;
 
  private:
+  struct AreaFacts {
+    int level = 0;
+    float bossRate = 10.f;
+  };
+  static AreaFacts AreaOf(const MissionInfo* i_msnInfo);
+
   void Die(float i_breakDelay);
+  void React(const char* i_trigger, float i_quakeTime);
+  // The model flashes with the hit shader.
+  void FlashModel();
   void SetTrigger(const char* i_name);
   engine::Vec3 HitEffectPos() const;
 
   std::string _lastReaction;
+  engine::RoutineHandle _smash;
 };
 
 }  // namespace rb

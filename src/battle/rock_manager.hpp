@@ -68,6 +68,10 @@ class RockManager : public engine::Behaviour {
 
  private:
   void DestroyRock();
+  MissionInfo* CurrentArea() const;
+  static int BossKindOf(const MissionInfo* i_msnInfo);
+  // The next ordinary rock of the area completes its quota.
+  static bool IsClearTriggerArea(const MissionInfo* i_msnInfo);
 };
 
 }  // namespace rb

@@ -1,0 +1,82 @@
+#include "battle/battle_links.hpp"
+
+#include <utility>
+
+#include "engine/log.hpp"
+#include "engine/node.hpp"
+#include "engine/prefabs.hpp"
+#include "engine/static_resets.hpp"
+
+namespace rb {
+
+namespace {
+BattleLinks::Observer& ObserverSlot() {
+  static BattleLinks::Observer s_observer;
+  return s_observer;
+}
+BattleLinks::FloatTextHandler& FloatTextSlot() {
+  static BattleLinks::FloatTextHandler s_handler;
+  return s_handler;
+}
+const bool s_reset = engine::StaticResets::Register([] {
+  ObserverSlot() = nullptr;
+  FloatTextSlot() = nullptr;
+});
+}  // namespace
+
+void BattleLinks::SetObserver(Observer i_observer) {
+  (void)s_reset;
+  ObserverSlot() = std::move(i_observer);
+}
+
+void BattleLinks::SetFloatTextHandler(FloatTextHandler i_handler) { FloatTextSlot() = std::move(i_handler); }
+
+void BattleLinks::Notify(Call i_call) {
+  if (ObserverSlot()) ObserverSlot()(i_call);
+}
+
+void BattleLinks::PlaySound(SOUND_ID i_id, float i_delay) {
+  Notify({KIND::SOUND, std::string(ToString(i_id)), i_delay});
+}
+
+void BattleLinks::PlayBGM(SOUND_ID i_id) { Notify({KIND::BGM, std::string(ToString(i_id))}); }
+
+void BattleLinks::FadeOut(SOUND_ID i_id) { Notify({KIND::FADE_OUT, std::string(ToString(i_id))}); }
+
+engine::Node* BattleLinks::SpawnEffect(std::string_view i_path, engine::Vec3 i_position, bool i_isSpawn) {
+  Notify({KIND::EFFECT, std::string(i_path), i_isSpawn ? 1.0 : 0.0, i_position});
+  if (!engine::Prefabs::Has(i_path)) return nullptr;
+  engine::Node* effect = engine::Prefabs::Instantiate(i_path);
+  if (effect != nullptr) {
+    effect->SetPosition(i_position);
+    effect->SetLocalScale(engine::Vec3::one());
+  }
+  return effect;
+}
+
+engine::Routine BattleLinks::SpawnEffectDelay(std::string i_path, engine::Vec3 i_position, float i_delay,
+                                              bool i_isSpawn) {
+  if (i_delay > 0.f) co_await engine::WaitForSeconds{i_delay};
+  SpawnEffect(i_path, i_position, i_isSpawn);
+}
+
+void BattleLinks::FloatText(const std::string& i_text, engine::Color i_color, int i_fontSize,
+                            engine::Vec2 i_screenPoint) {
+  Notify({KIND::FLOAT_TEXT, i_text, static_cast<double>(i_fontSize), {i_screenPoint.x, i_screenPoint.y, 0.f},
+          i_color});
+  if (FloatTextSlot()) FloatTextSlot()(i_text, i_color, i_fontSize, i_screenPoint);
+}
+
+void BattleLinks::ShowAlert(int i_id, const std::string& i_title, const std::string& i_message) {
+  Notify({KIND::ALERT, i_title + "\n" + i_message, static_cast<double>(i_id)});
+}
+
+void BattleLinks::ReportScore(long long i_value, std::string_view i_leaderboard) {
+  Notify({KIND::SCORE, std::string(i_leaderboard), static_cast<double>(i_value)});
+}
+
+void BattleLinks::SendLevelUp(int i_level) { Notify({KIND::ANALYTICS, "LevelUp", static_cast<double>(i_level)}); }
+
+void BattleLinks::ShowBanner() { Notify({KIND::BANNER, "banner"}); }
+
+}  // namespace rb

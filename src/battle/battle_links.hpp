@@ -1,0 +1,64 @@
+#pragma once
+// BattleLinks: the battle's calls out to sound, effects, floating texts, alerts, the
+// leaderboards, analytics and the banner, kept in one place. Each call is also reported to
+// an optional observer (tests and tools read what the battle asked for).
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "audio/sound_id.hpp"
+#include "engine/math.hpp"
+#include "engine/routine.hpp"
+
+namespace engine {
+class Node;
+class Behaviour;
+}  // namespace engine
+
+namespace rb {
+
+class BattleLinks {
+ public:
+  enum class KIND { SOUND, BGM, FADE_OUT, EFFECT, FLOAT_TEXT, ALERT, SCORE, ANALYTICS, BANNER };
+
+  struct Call {
+    KIND kind;
+    std::string name;     // sound name, effect path, text, leaderboard or event name
+    double value = 0.0;   // delay of a sound, score, font size, parameter value
+    engine::Vec3 position{};
+    engine::Color color{};
+  };
+  using Observer = std::function<void(const Call&)>;
+  static void SetObserver(Observer i_observer);
+
+  static void PlaySound(SOUND_ID i_id, float i_delay = 0.f);
+  static void PlayBGM(SOUND_ID i_id);
+  static void FadeOut(SOUND_ID i_id);
+
+  // A one-shot effect at a world point, from the pool when i_isSpawn. None when the
+  // template is missing (the sequence that asked goes on without it).
+  static engine::Node* SpawnEffect(std::string_view i_path, engine::Vec3 i_position, bool i_isSpawn);
+  // The same after i_delay seconds (when above 0), as a routine of the caller.
+  static engine::Routine SpawnEffectDelay(std::string i_path, engine::Vec3 i_position, float i_delay,
+                                          bool i_isSpawn);
+
+  // A floating text of the battle screen at a screen point (720-wide reference scaled by r).
+  static void FloatText(const std::string& i_text, engine::Color i_color, int i_fontSize,
+                        engine::Vec2 i_screenPoint);
+  // The battle screen shows floating texts through this.
+  using FloatTextHandler =
+      std::function<void(const std::string&, engine::Color, int, engine::Vec2)>;
+  static void SetFloatTextHandler(FloatTextHandler i_handler);
+
+  // A close-type alert.
+  static void ShowAlert(int i_id, const std::string& i_title, const std::string& i_message);
+  static void ReportScore(long long i_value, std::string_view i_leaderboard);
+  // The analytics event "LevelUp" with its one parameter "level".
+  static void SendLevelUp(int i_level);
+  static void ShowBanner();
+
+ private:
+  static void Notify(Call i_call);
+};
+
+}  // namespace rb
