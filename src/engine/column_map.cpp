@@ -1,17 +1,138 @@
 #include "engine/column_map.hpp"
 
-namespace engine {
+#include <charconv>
+#include <cmath>
+#include <limits>
 
-std::string_view ToString(ColumnType) { return "TEXT"; }
-std::optional<ColumnType> ParseColumnType(std::string_view) { return std::nullopt; }
-std::optional<ColumnType> ParseColumnMarker(std::string_view) { return std::nullopt; }
-std::optional<int32_t> ParseIntCell(std::string_view) { return std::nullopt; }
-std::optional<float> ParseFloatCell(std::string_view) { return std::nullopt; }
-std::optional<double> ParseDoubleCell(std::string_view) { return std::nullopt; }
-std::optional<bool> ParseBoolCell(std::string_view) { return std::nullopt; }
-int32_t CellToInt(std::string_view, ColumnType) { return 0; }
-float CellToFloat(std::string_view, ColumnType) { return 0.f; }
-double CellToDouble(std::string_view, ColumnType) { return 0.0; }
-bool CellToBool(std::string_view, ColumnType) { return false; }
+namespace engine {
+namespace {
+
+std::string_view Trim(std::string_view i_text) {
+  constexpr std::string_view kBlanks = " \t\r\n\v\f";
+  size_t begin = i_text.find_first_not_of(kBlanks);
+  if (begin == std::string_view::npos) return {};
+  size_t end = i_text.find_last_not_of(kBlanks);
+  return i_text.substr(begin, end - begin + 1);
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
+    char y = b[i] >= 'A' && b[i] <= 'Z' ? static_cast<char>(b[i] - 'A' + 'a') : b[i];
+    if (x != y) return false;
+  }
+  return true;
+}
+
+template <class F>
+std::optional<F> ParseFinite(std::string_view i_cell) {
+  std::string_view text = Trim(i_cell);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty()) return std::nullopt;
+  F value{};
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+    return std::nullopt;
+  return value;
+}
+
+int32_t Saturate(double i_value) {
+  if (std::isnan(i_value)) return 0;
+  if (i_value >= static_cast<double>(std::numeric_limits<int32_t>::max()))
+    return std::numeric_limits<int32_t>::max();
+  if (i_value <= static_cast<double>(std::numeric_limits<int32_t>::min()))
+    return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(i_value);
+}
+
+}  // namespace
+
+std::string_view ToString(ColumnType i_type) {
+  switch (i_type) {
+    case ColumnType::TEXT: return "TEXT";
+    case ColumnType::INT: return "INT";
+    case ColumnType::FLOAT: return "FLOAT";
+    case ColumnType::BOOL: return "BOOL";
+  }
+  return "TEXT";
+}
+
+std::optional<ColumnType> ParseColumnType(std::string_view i_name) {
+  for (ColumnType t : {ColumnType::TEXT, ColumnType::INT, ColumnType::FLOAT, ColumnType::BOOL})
+    if (ToString(t) == i_name) return t;
+  return std::nullopt;
+}
+
+std::optional<ColumnType> ParseColumnMarker(std::string_view i_marker) {
+  std::string_view m = Trim(i_marker);
+  if (EqualsNoCase(m, "[int]")) return ColumnType::INT;
+  if (EqualsNoCase(m, "[float]")) return ColumnType::FLOAT;
+  if (EqualsNoCase(m, "[bool]")) return ColumnType::BOOL;
+  return std::nullopt;
+}
+
+std::optional<int32_t> ParseIntCell(std::string_view i_cell) {
+  std::string_view text = Trim(i_cell);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty()) return std::nullopt;
+  int32_t value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+std::optional<float> ParseFloatCell(std::string_view i_cell) { return ParseFinite<float>(i_cell); }
+
+std::optional<double> ParseDoubleCell(std::string_view i_cell) {
+  return ParseFinite<double>(i_cell);
+}
+
+std::optional<bool> ParseBoolCell(std::string_view i_cell) {
+  std::string_view text = Trim(i_cell);
+  if (EqualsNoCase(text, "true") || text == "1") return true;
+  if (EqualsNoCase(text, "false") || text == "0") return false;
+  return std::nullopt;
+}
+
+int32_t CellToInt(std::string_view i_cell, ColumnType i_type) {
+  switch (i_type) {
+    case ColumnType::FLOAT: return Saturate(ParseDoubleCell(i_cell).value_or(0.0));
+    case ColumnType::BOOL: return ParseBoolCell(i_cell).value_or(false) ? 1 : 0;
+    case ColumnType::INT:
+    case ColumnType::TEXT: break;
+  }
+  return ParseIntCell(i_cell).value_or(0);
+}
+
+float CellToFloat(std::string_view i_cell, ColumnType i_type) {
+  switch (i_type) {
+    case ColumnType::INT: return static_cast<float>(ParseIntCell(i_cell).value_or(0));
+    case ColumnType::BOOL: return ParseBoolCell(i_cell).value_or(false) ? 1.f : 0.f;
+    case ColumnType::FLOAT:
+    case ColumnType::TEXT: break;
+  }
+  return ParseFloatCell(i_cell).value_or(0.f);
+}
+
+double CellToDouble(std::string_view i_cell, ColumnType i_type) {
+  switch (i_type) {
+    case ColumnType::INT: return static_cast<double>(ParseIntCell(i_cell).value_or(0));
+    case ColumnType::BOOL: return ParseBoolCell(i_cell).value_or(false) ? 1.0 : 0.0;
+    case ColumnType::FLOAT:
+    case ColumnType::TEXT: break;
+  }
+  return ParseDoubleCell(i_cell).value_or(0.0);
+}
+
+bool CellToBool(std::string_view i_cell, ColumnType i_type) {
+  switch (i_type) {
+    case ColumnType::INT: return ParseIntCell(i_cell).value_or(0) != 0;
+    case ColumnType::FLOAT: return ParseFloatCell(i_cell).value_or(0.f) != 0.f;
+    case ColumnType::BOOL:
+    case ColumnType::TEXT: break;
+  }
+  return ParseBoolCell(i_cell).value_or(false);
+}
 
 }  // namespace engine

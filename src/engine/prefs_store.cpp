@@ -1,19 +1,259 @@
 #include "engine/prefs_store.hpp"
 
-namespace engine {
+#include <map>
+#include <memory>
+#include <set>
 
-int32_t PlayerPrefs::GetInt(std::string_view, int32_t d) { return d; }
-void PlayerPrefs::SetInt(std::string_view, int32_t) {}
-float PlayerPrefs::GetFloat(std::string_view, float d) { return d; }
-void PlayerPrefs::SetFloat(std::string_view, float) {}
-std::string PlayerPrefs::GetString(std::string_view, std::string_view d) { return std::string(d); }
-void PlayerPrefs::SetString(std::string_view, std::string_view) {}
-bool PlayerPrefs::HasKey(std::string_view) { return false; }
-void PlayerPrefs::DeleteKey(std::string_view) {}
-void PlayerPrefs::DeleteAll() {}
-bool PlayerPrefs::Save() { return true; }
-bool PlayerPrefs::HasUnsavedChanges() { return false; }
-void PlayerPrefs::Reload() {}
-void PlayerPrefs::Close() {}
+#include "engine/log.hpp"
+#include "engine/paths.hpp"
+#include "engine/static_resets.hpp"
+#include "engine/save_store.hpp"
+#include "engine/storage_db.hpp"
+
+namespace engine {
+namespace {
+
+constexpr std::string_view kLabel = "PlayerPrefs";
+
+struct Value {
+  SaveType type = SaveType::INT;
+  int32_t integer = 0;
+  float real = 0.f;
+  std::string text;
+};
+
+struct PrefsState {
+  bool loaded = false;
+  std::filesystem::path path;
+  std::unique_ptr<StorageDb> db;
+  bool blocked = false;  // left untouched for the rest of the run
+  std::map<std::string, Value, std::less<>> values;
+  std::set<std::string, std::less<>> dirty;  // set or deleted since the last save
+  bool wipe = false;                          // DeleteAll since the last save
+  std::set<std::string, std::less<>> warned;
+};
+
+PrefsState& S() {
+  static PrefsState state;
+  static const bool s_reset = StaticResets::Register([] { PlayerPrefs::Close(); });
+  (void)s_reset;
+  return state;
+}
+
+bool IsBlockingState(SaveFileState i_state) {
+  return i_state == SaveFileState::LOCKED || i_state == SaveFileState::UNSUPPORTED ||
+         i_state == SaveFileState::UNREADABLE;
+}
+
+void OpenDb(bool i_create) {
+  PrefsState& s = S();
+  SaveFileState state = SaveFileState::CLOSED;
+  s.db = StorageDb::Open(s.path, kLabel, i_create, StorageDb::Options{}, state);
+  if (IsBlockingState(state)) s.blocked = true;
+}
+
+void ReadAll() {
+  PrefsState& s = S();
+  Statement st(s.db->Handle(), "SELECT key, type, value FROM kv");
+  int rc = st.Ok() ? SQLITE_ROW : SQLITE_ERROR;
+  while (st.Ok() && (rc = st.Step()) == SQLITE_ROW) {
+    sqlite3_stmt* q = st.Get();
+    std::string key(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)),
+                    static_cast<size_t>(sqlite3_column_bytes(q, 0)));
+    int type = sqlite3_column_int(q, 1);
+    int storage = sqlite3_column_type(q, 2);
+    Value v;
+    bool ok = false;
+    if (type == static_cast<int>(SaveType::INT) && storage == SQLITE_INTEGER) {
+      v.type = SaveType::INT;
+      v.integer = static_cast<int32_t>(sqlite3_column_int64(q, 2));
+      ok = true;
+    } else if (type == static_cast<int>(SaveType::FLOAT) && storage == SQLITE_BLOB) {
+      auto real = DecodeFloat(std::string_view(static_cast<const char*>(sqlite3_column_blob(q, 2)),
+                                               static_cast<size_t>(sqlite3_column_bytes(q, 2))));
+      v.type = SaveType::FLOAT;
+      v.real = real.value_or(0.f);
+      ok = real.has_value();
+    } else if (type == static_cast<int>(SaveType::STRING) &&
+               (storage == SQLITE_TEXT || storage == SQLITE_NULL)) {
+      v.type = SaveType::STRING;
+      if (storage == SQLITE_TEXT)
+        v.text.assign(reinterpret_cast<const char*>(sqlite3_column_text(q, 2)),
+                      static_cast<size_t>(sqlite3_column_bytes(q, 2)));
+      ok = true;
+    }
+    if (ok) {
+      s.values[key] = std::move(v);
+    } else {
+      LogWarning(std::string(kLabel) + " : \"" + key + "\" holds a value of unknown type; skipped");
+    }
+  }
+  if (rc != SQLITE_DONE)
+    LogError(std::string(kLabel) + " : could not read \"" + s.path.string() + "\" (" +
+             s.db->LastError() + "); some keys read as their defaults");
+}
+
+PrefsState& Loaded() {
+  PrefsState& s = S();
+  if (s.loaded) return s;
+  s.loaded = true;
+  s.path = DataDir() / PlayerPrefs::kFileName;
+  OpenDb(false);
+  if (s.db) ReadAll();
+  return s;
+}
+
+const Value* Find(std::string_view i_key, SaveType i_type) {
+  PrefsState& s = Loaded();
+  auto it = s.values.find(i_key);
+  if (it == s.values.end()) return nullptr;
+  if (it->second.type != i_type) {
+    if (s.warned.emplace(i_key).second)
+      LogWarning(std::string(kLabel) + " : \"" + std::string(i_key) + "\" holds " +
+                 std::string(ToString(it->second.type)) + ", read as " +
+                 std::string(ToString(i_type)) + "; the default is used");
+    return nullptr;
+  }
+  return &it->second;
+}
+
+void Set(std::string_view i_key, Value i_value) {
+  PrefsState& s = Loaded();
+  auto it = s.values.find(i_key);
+  if (it == s.values.end()) it = s.values.emplace(std::string(i_key), Value{}).first;
+  it->second = std::move(i_value);
+  s.dirty.emplace(i_key);
+  s.warned.erase(std::string(i_key));
+}
+
+int WriteChanges() {
+  PrefsState& s = S();
+  sqlite3* db = s.db->Handle();
+  std::string error;
+  if (!s.db->Exec("BEGIN IMMEDIATE", &error)) return sqlite3_errcode(db);
+  Statement upsert(db,
+                   "INSERT INTO kv(key, type, value) VALUES(?1, ?2, ?3) "
+                   "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value");
+  Statement remove(db, "DELETE FROM kv WHERE key = ?1");
+  int rc = upsert.Ok() && remove.Ok() ? SQLITE_OK : sqlite3_errcode(db);
+  if (rc == SQLITE_OK && s.wipe && !s.db->Exec("DELETE FROM kv")) rc = sqlite3_errcode(db);
+  for (auto key = s.dirty.begin(); rc == SQLITE_OK && key != s.dirty.end(); ++key) {
+    auto it = s.values.find(*key);
+    Statement& st = it == s.values.end() ? remove : upsert;
+    st.Reset();
+    st.BindText(1, *key);
+    if (it != s.values.end()) {
+      const Value& v = it->second;
+      st.BindInt(2, static_cast<int>(v.type));
+      switch (v.type) {
+        case SaveType::FLOAT: st.BindBlob(3, EncodeFloat(v.real)); break;
+        case SaveType::STRING: st.BindText(3, v.text); break;
+        default: st.BindInt(3, v.integer); break;
+      }
+    }
+    int step = st.Step();
+    st.Reset();
+    if (step != SQLITE_DONE) rc = step;
+  }
+  upsert = Statement();
+  remove = Statement();
+  if (rc == SQLITE_OK && !s.db->Exec("COMMIT")) rc = sqlite3_errcode(db);
+  if (rc != SQLITE_OK && !sqlite3_get_autocommit(db)) s.db->Exec("ROLLBACK");
+  return rc;
+}
+
+}  // namespace
+
+int32_t PlayerPrefs::GetInt(std::string_view i_key, int32_t i_default) {
+  const Value* v = Find(i_key, SaveType::INT);
+  return v ? v->integer : i_default;
+}
+
+void PlayerPrefs::SetInt(std::string_view i_key, int32_t i_value) {
+  Value v;
+  v.type = SaveType::INT;
+  v.integer = i_value;
+  Set(i_key, std::move(v));
+}
+
+float PlayerPrefs::GetFloat(std::string_view i_key, float i_default) {
+  const Value* v = Find(i_key, SaveType::FLOAT);
+  return v ? v->real : i_default;
+}
+
+void PlayerPrefs::SetFloat(std::string_view i_key, float i_value) {
+  Value v;
+  v.type = SaveType::FLOAT;
+  v.real = i_value;
+  Set(i_key, std::move(v));
+}
+
+std::string PlayerPrefs::GetString(std::string_view i_key, std::string_view i_default) {
+  const Value* v = Find(i_key, SaveType::STRING);
+  return v ? v->text : std::string(i_default);
+}
+
+void PlayerPrefs::SetString(std::string_view i_key, std::string_view i_value) {
+  Value v;
+  v.type = SaveType::STRING;
+  v.text = std::string(i_value);
+  Set(i_key, std::move(v));
+}
+
+bool PlayerPrefs::HasKey(std::string_view i_key) {
+  PrefsState& s = Loaded();
+  return s.values.find(i_key) != s.values.end();
+}
+
+void PlayerPrefs::DeleteKey(std::string_view i_key) {
+  PrefsState& s = Loaded();
+  auto it = s.values.find(i_key);
+  if (it == s.values.end()) return;
+  s.values.erase(it);
+  s.dirty.emplace(i_key);
+}
+
+void PlayerPrefs::DeleteAll() {
+  PrefsState& s = Loaded();
+  s.values.clear();
+  s.dirty.clear();
+  s.warned.clear();
+  s.wipe = true;
+}
+
+bool PlayerPrefs::Save() {
+  PrefsState& s = S();
+  if (!s.loaded || (s.dirty.empty() && !s.wipe)) return true;
+  if (s.blocked) return false;
+  if (!s.db) OpenDb(true);
+  if (!s.db) return false;
+  int rc = WriteChanges();
+  if (rc != SQLITE_OK && StorageDb::IsDamageCode(rc)) {
+    // Reopening moves the damaged file aside; memory is then the whole truth, so write it all.
+    s.db.reset();
+    OpenDb(true);
+    if (!s.db) return false;
+    s.wipe = true;
+    for (const auto& [key, value] : s.values) s.dirty.insert(key);
+    rc = WriteChanges();
+  }
+  if (rc != SQLITE_OK) {
+    LogError(std::string(kLabel) + " : could not save \"" + s.path.string() + "\" (" +
+             sqlite3_errstr(rc) + "); the changes stay in memory");
+    return false;
+  }
+  s.dirty.clear();
+  s.wipe = false;
+  return true;
+}
+
+bool PlayerPrefs::HasUnsavedChanges() {
+  const PrefsState& s = S();
+  return !s.dirty.empty() || s.wipe;
+}
+
+void PlayerPrefs::Reload() { Close(); }
+
+void PlayerPrefs::Close() { S() = PrefsState{}; }
 
 }  // namespace engine

@@ -49,6 +49,7 @@ enum class SaveFileState {
   RESET = 3,       // was damaged, moved aside, no good backup: starts empty
   LOCKED = 4,      // held by another process: left untouched, defaults for this run
   UNSUPPORTED = 5, // newer layout, encryption asked for, or a bad name: left untouched
+  UNREADABLE = 6,  // cannot be opened or moved aside (permissions, I/O): left untouched
 };
 std::string_view ToString(SaveFileState i_state);
 std::optional<SaveFileState> ParseSaveFileState(std::string_view i_name);

@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "data/singleton.hpp"
+
 namespace rb {
 
-class SaveManager {
+class SaveManager : public Singleton<SaveManager> {
  public:
   static constexpr float kFlushDelay = 3.f;
-
-  static SaveManager& Instance();
 
   int32_t GetInt(std::string_view i_key, int32_t i_default) const;
   float GetFloat(std::string_view i_key, float i_default) const;
@@ -34,10 +34,9 @@ class SaveManager {
 
   bool IsFlushPending() const { return _isFlushed; }
   float SaveTime() const { return _saveTime; }
-  // Back to a fresh state (tests).
-  void Reset();
 
  private:
+  friend class Singleton<SaveManager>;
   SaveManager() = default;
 
   bool _isFlushed = false;  // a flush is pending
