@@ -16,8 +16,8 @@ class SkillInfoManager : public MonoSingleton<SkillInfoManager> {
 
   void Awake() override;
 
-  // Reads the resource again into a fresh map; false when it failed part way (the skills
-  // before the bad one stay).
+  // Reads the resource again into a fresh map. A bad skill stops the reading there (the
+  // skills before it stay, IsComplete() turns false); the result is true all the same.
   bool Load();
   // From another resource or file (tools, tests).
   bool Load(std::string_view i_name, bool i_isResource);
@@ -31,10 +31,13 @@ class SkillInfoManager : public MonoSingleton<SkillInfoManager> {
   const SkillInfoDictionary& Dictionary() const { return _dicSkillInfo; }
 
   bool IsLoaded() const { return _isLoaded; }
+  // The last load read the whole document.
+  bool IsComplete() const { return _isComplete; }
 
  private:
   SkillInfoDictionary _dicSkillInfo;
   bool _isLoaded = false;
+  bool _isComplete = false;
 };
 
 }  // namespace rb

@@ -110,8 +110,11 @@ pugi::xml_node XmlLoader::Child(const pugi::xml_node& i_node, std::string_view i
 std::unique_ptr<pugi::xml_document> XmlLoader::ParseXML(std::string_view i_text,
                                                         std::string_view i_sourceName) {
   auto document = std::make_unique<pugi::xml_document>();
-  // Keep a text made only of blanks: a name of spaces reads back as written.
-  const unsigned int options = pugi::parse_default | pugi::parse_ws_pcdata_single;
+  // Keep a text made only of blanks (a name of spaces reads back as written), and keep
+  // comments and processing instructions as nodes so that readers can refuse them where
+  // only elements belong.
+  const unsigned int options =
+      pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_comments | pugi::parse_pi;
   pugi::xml_parse_result result = document->load_buffer(i_text.data(), i_text.size(), options);
   if (!result) {
     engine::LogError("XmlLoader : \"" + std::string(i_sourceName) + "\" is not well-formed XML at byte " +
