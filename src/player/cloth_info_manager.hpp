@@ -15,6 +15,11 @@ class ClothInfoManager : public InfoManager<ClothInfo> {
   static constexpr int32_t kDefaultBody = 0;
   static constexpr int32_t kDefaultHair = 100;
 
+  // The registry on the shared InfoManager node; nullptr before it exists.
+  static ClothInfoManager* Instance() {
+    return static_cast<ClothInfoManager*>(InfoManager<ClothInfo>::Instance());
+  }
+
   void Awake() override;
 
   bool Load() override;

@@ -48,6 +48,10 @@ class UserData : public MonoSingleton<UserData> {
 
   UserData();
 
+  // Hooks the user and play records into the start-up sequence and the costume table
+  // into the shared info tables. Call once before the first InitializeManager::Init().
+  static void RegisterStartup();
+
   void Update() override;
 
   // --- wallet ---------------------------------------------------------------------------
@@ -151,6 +155,10 @@ class UserData : public MonoSingleton<UserData> {
  private:
   // A wallet change: pending, with the delay given (none: unchanged).
   void MarkWallet(std::optional<float> i_delay);
+  // A purchase or reward: the pending wallet write is made now.
+  void WriteWalletNow();
+  // The rebirth-coin total to its leaderboard.
+  void ReportRebirthCoin() const;
   // The loaded "pow.dat" is of a layout older than this record reads: nothing was read,
   // and from now on the file is stamped with the current version.
   void AdoptOldFile(float i_storedVersion);

@@ -1,0 +1,89 @@
+#include "player/buff_data.hpp"
+
+#include <cstdio>
+
+namespace rb {
+
+BuffData BuffData::Create(BUFFTYPE i_type, float i_rate, float i_time) {
+  BuffData buff;
+  buff._type = i_type;
+  buff._isActive = true;
+  buff._rate = i_rate;
+  buff._time = i_time;
+  return buff;
+}
+
+bool BuffData::Process(float i_deltaTime) {
+  if (!_isActive) return true;
+  _time -= i_deltaTime;
+  if (_time <= 0.f) {
+    _isActive = false;
+    return false;
+  }
+  return true;
+}
+
+std::string_view BuffData::Letter(BUFFTYPE i_type) {
+  switch (i_type) {
+    case BUFFTYPE::POWER_POTION:
+      return "P";
+    case BUFFTYPE::SPEED_POTION:
+      return "S";
+    case BUFFTYPE::GOLD_POTION:
+      return "G";
+    default:
+      return {};
+  }
+}
+
+std::string BuffData::TimerText() const {
+  const std::string_view letter = Letter(_type);
+  if (letter.empty() || !(_time > 0.f)) return {};
+  const int s = static_cast<int>(_time);
+  const int h = s / 3600;
+  const int r = static_cast<int>(_time - static_cast<float>(h * 3600));
+  const int m = r / 60;
+  const int sec = r % 60;
+  char buffer[48];
+  if (s >= 3600) {
+    std::snprintf(buffer, sizeof buffer, " : %02d:%02d:%02d", h, m, sec);
+  } else if (r >= 60) {
+    std::snprintf(buffer, sizeof buffer, " : %02d:%02d", m, sec);
+  } else {
+    std::snprintf(buffer, sizeof buffer, " : %02d", sec);
+  }
+  return std::string(letter) + buffer;
+}
+
+std::string_view ToString(BuffData::BUFFTYPE i_type) {
+  using T = BuffData::BUFFTYPE;
+  switch (i_type) {
+    case T::NONE:
+      return "NONE";
+    case T::POWER_POTION:
+      return "POWER_POTION";
+    case T::SPEED_POTION:
+      return "SPEED_POTION";
+    case T::GOLD_POTION:
+      return "GOLD_POTION";
+    case T::CRITICAL_POTION:
+      return "CRITICAL_POTION";
+  }
+  return {};
+}
+
+std::optional<BuffData::BUFFTYPE> ParseBuffType(std::string_view i_name) {
+  for (int v = 0; v <= 4; ++v) {
+    const auto type = static_cast<BuffData::BUFFTYPE>(v);
+    if (ToString(type) == i_name) return type;
+  }
+  return std::nullopt;
+}
+
+bool Parse(std::string_view i_name, BuffData::BUFFTYPE& o_value) {
+  const auto parsed = ParseBuffType(i_name);
+  if (parsed) o_value = *parsed;
+  return parsed.has_value();
+}
+
+}  // namespace rb

@@ -1,0 +1,398 @@
+#include "player/user_data.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "data/game_config.hpp"
+#include "data/info_tables.hpp"
+#include "data/initialize_manager.hpp"
+#include "engine/device.hpp"
+#include "engine/log.hpp"
+#include "engine/save_store.hpp"
+#include "engine/time.hpp"
+#include "player/cloth_info_manager.hpp"
+#include "player/play_data.hpp"
+
+namespace rb {
+
+namespace {
+
+constexpr std::string_view kFragmentNames[] = {"NONE", "LOW", "MIDDLE", "HIGH"};
+
+float ClampVolume(float i_value) {
+  if (!(i_value >= 0.f)) return 0.f;  // NaN too
+  return std::min(i_value, 100.f);
+}
+
+std::string BuffKey(int i_index) { return "buf" + std::to_string(i_index); }
+
+int BuffIndexOf(BuffData::BUFFTYPE i_type) {
+  switch (i_type) {
+    case BuffData::BUFFTYPE::POWER_POTION:
+      return 0;
+    case BuffData::BUFFTYPE::SPEED_POTION:
+      return 1;
+    case BuffData::BUFFTYPE::GOLD_POTION:
+      return 2;
+    default:
+      return -1;
+  }
+}
+
+}  // namespace
+
+std::string_view ToString(FRAGMENT i_value) {
+  const auto v = static_cast<std::size_t>(i_value);
+  return v < std::size(kFragmentNames) ? kFragmentNames[v] : std::string_view{};
+}
+
+std::optional<FRAGMENT> ParseFragment(std::string_view i_name) {
+  for (std::size_t v = 0; v < std::size(kFragmentNames); ++v) {
+    if (kFragmentNames[v] == i_name) return static_cast<FRAGMENT>(v);
+  }
+  return std::nullopt;
+}
+
+bool Parse(std::string_view i_name, FRAGMENT& o_value) {
+  const auto parsed = ParseFragment(i_name);
+  if (parsed) o_value = *parsed;
+  return parsed.has_value();
+}
+
+UserData::UserData() {
+  _charData.SetSaveHeader(&_headerSetting);
+  _goldSaveTime = GoldSaveDelay();
+}
+
+void UserData::RegisterStartup() {
+  InitializeManager::SetStep(INIT_STEP::USER_DATA, [] {
+    if (UserData* user = UserData::Instance()) user->CheckInstance();
+  });
+  InitializeManager::SetStep(INIT_STEP::PLAY_DATA, [] {
+    if (PlayData* play = PlayData::Instance()) play->CheckInstance();
+  });
+  InitializeManager::SetStep(INIT_STEP::USER_DATA_INIT, [] {
+    if (UserData* user = UserData::Instance()) user->Init();
+  });
+  InitializeManager::SetStep(INIT_STEP::GAME_STARTED, [] {
+    if (UserData* user = UserData::Instance()) user->_isGameStart = false;
+  });
+  InfoTables::AddRegistry<ClothInfoManager>();
+}
+
+float UserData::GoldSaveDelay() { return GameConfig::Instance()._goldSaveTime; }
+
+bool UserData::IsBatteryLow(float i_limit) {
+  const float level = engine::Device::batteryLevel();
+  return level >= 0.f && level <= i_limit;
+}
+
+void UserData::Update() {
+  ProcessBuff();
+  if (_isSaveGold) {
+    // Real time: a paused game still gets its wallet written.
+    _goldSaveTime -= engine::Time::unscaledDeltaTime();
+    if (_goldSaveTime <= 0.f) {
+      _isSaveGold = false;
+      _goldSaveTime = GoldSaveDelay();
+      SaveGoldES();
+    }
+  }
+}
+
+// --- wallet ---------------------------------------------------------------------------
+
+void UserData::MarkWallet(std::optional<float> i_delay) {
+  _isSaveGold = true;
+  if (i_delay) _goldSaveTime = *i_delay;
+}
+
+void UserData::WriteWalletNow() {
+  // The delay is left as the change set it, so gold earned right after a purchase is
+  // written as soon as the purchase's own write would have been.
+  SaveGoldES();
+}
+
+void UserData::SetGold(double i_value) {
+  const double before = _gold;
+  _gold = i_value <= 0.0 ? 0.0 : i_value;
+  MarkWallet(GoldSaveDelay());
+  if (_gold < before) WriteWalletNow();
+}
+
+double UserData::AddGold(double i_gold) {
+  _gold += i_gold;
+  MarkWallet(std::nullopt);
+  if (PlayData* play = PlayData::Instance()) play->AddGold(i_gold);
+  return _gold;
+}
+
+void UserData::SetCrystal(double i_value) {
+  const double before = _crystal;
+  _crystal = i_value;
+  MarkWallet(0.f);
+  if (_crystal < before) WriteWalletNow();
+}
+
+double UserData::AddCrystal(double i_crystal) {
+  _crystal += i_crystal;
+  MarkWallet(0.f);
+  if (PlayData* play = PlayData::Instance()) play->AddCrystal(i_crystal);
+  return _crystal;
+}
+
+void UserData::SetRebirthCoin(double i_value) {
+  const double before = _rebirthCoin;
+  _rebirthCoin = i_value;
+  MarkWallet(0.f);
+  if (_rebirthCoin < before) WriteWalletNow();
+}
+
+void UserData::CheckSaveGold() {
+  if (_isSaveGold) return;
+  MarkWallet(GoldSaveDelay());
+}
+
+void UserData::SaveGoldimmediately() {
+  MarkWallet(0.f);
+  WriteWalletNow();
+}
+
+// --- settings -------------------------------------------------------------------------
+
+void UserData::SetValueBGM(float i_value) {
+  _valueBGM = ClampVolume(i_value);
+  SaveSettingES();
+}
+
+void UserData::SetValueSFX(float i_value) {
+  _valueSFX = ClampVolume(i_value);
+  SaveSettingES();
+}
+
+void UserData::SetValueVCE(float i_value) {
+  _valueVCE = ClampVolume(i_value);
+  SaveSettingES();
+}
+
+void UserData::SetTargetFrameRate(int32_t i_value) {
+  _targetFrameRate = i_value;
+  engine::Device::SetTargetFrameRate(i_value);
+}
+
+// --- persistence ----------------------------------------------------------------------
+
+void UserData::Init() {
+  if (_isInit) return;
+  _clothData.Init();
+  Load();
+  _isInit = true;
+}
+
+bool UserData::Load() {
+  const bool found = _headerSetting.LoadHeader();
+  if (found && _headerSetting.FileVersion() >= kMinReadVersion) {
+    LoadES();
+  } else {
+    if (found) AdoptOldFile(_headerSetting.FileVersion());
+    // The costumes live in their own file: read them whatever "pow.dat" held, or the
+    // next costume write would forget every costume bought.
+    _clothData.Load();
+  }
+  LoadBuff();
+  return true;
+}
+
+void UserData::AdoptOldFile(float i_storedVersion) {
+  engine::LogWarning("UserData : \"" + std::string(kFileName) + "\" has version " +
+                     std::to_string(i_storedVersion) + ", older than this game reads; starting with " +
+                     "defaults (a backup of the old file is kept)");
+  const engine::SaveSettings& file = _headerSetting.Settings();
+  engine::SaveStore::CreateBackup(file);
+  // Stamp the current version only together with a full write, so no key of the old
+  // layout is ever read as if it were current.
+  DataHeader old = _headerSetting;
+  _headerSetting = DataHeader(kFileName, kFileVersion);
+  if (!SaveES()) _headerSetting = old;
+}
+
+bool UserData::LoadES() {
+  _headerSetting.LoadHeader();
+  const engine::SaveSettings& file = _headerSetting.Settings();
+  _gold = engine::SaveStore::LoadDouble("gold", 0.0, file);
+  _crystal = engine::SaveStore::LoadDouble("crystal", 0.0, file);
+  _rebirthCoin = engine::SaveStore::LoadDouble("rebirthCoin", 0.0, file);
+  _coolTimeReward = engine::SaveStore::LoadFloat("rewardCoolTime", 0.f, file);
+  _valueBGM = engine::SaveStore::LoadFloat("valueBGM", 100.f, file);
+  _valueSFX = engine::SaveStore::LoadFloat("valueSFX", 100.f, file);
+  _valueVCE = engine::SaveStore::LoadFloat("valueVCE", 100.f, file);
+  _valueFragment = static_cast<FRAGMENT>(engine::SaveStore::LoadInt("valueFrag", 3, file));
+  _targetFrameRate = engine::SaveStore::LoadInt("targetFrameRate", 60, file);
+  engine::Device::SetTargetFrameRate(_targetFrameRate);
+  engine::Device::SetVSyncCount(_targetFrameRate > 59 ? 1 : 0);
+  engine::Log("UserData : LoadES 2");
+  _isAdsMenu = engine::SaveStore::LoadBool("adsMenu", true, file);
+  _isAdsBanner = engine::SaveStore::LoadBool("adsBanner", true, file);
+  _charData.LoadES(_headerSetting);
+  _clothData.Load();
+  return true;
+}
+
+bool UserData::SaveGoldES(bool /*i_isCallSave*/) {
+  if (IsBatteryLow(kLowBatteryLevel)) return false;
+  const engine::SaveSettings& file = _headerSetting.Settings();
+  _headerSetting.SaveHeader();
+  engine::SaveStore::SaveDouble("gold", _gold, file);
+  engine::SaveStore::SaveDouble("crystal", _crystal, file);
+  engine::SaveStore::SaveDouble("rebirthCoin", _rebirthCoin, file);
+  engine::SaveStore::SaveFloat("rewardCoolTime", _coolTimeReward, file);
+  _isSaveGold = false;
+  return true;
+}
+
+bool UserData::SaveSettingES() {
+  if (IsBatteryLow(kLowBatteryLevel)) return false;
+  const engine::SaveSettings& file = _headerSetting.Settings();
+  _headerSetting.SaveHeader();
+  engine::SaveStore::SaveFloat("valueBGM", _valueBGM, file);
+  engine::SaveStore::SaveFloat("valueSFX", _valueSFX, file);
+  engine::SaveStore::SaveFloat("valueVCE", _valueVCE, file);
+  engine::SaveStore::SaveInt("valueFrag", static_cast<int32_t>(_valueFragment), file);
+  engine::SaveStore::SaveInt("targetFrameRate", _targetFrameRate, file);
+  engine::SaveStore::SaveBool("adsMenu", _isAdsMenu, file);
+  engine::SaveStore::SaveBool("adsBanner", _isAdsBanner, file);
+  return true;
+}
+
+bool UserData::SaveES() {
+  if (IsBatteryLow(kLowBatteryLevelFullSave)) return false;
+  SaveSettingES();
+  SaveGoldES();
+  _charData.SaveES(_headerSetting);
+  return true;
+}
+
+bool UserData::Save() {
+  SaveBuff();
+  return SaveES();
+}
+
+bool UserData::SaveCharReserve() {
+  CheckSaveGold();
+  return _charData.SaveES(_headerSetting);
+}
+
+bool UserData::LoadBuff() {
+  _listBuffData.clear();
+  _listBuffData.push_back(BuffData::Create(BuffData::BUFFTYPE::POWER_POTION, BuffData::kPowerRate, 0.f));
+  _listBuffData.push_back(BuffData::Create(BuffData::BUFFTYPE::SPEED_POTION, BuffData::kSpeedRate, 0.f));
+  _listBuffData.push_back(BuffData::Create(BuffData::BUFFTYPE::GOLD_POTION, BuffData::kGoldRate, 0.f));
+  _headerBuff.LoadHeader();
+  for (int i = 0; i < 3; ++i) {
+    engine::Log("buf Load" + std::to_string(i));
+    _listBuffData[static_cast<std::size_t>(i)]._time =
+        engine::SaveStore::LoadFloat(BuffKey(i), 0.f, _headerBuff.Settings());
+  }
+  return true;
+}
+
+bool UserData::SaveBuff() {
+  if (_listBuffData.size() < 3) return true;
+  _headerBuff.SaveHeader();
+  for (int i = 0; i < 3; ++i) {
+    engine::SaveStore::SaveFloat(BuffKey(i), _listBuffData[static_cast<std::size_t>(i)]._time,
+                                 _headerBuff.Settings());
+  }
+  return true;
+}
+
+// --- cloud record ---------------------------------------------------------------------
+
+std::string UserData::SaveToString() { return {}; }
+
+bool UserData::LoadFromString(std::string_view /*i_str*/) { return false; }
+
+// --- other ----------------------------------------------------------------------------
+
+void UserData::AddCoolTime(float i_coolTime) {
+  _coolTimeReward = std::max(0.f, _coolTimeReward - i_coolTime);
+}
+
+void UserData::Rebirth(double i_rebirthCoin) {
+  MarkWallet(0.f);
+  _rebirthCoin += i_rebirthCoin;
+  _charData.ClearSkillData();
+  // Gold goes to 0 as a set of Gold does (the write waits for the delay); it is not a
+  // purchase, so it is not written at once.
+  _gold = 0.0;
+  MarkWallet(GoldSaveDelay());
+  if (PlayData* play = PlayData::Instance()) play->_totalGold = 0.0;
+  ReportRebirthCoin();
+}
+
+void UserData::ReportRebirthCoin() const {
+  // Truncated toward zero into a 32-bit score.
+  const double total = std::trunc(_rebirthCoin);
+  const double top = static_cast<double>(std::numeric_limits<int32_t>::max());
+  const int32_t score = !(total > 0.0) ? 0 : total >= top ? std::numeric_limits<int32_t>::max()
+                                                            : static_cast<int32_t>(total);
+  engine::Log("UserData.Rebirth : leaderboard_rebirth_coin " + std::to_string(score));
+}
+
+double UserData::GetRebirthCoin(double i_curGold) {
+  return std::floor(std::pow(i_curGold / 1e12, 0.3333333333333333));
+}
+
+// --- potions --------------------------------------------------------------------------
+
+void UserData::DrinkPotion(BuffData::BUFFTYPE i_type, float i_time) {
+  const int index = BuffIndexOf(i_type);
+  if (BuffData* slot = GetBuffData(index)) {
+    if (!(slot->_time >= 0.f)) slot->_time = 0.f;  // ran out (or unreadable): start from 0
+    slot->_time += i_time;
+    slot->_isActive = true;
+  }
+  SaveBuff();
+}
+
+void UserData::ProcessBuff() {
+  _powerRate = 1.f;
+  _speedRate = 1.f;
+  _goldRate = 1.f;
+  const float dt = engine::Time::deltaTime();
+  int counted = 0;
+  for (BuffData& slot : _listBuffData) {
+    if (!(slot._time > 0.f)) continue;
+    slot.Process(dt);
+    switch (slot._type) {
+      case BuffData::BUFFTYPE::POWER_POTION:
+        _powerRate *= slot._rate;
+        break;
+      case BuffData::BUFFTYPE::SPEED_POTION:
+        _speedRate *= slot._rate;
+        break;
+      case BuffData::BUFFTYPE::GOLD_POTION:
+        _goldRate *= slot._rate;
+        break;
+      default:
+        break;
+    }
+    ++counted;
+  }
+  if (counted > 0) {
+    _bufSaveTime += dt;
+    if (_bufSaveTime >= kBuffSaveInterval) {
+      _bufSaveTime = 0.f;
+      SaveBuff();
+    }
+  }
+}
+
+BuffData* UserData::GetBuffData(int i_index) {
+  if (i_index < 0 || static_cast<std::size_t>(i_index) >= _listBuffData.size()) return nullptr;
+  return &_listBuffData[static_cast<std::size_t>(i_index)];
+}
+
+}  // namespace rb
