@@ -1,0 +1,78 @@
+#include "engine/ui/canvas.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/device.hpp"
+#include "engine/node.hpp"
+#include "engine/world.hpp"
+
+namespace engine::ui {
+
+float Canvas::scaleFactor() const {
+  const float screenW = static_cast<float>(Device::screenWidth());
+  const float screenH = static_cast<float>(Device::screenHeight());
+  if (screenW <= 0.f || screenH <= 0.f || referenceResolution.x <= 0.f || referenceResolution.y <= 0.f) {
+    return 1.f;
+  }
+  // Blend in log space so that 0.5 treats a too-wide and a too-tall screen alike.
+  const float match = Mathf::Clamp01(matchWidthOrHeight);
+  const float logW = std::log2(screenW / referenceResolution.x);
+  const float logH = std::log2(screenH / referenceResolution.y);
+  return std::exp2(logW + (logH - logW) * match);
+}
+
+Vec2 Canvas::size() const {
+  const float scale = scaleFactor();
+  const float screenW = static_cast<float>(Device::screenWidth());
+  const float screenH = static_cast<float>(Device::screenHeight());
+  if (screenW <= 0.f || screenH <= 0.f) return referenceResolution;
+  return {screenW / scale, screenH / scale};
+}
+
+Canvas* Canvas::RootOf(const Node* i_node) {
+  Canvas* found = nullptr;
+  for (const Node* n = i_node; n != nullptr; n = n->parent()) {
+    if (Canvas* c = n->GetComponent<Canvas>()) found = c;
+  }
+  return found;
+}
+
+std::vector<Canvas*> Canvas::SortedCanvases() {
+  std::vector<Canvas*> canvases = World::FindObjectsOfType<Canvas>();
+  // Only root canvases draw on their own; a nested one is part of its parent's tree.
+  std::erase_if(canvases, [](Canvas* c) { return !c->enabled() || RootOf(c->node()) != c; });
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+  return canvases;
+}
+
+float CanvasGroup::AlphaOf(const Node* i_node) {
+  float alpha = 1.f;
+  for (const Node* n = i_node; n != nullptr; n = n->parent()) {
+    for (const CanvasGroup* g : n->GetComponents<CanvasGroup>()) {
+      if (g->enabled()) alpha *= g->alpha;
+    }
+  }
+  return alpha;
+}
+
+bool CanvasGroup::InteractableAt(const Node* i_node) {
+  for (const Node* n = i_node; n != nullptr; n = n->parent()) {
+    for (const CanvasGroup* g : n->GetComponents<CanvasGroup>()) {
+      if (g->enabled() && !g->interactable) return false;
+    }
+  }
+  return true;
+}
+
+bool CanvasGroup::BlocksRaycastsAt(const Node* i_node) {
+  for (const Node* n = i_node; n != nullptr; n = n->parent()) {
+    for (const CanvasGroup* g : n->GetComponents<CanvasGroup>()) {
+      if (g->enabled() && !g->blocksRaycasts) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace engine::ui
