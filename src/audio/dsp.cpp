@@ -1,0 +1,136 @@
+#include "audio/dsp.hpp"
+
+#include <algorithm>
+
+namespace rb::dsp {
+
+namespace {
+
+// Keeps filter frequencies where the bilinear formulas stay stable.
+float SafeFreq(float i_rate, float i_freq) { return std::clamp(i_freq, 10.f, i_rate * 0.45f); }
+
+}  // namespace
+
+void Biquad::Set(float b0, float b1, float b2, float a0, float a1, float a2) {
+  _b0 = b0 / a0;
+  _b1 = b1 / a0;
+  _b2 = b2 / a0;
+  _a1 = a1 / a0;
+  _a2 = a2 / a0;
+}
+
+void Biquad::LowPass(float i_rate, float i_freq, float i_q) {
+  float w = kTwoPi * SafeFreq(i_rate, i_freq) / i_rate;
+  float c = std::cos(w), alpha = std::sin(w) / (2.f * i_q);
+  Set((1 - c) / 2, 1 - c, (1 - c) / 2, 1 + alpha, -2 * c, 1 - alpha);
+}
+
+void Biquad::HighPass(float i_rate, float i_freq, float i_q) {
+  float w = kTwoPi * SafeFreq(i_rate, i_freq) / i_rate;
+  float c = std::cos(w), alpha = std::sin(w) / (2.f * i_q);
+  Set((1 + c) / 2, -(1 + c), (1 + c) / 2, 1 + alpha, -2 * c, 1 - alpha);
+}
+
+void Biquad::BandPass(float i_rate, float i_freq, float i_q) {
+  float w = kTwoPi * SafeFreq(i_rate, i_freq) / i_rate;
+  float c = std::cos(w), alpha = std::sin(w) / (2.f * i_q);
+  Set(alpha, 0, -alpha, 1 + alpha, -2 * c, 1 - alpha);
+}
+
+void Biquad::Peak(float i_rate, float i_freq, float i_q, float i_gainDb) {
+  float a = std::pow(10.f, i_gainDb / 40.f);
+  float w = kTwoPi * SafeFreq(i_rate, i_freq) / i_rate;
+  float c = std::cos(w), alpha = std::sin(w) / (2.f * i_q);
+  Set(1 + alpha * a, -2 * c, 1 - alpha * a, 1 + alpha / a, -2 * c, 1 - alpha / a);
+}
+
+void OnePole::LowPass(float i_rate, float i_freq) {
+  _a = 1.f - std::exp(-kTwoPi * SafeFreq(i_rate, i_freq) / i_rate);
+}
+
+void Resonator::Set(float i_rate, float i_freq, float i_bandwidth) {
+  float f = SafeFreq(i_rate, i_freq);
+  float r = std::exp(-kPi * i_bandwidth / i_rate);
+  _c = -r * r;
+  _b = 2.f * r * std::cos(kTwoPi * f / i_rate);
+  _a = 1.f - _b - _c;
+}
+
+float Oscillator::Next(float i_freq, float i_rate) {
+  float dt = std::clamp(i_freq / i_rate, 0.f, 0.5f);
+  float t = _phase;
+  float out = 0.f;
+  switch (_wave) {
+    case Wave::SINE:
+      out = std::sin(kTwoPi * t);
+      break;
+    case Wave::SAW:
+      out = 2.f * t - 1.f - PolyBlep(t, dt);
+      break;
+    case Wave::SQUARE:
+    case Wave::PULSE25: {
+      float width = _wave == Wave::SQUARE ? 0.5f : 0.25f;
+      out = t < width ? 1.f : -1.f;
+      out += PolyBlep(t, dt);
+      float t2 = t + (1.f - width);
+      if (t2 >= 1.f) t2 -= 1.f;
+      out -= PolyBlep(t2, dt);
+      break;
+    }
+    case Wave::TRIANGLE:
+      // Its harmonics fall fast enough that the naive shape does not buzz.
+      out = 1.f - 4.f * std::abs(t - 0.5f);
+      break;
+  }
+  _phase += dt;
+  if (_phase >= 1.f) _phase -= 1.f;
+  return out;
+}
+
+float Adsr::At(float i_t, float i_gateEnd) const {
+  if (i_t < 0.f) return 0.f;
+  auto held = [this](float t) {
+    if (t < attack) return attack > 0.f ? t / attack : 1.f;
+    t -= attack;
+    if (t < decay) return 1.f + (sustain - 1.f) * (t / decay);
+    return sustain;
+  };
+  if (i_t < i_gateEnd) return held(i_t);
+  float level = held(i_gateEnd);
+  float r = i_t - i_gateEnd;
+  if (release <= 0.f || r >= release) return 0.f;
+  // Curved release, landing exactly on zero.
+  float x = 1.f - r / release;
+  return level * x * x;
+}
+
+float Peak(const std::vector<float>& i_samples) {
+  float peak = 0.f;
+  for (float s : i_samples) peak = std::max(peak, std::abs(s));
+  return peak;
+}
+
+void Normalize(std::vector<float>& io_samples, float i_peak) {
+  float peak = Peak(io_samples);
+  if (peak <= 1e-9f) return;
+  float gain = i_peak / peak;
+  for (float& s : io_samples) s *= gain;
+}
+
+void FadeEdges(std::vector<float>& io_samples, int i_channels, int i_fadeInFrames, int i_fadeOutFrames) {
+  std::size_t ch = static_cast<std::size_t>(std::max(1, i_channels));
+  std::size_t frames = io_samples.size() / ch;
+  std::size_t in = std::min<std::size_t>(static_cast<std::size_t>(std::max(0, i_fadeInFrames)), frames);
+  std::size_t out = std::min<std::size_t>(static_cast<std::size_t>(std::max(0, i_fadeOutFrames)), frames);
+  for (std::size_t f = 0; f < in; ++f) {
+    float g = static_cast<float>(f) / static_cast<float>(in);
+    for (std::size_t c = 0; c < ch; ++c) io_samples[f * ch + c] *= g;
+  }
+  for (std::size_t k = 0; k < out; ++k) {
+    std::size_t f = frames - 1 - k;
+    float g = static_cast<float>(k) / static_cast<float>(out);
+    for (std::size_t c = 0; c < ch; ++c) io_samples[f * ch + c] *= g;
+  }
+}
+
+}  // namespace rb::dsp

@@ -1,0 +1,90 @@
+#include "engine/audio_clip.hpp"
+
+#include <algorithm>
+
+namespace engine {
+
+AudioClip::AudioClip(std::string i_name, int i_sampleRate, int i_channels, std::size_t i_frames,
+                     Renderer i_renderer, Render i_mode)
+    : _name(std::move(i_name)),
+      _sampleRate(std::max(1, i_sampleRate)),
+      _channels(std::clamp(i_channels, 1, 2)),
+      _frames(i_frames),
+      _renderer(std::move(i_renderer)),
+      _mode(i_mode) {}
+
+std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string i_name, int i_sampleRate, int i_channels,
+                                                  std::vector<float> i_samples) {
+  int channels = std::clamp(i_channels, 1, 2);
+  std::size_t frames = i_samples.size() / static_cast<std::size_t>(channels);
+  auto clip = std::make_shared<AudioClip>(std::move(i_name), i_sampleRate, channels, frames, nullptr);
+  i_samples.resize(frames * static_cast<std::size_t>(channels));
+  clip->_samples = std::move(i_samples);
+  clip->_started = true;
+  clip->_ready.store(true, std::memory_order_release);
+  return clip;
+}
+
+AudioClip::~AudioClip() {
+  // A clip dropped mid-render (e.g. at exit) must not keep the process waiting.
+  _cancel.store(true);
+  if (_worker.joinable()) _worker.join();
+}
+
+float AudioClip::Length() const {
+  return static_cast<float>(static_cast<double>(_frames) / static_cast<double>(_sampleRate));
+}
+
+void AudioClip::RenderNow() {
+  std::vector<float> samples(_frames * static_cast<std::size_t>(_channels), 0.f);
+  if (_renderer) _renderer(samples, _cancel);
+  // A renderer must not change the agreed length: the silent device timed it already.
+  samples.resize(_frames * static_cast<std::size_t>(_channels), 0.f);
+  for (float& s : samples) s = std::clamp(s, -1.f, 1.f);
+  {
+    std::lock_guard lock(_mutex);
+    _samples = std::move(samples);
+    _ready.store(true, std::memory_order_release);
+  }
+  _done.notify_all();
+}
+
+void AudioClip::Prepare() {
+  {
+    std::lock_guard lock(_mutex);
+    if (_started) return;
+    _started = true;
+    if (_mode == Render::BACKGROUND) {
+      _worker = std::thread([this] { RenderNow(); });
+      return;
+    }
+  }
+  RenderNow();
+}
+
+void AudioClip::Wait() {
+  Prepare();
+  std::unique_lock lock(_mutex);
+  _done.wait(lock, [this] { return _ready.load(std::memory_order_acquire); });
+}
+
+namespace {
+
+AudioClips::Provider& ProviderSlot() {
+  static AudioClips::Provider provider;
+  return provider;
+}
+
+}  // namespace
+
+void AudioClips::SetProvider(Provider i_provider) { ProviderSlot() = std::move(i_provider); }
+
+bool AudioClips::HasProvider() { return static_cast<bool>(ProviderSlot()); }
+
+AudioClipPtr AudioClips::Load(std::string_view i_path) {
+  auto& provider = ProviderSlot();
+  if (!provider) return nullptr;
+  return provider(i_path);
+}
+
+}  // namespace engine
