@@ -12,6 +12,7 @@ class BackInfoManager : public InfoManager<BackInfo> {
   static constexpr std::string_view kTable = "Tables/BackInfo";
 
   void Awake() override;
+  using InfoManager::Load;
   bool Load() override;
 
  protected:

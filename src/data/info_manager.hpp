@@ -69,7 +69,8 @@ class InfoManager : public engine::Behaviour {
     _isInit = true;
   }
 
-  // Concrete registries load their own table here.
+  // Concrete registries load their own table here (add `using InfoManager::Load;` so the
+  // two-argument form stays visible beside the override).
   virtual bool Load() { return true; }
 
   // Replaces the records with the rows of the table: a resource name ("Tables/ObjInfo")

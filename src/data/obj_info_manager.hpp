@@ -15,6 +15,7 @@ class ObjInfoManager : public InfoManager<ObjInfo> {
   static constexpr std::string_view kNameTerm = "Object/OBJNAME_";
 
   void Awake() override;
+  using InfoManager::Load;
   bool Load() override;
   std::optional<ObjInfo> LoadInfo(engine::Table& i_array, int i_index) override;
 

@@ -4,9 +4,14 @@
 #include <cmath>
 #include <map>
 #include <system_error>
+#include <utility>
 
 #include "engine/log.hpp"
+#include "engine/math.hpp"
+#include "engine/node.hpp"
 #include "engine/prefs_store.hpp"
+#include "engine/time.hpp"
+#include "engine/world.hpp"
 
 namespace rb {
 
@@ -102,12 +107,14 @@ void ForEachCodePoint(std::string_view i_text, Fn&& i_fn) {
       ++i;
       continue;
     }
-    bool valid = i + extra < i_text.size();
-    for (std::size_t k = 1; valid && k <= extra; ++k) {
-      const auto next = static_cast<unsigned char>(i_text[i + k]);
-      valid = (next & 0xC0) == 0x80;
-      code = (code << 6) | (next & 0x3F);
+    // A cut or broken sequence counts once, up to where it broke.
+    std::size_t taken = 1;
+    while (taken <= extra && i + taken < i_text.size() &&
+           (static_cast<unsigned char>(i_text[i + taken]) & 0xC0) == 0x80) {
+      code = (code << 6) | (static_cast<unsigned char>(i_text[i + taken]) & 0x3F);
+      ++taken;
     }
+    bool valid = taken == extra + 1;
     // Overlong three- and four-byte forms and surrogates are not characters either.
     if (valid && ((extra == 2 && (code < 0x800 || (code >= 0xD800 && code < 0xE000))) ||
                   (extra == 3 && (code < 0x10000 || code > 0x10FFFF)))) {
@@ -115,7 +122,7 @@ void ForEachCodePoint(std::string_view i_text, Fn&& i_fn) {
     }
     if (!valid) {
       i_fn(kReplacement);
-      ++i;
+      i += taken;
       continue;
     }
     i_fn(code);
@@ -147,6 +154,28 @@ std::size_t EncodeUtf8(char32_t i_code, char (&o_bytes)[4]) {
   o_bytes[2] = static_cast<char>(0x80 | ((i_code >> 6) & 0x3F));
   o_bytes[3] = static_cast<char>(0x80 | (i_code & 0x3F));
   return 4;
+}
+
+std::map<std::string, Util::FontMetrics, std::less<>>& Fonts() {
+  static std::map<std::string, Util::FontMetrics, std::less<>> s_fonts;
+  return s_fonts;
+}
+
+// East Asian wide characters take a full em in the headless estimate.
+bool IsWide(char32_t i_code) {
+  return (i_code >= 0x1100 && i_code <= 0x115F) || (i_code >= 0x2E80 && i_code <= 0xA4CF) ||
+         (i_code >= 0xAC00 && i_code <= 0xD7A3) || (i_code >= 0xF900 && i_code <= 0xFAFF) ||
+         (i_code >= 0xFE30 && i_code <= 0xFE4F) || (i_code >= 0xFF00 && i_code <= 0xFF60) ||
+         (i_code >= 0xFFE0 && i_code <= 0xFFE6) || (i_code >= 0x20000 && i_code <= 0x3FFFD);
+}
+
+// Position and rotation drift shared by both rest-pose helpers.
+void DriftToOrigin(engine::Node& io_node, const engine::Vec3& i_origin, const engine::Quat& i_rotation) {
+  const float dt = engine::Time::deltaTime();
+  engine::Vec3 position = io_node.localPosition();
+  position.y = 0.f;
+  io_node.SetLocalPosition(engine::Vec3::Lerp(position, i_origin, engine::Mathf::Clamp01(dt * 0.8f)));
+  io_node.SetRotation(engine::Quat::Slerp(io_node.rotation(), i_rotation, dt * 5.f));
 }
 
 }  // namespace
@@ -229,6 +258,64 @@ std::string Util::ReplaceStringToChar(std::string_view input, char32_t target) {
   std::string result;
   ForEachCodePoint(input, [&](char32_t) { result.append(encoded, length); });
   return result;
+}
+
+engine::Color Util::CreateHexColor(int i_r, int i_g, int i_b) {
+  return engine::Color{static_cast<float>(i_r) / 255.f, static_cast<float>(i_g) / 255.f,
+                       static_cast<float>(i_b) / 255.f, 1.f};
+}
+
+float Util::CalculateStringLength(std::string_view i_str, const FontMetrics& i_font, int i_fontSize) {
+  std::u32string chars;
+  ForEachCodePoint(i_str, [&](char32_t i_code) { chars.push_back(i_code); });
+  if (i_font.prepare) {
+    i_font.prepare(chars, i_fontSize);
+  }
+  float length = 0.f;
+  for (const char32_t code : chars) {
+    if (i_font.advance) {
+      length += i_font.advance(code, i_fontSize);
+    } else {
+      length += static_cast<float>(i_fontSize) * (IsWide(code) ? 1.f : 0.5f);
+    }
+  }
+  return length;
+}
+
+float Util::CalculateStringLength(std::string_view i_str, std::string_view i_font, int i_fontSize) {
+  auto& fonts = Fonts();
+  auto it = fonts.find(i_font);
+  if (it == fonts.end()) {
+    return CalculateStringLength(i_str, FontMetrics{}, i_fontSize);
+  }
+  return CalculateStringLength(i_str, it->second, i_fontSize);
+}
+
+void Util::RegisterFont(std::string_view i_font, FontMetrics i_metrics) {
+  Fonts().insert_or_assign(std::string(i_font), std::move(i_metrics));
+}
+
+void Util::UnregisterFont(std::string_view i_font) {
+  auto& fonts = Fonts();
+  if (auto it = fonts.find(i_font); it != fonts.end()) {
+    fonts.erase(it);
+  }
+}
+
+void Util::DeleteAllChildren(engine::Node& i_trParent) {
+  // children() is a copy, so destroying while walking it is safe.
+  for (engine::Node* child : i_trParent.children()) {
+    engine::World::Destroy(child);
+  }
+}
+
+void Util::UpdatePositionToOrigin(engine::Node& i_tr, const engine::Vec3& i_vOrigin) {
+  DriftToOrigin(i_tr, i_vOrigin, engine::Quat::Euler(0.f, -180.f, 0.f));
+}
+
+void Util::UpdatePositionToOrigin2(engine::Node& i_tr, const engine::Vec3& i_vOrigin,
+                                   const engine::Quat& i_qOrigin) {
+  DriftToOrigin(i_tr, i_vOrigin, i_qOrigin);
 }
 
 }  // namespace rb
