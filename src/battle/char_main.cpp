@@ -72,6 +72,8 @@ void CharMain::Attack() {
   _attackEnable = false;
 
   _isAtkButt = Chance(_core.ButtAtkRate());
+  // The butt strike shares the punch trigger; the clip is chosen by this flag.
+  if (_anim != nullptr) _anim->SetBool(kButtParameter, _isAtkButt);
   if (_isAtkButt) {
     SetTrigger("punchNormal");
     SetRootMotion(true);

@@ -23,6 +23,8 @@ class BlinkController;
 class CharMain : public engine::Behaviour {
  public:
   static constexpr float kRageCooldown = 0.2f;
+  // Animator flag that tells a butt strike from a punch.
+  static constexpr const char* kButtParameter = "atkButt";
 
   void Start() override;
   void Update() override;
