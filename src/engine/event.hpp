@@ -11,6 +11,7 @@
 // first called by the next raise, and one removed during a raise is not called afterwards.
 // Like C# delegates, the same listener may be added twice; Remove takes out the last one added.
 // A listener whose object is a Behaviour is dropped once that behaviour is destroyed.
+#include <concepts>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -89,7 +90,9 @@ class Event {
 
   template <class C>
   static std::weak_ptr<const void> LifetimeOf(C* i_object) {
-    if constexpr (requires { i_object->lifetime(); }) {
+    if constexpr (requires {
+                    { i_object->lifetime() } -> std::convertible_to<std::weak_ptr<const void>>;
+                  }) {
       return i_object->lifetime();
     } else {
       return {};

@@ -19,7 +19,8 @@ std::string Normalize(std::string_view i_path) {
 }  // namespace
 
 void Prefabs::Register(std::string i_path, Factory i_factory) {
-  Registry()[Normalize(i_path)] = std::move(i_factory);
+  std::replace(i_path.begin(), i_path.end(), '\\', '/');
+  Registry()[std::move(i_path)] = std::move(i_factory);
 }
 
 bool Prefabs::Has(std::string_view i_path) { return Registry().count(Normalize(i_path)) != 0; }
