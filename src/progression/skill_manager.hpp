@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/mono_singleton.hpp"
+#include "engine/event.hpp"
 #include "progression/skill.hpp"
 
 namespace rb {
@@ -69,6 +70,9 @@ class SkillManager : public MonoSingleton<SkillManager>, public SkillHost {
   // SkillHost
   void OnSkillAutoAttack(Skill& i_skill) override;
   void OnSkillPowerChanged(Skill& i_skill) override;
+
+  // Raised after a level was bought and paid (the battle screen refreshes its skill bar).
+  engine::Event<const SkillInfo&> OnSkillBought;
 
   CharMain* _charMain = nullptr;
 

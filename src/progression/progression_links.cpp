@@ -1,0 +1,34 @@
+#include "progression/progression_links.hpp"
+
+#include <utility>
+
+#include "engine/static_resets.hpp"
+
+namespace rb {
+
+namespace {
+
+ProgressionLinks::Observer& TheObserver() {
+  static ProgressionLinks::Observer s_observer;
+  static const bool s_reset = engine::StaticResets::Register([] { s_observer = nullptr; });
+  (void)s_reset;
+  return s_observer;
+}
+
+void Notify(const ProgressionLinks::Call& i_call) {
+  if (const auto& observer = TheObserver()) observer(i_call);
+}
+
+}  // namespace
+
+void ProgressionLinks::SetObserver(Observer i_observer) { TheObserver() = std::move(i_observer); }
+
+void ProgressionLinks::PlaySound(SOUND_ID i_id) {
+  Notify(Call{KIND::SOUND, i_id, 0, {}, {}});
+}
+
+void ProgressionLinks::ShowAlert(int i_id, const std::string& i_title, const std::string& i_message) {
+  Notify(Call{KIND::ALERT, SOUND_ID::NONE, i_id, i_title, i_message});
+}
+
+}  // namespace rb
