@@ -36,6 +36,8 @@ SOUND_ID PickSound(std::initializer_list<SOUND_ID> i_ids) {
 
 void CharMain::Start() {
   _core.SetDefaultStat();
+  // Until the first recomputation her speed would be 0 and one tap would lock her out.
+  _core.CalculateStat();
   Invoke(&CharMain::DisableMeshAssembler, kMeshAssemblerOffDelay);
 }
 
