@@ -50,7 +50,9 @@ void BM_LoadTable(benchmark::State& state) {
   }
   state.counters["rows"] = rows;
 }
-BENCHMARK(BM_LoadTable)->DenseRange(0, static_cast<int>(TableLoads().size()) - 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadTable)
+    ->DenseRange(0, static_cast<int>(TableLoads().size()) - 1)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_LoadEveryTable(benchmark::State& state) {
   Prepare();

@@ -63,8 +63,8 @@ std::vector<double> Spread() {
 
 // The obvious way: printf the whole number, insert commas, glue the unit on.
 std::string NaiveMoneyString(double i_value) {
-  static const char* const kSuffix[] = {"", " K", " M", " B", " T", " Qa", " Qi", " Sx", " Sp",
-                                        " Oc", " No", " Dc", " N2", " N3", " N4", " N5"};
+  static const char* const kSuffix[] = {"",    " K",  " M",  " B",  " T",  " Qa", " Qi", " Sx",
+                                        " Sp", " Oc", " No", " Dc", " N2", " N3", " N4", " N5"};
   double divisor = 1.0;
   int unit = 0;
   if (i_value >= 10000.0) {

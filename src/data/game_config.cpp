@@ -54,7 +54,8 @@ GameConfig::GameConfig() {
 bool GameConfig::LoadFromText(std::string_view i_json) {
   const nlohmann::json root = nlohmann::json::parse(i_json, nullptr, false);
   if (root.is_discarded() || !root.is_object()) {
-    engine::LogError("GameConfig : \"" + std::string(kResource) + "\" is not a JSON object, using the defaults");
+    engine::LogError("GameConfig : \"" + std::string(kResource) +
+                     "\" is not a JSON object, using the defaults");
     return false;
   }
   if (auto it = root.find("_goldSaveTime"); it != root.end()) {

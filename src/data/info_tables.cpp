@@ -19,7 +19,8 @@ struct Entry {
 
 std::vector<Entry>& Entries() {
   static std::vector<Entry> s_entries = {
-      {std::type_index(typeid(ObjInfoManager)), [](engine::Node& i_node) { i_node.AddComponent<ObjInfoManager>(); }},
+      {std::type_index(typeid(ObjInfoManager)),
+       [](engine::Node& i_node) { i_node.AddComponent<ObjInfoManager>(); }},
       {std::type_index(typeid(BackInfoManager)),
        [](engine::Node& i_node) { i_node.AddComponent<BackInfoManager>(); }},
   };
@@ -44,7 +45,9 @@ bool InfoTables::HasRegistry(std::type_index i_type) {
   return false;
 }
 
-void InfoTables::RegisterPrefab() { engine::Prefabs::Register(std::string(kPrefabPath), &InfoTables::Create); }
+void InfoTables::RegisterPrefab() {
+  engine::Prefabs::Register(std::string(kPrefabPath), &InfoTables::Create);
+}
 
 engine::Node* InfoTables::Create(engine::Node* i_parent) {
   engine::Node* node = engine::World::Current().CreateNode(std::string(kNodeName), i_parent);

@@ -5,8 +5,8 @@
 namespace rb {
 
 namespace {
-constexpr std::array<std::string_view, 6> kMaterialNames = {"DEFAULT", "STONE", "WOOD",
-                                                             "METAL",   "PLASTIC", "GLASS"};
+constexpr std::array<std::string_view, 6> kMaterialNames = {"DEFAULT", "STONE",   "WOOD",
+                                                            "METAL",   "PLASTIC", "GLASS"};
 }  // namespace
 
 std::string_view ToString(MATERIALTYPE i_type) {

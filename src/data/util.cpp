@@ -33,13 +33,20 @@ struct Unit {
 
 // Largest first; the first threshold the value reaches decides.
 constexpr Unit kUnits[] = {
-    {10.0 * Util::_valN5, Util::_valN5, " N5"}, {10.0 * Util::_valN4, Util::_valN4, " N4"},
-    {10.0 * Util::_valN3, Util::_valN3, " N3"}, {10.0 * Util::_valN2, Util::_valN2, " N2"},
-    {10.0 * Util::_valDc, Util::_valDc, " Dc"}, {10.0 * Util::_valNo, Util::_valNo, " No"},
-    {10.0 * Util::_valOc, Util::_valOc, " Oc"}, {10.0 * Util::_valSp, Util::_valSp, " Sp"},
-    {10.0 * Util::_valSx, Util::_valSx, " Sx"}, {10.0 * Util::_valQi, Util::_valQi, " Qi"},
-    {10.0 * Util::_valQa, Util::_valQa, " Qa"}, {10.0 * Util::_valT, Util::_valT, " T"},
-    {10.0 * Util::_valB, Util::_valB, " B"},    {10.0 * Util::_valM, Util::_valM, " M"},
+    {10.0 * Util::_valN5, Util::_valN5, " N5"},
+    {10.0 * Util::_valN4, Util::_valN4, " N4"},
+    {10.0 * Util::_valN3, Util::_valN3, " N3"},
+    {10.0 * Util::_valN2, Util::_valN2, " N2"},
+    {10.0 * Util::_valDc, Util::_valDc, " Dc"},
+    {10.0 * Util::_valNo, Util::_valNo, " No"},
+    {10.0 * Util::_valOc, Util::_valOc, " Oc"},
+    {10.0 * Util::_valSp, Util::_valSp, " Sp"},
+    {10.0 * Util::_valSx, Util::_valSx, " Sx"},
+    {10.0 * Util::_valQi, Util::_valQi, " Qi"},
+    {10.0 * Util::_valQa, Util::_valQa, " Qa"},
+    {10.0 * Util::_valT, Util::_valT, " T"},
+    {10.0 * Util::_valB, Util::_valB, " B"},
+    {10.0 * Util::_valM, Util::_valM, " M"},
     {10000.0, 1000.0, " K"},
 };
 
@@ -225,7 +232,8 @@ double Util::StringToDouble(std::string_view target) {
   double value = 0.0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc{} || end != text.data() + text.size()) {
-    engine::LogWarning(std::string("Util.StringToDouble : not a number '").append(target).append("', using 0"));
+    engine::LogWarning(
+        std::string("Util.StringToDouble : not a number '").append(target).append("', using 0"));
     return 0.0;
   }
   return value;

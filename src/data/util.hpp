@@ -82,13 +82,11 @@ class Util {
     GlyphAdvance advance;
   };
   // Sums the advance of every character of i_str at i_fontSize.
-  static float CalculateStringLength(std::string_view i_str, const FontMetrics& i_font,
-                                     int i_fontSize);
+  static float CalculateStringLength(std::string_view i_str, const FontMetrics& i_font, int i_fontSize);
   // The same through the font registered under i_font (the front end registers its
   // fonts); with no font registered, a headless approximation: half the size for
   // narrow characters, the whole size for wide (CJK, Hangul) ones.
-  static float CalculateStringLength(std::string_view i_str, std::string_view i_font,
-                                     int i_fontSize);
+  static float CalculateStringLength(std::string_view i_str, std::string_view i_font, int i_fontSize);
   static void RegisterFont(std::string_view i_font, FontMetrics i_metrics);
   static void UnregisterFont(std::string_view i_font);
 

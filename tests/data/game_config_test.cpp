@@ -1,6 +1,7 @@
+#include "data/game_config.hpp"
+
 #include <gtest/gtest.h>
 
-#include "data/game_config.hpp"
 #include "data_fixture.hpp"
 #include "engine/log.hpp"
 

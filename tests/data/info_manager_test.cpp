@@ -1,9 +1,10 @@
+#include "data/info_manager.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "data/info_manager.hpp"
 #include "data/obj_info_manager.hpp"
 #include "data_fixture.hpp"
 #include "engine/log.hpp"
@@ -123,8 +124,9 @@ TEST_F(InfoManagerTest, MissingTableIsOneError) {
 
 TEST_F(InfoManagerTest, UnknownMaterialStopsTheRockTable) {
   auto* rocks = engine::World::Current().CreateNode("tables")->AddComponent<rb::ObjInfoManager>();
-  const auto path = WriteFile("rocks.tsv",
-                              "_id,[int]\t_prefPath\t_materialStr\n0\tRock01\tSTONE\n1\tRock02\tstone\n2\tSafe\tMETAL\n");
+  const auto path =
+      WriteFile("rocks.tsv",
+                "_id,[int]\t_prefPath\t_materialStr\n0\tRock01\tSTONE\n1\tRock02\tstone\n2\tSafe\tMETAL\n");
   engine::LogCapture capture;
   EXPECT_FALSE(rocks->Load(path.string(), false));
   EXPECT_EQ(rocks->Count(), 1);

@@ -1,3 +1,5 @@
+#include "data/initialize_manager.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,7 +7,6 @@
 
 #include "data/back_info_manager.hpp"
 #include "data/info_tables.hpp"
-#include "data/initialize_manager.hpp"
 #include "data/obj_info_manager.hpp"
 #include "data_fixture.hpp"
 #include "engine/log.hpp"
@@ -14,8 +15,8 @@
 
 namespace {
 
-constexpr rb::INIT_STEP kSteps[] = {rb::INIT_STEP::SCENE_CHANGER, rb::INIT_STEP::USER_DATA,
-                                    rb::INIT_STEP::PLAY_DATA,     rb::INIT_STEP::USER_DATA_INIT,
+constexpr rb::INIT_STEP kSteps[] = {rb::INIT_STEP::SCENE_CHANGER,  rb::INIT_STEP::USER_DATA,
+                                    rb::INIT_STEP::PLAY_DATA,      rb::INIT_STEP::USER_DATA_INIT,
                                     rb::INIT_STEP::SOCIAL_MANAGER, rb::INIT_STEP::GAME_STARTED};
 
 // A registry of another subsystem joining the shared node.
@@ -42,8 +43,8 @@ class InitializeManagerTest : public rbtest::DataTest {
       rb::InitializeManager::SetStep(step, [this, step] {
         _order.push_back(std::string(rb::ToString(step)) + (rb::InitializeManager::IsInit() ? "+" : "-"));
         if (step == rb::INIT_STEP::USER_DATA_INIT) {
-          _tablesReadyForUserData = rb::ObjInfoManager::Instance() != nullptr &&
-                                    engine::World::Find("SkillManager") != nullptr;
+          _tablesReadyForUserData =
+              rb::ObjInfoManager::Instance() != nullptr && engine::World::Find("SkillManager") != nullptr;
         }
       });
     }
@@ -102,8 +103,9 @@ TEST_F(InitializeManagerTest, MissingSkillPrefabStopsWithoutMarkingAndRetriesCle
   }
   EXPECT_EQ(_order, (std::vector<std::string>{"SCENE_CHANGER-", "USER_DATA-", "PLAY_DATA-"}));
 
-  engine::Prefabs::Register("Prefabs/SkillManager",
-                            [](engine::Node* i_parent) { return engine::World::Current().CreateNode("s", i_parent); });
+  engine::Prefabs::Register("Prefabs/SkillManager", [](engine::Node* i_parent) {
+    return engine::World::Current().CreateNode("s", i_parent);
+  });
   rb::InitializeManager::Init();
   EXPECT_TRUE(rb::InitializeManager::IsInit());
   EXPECT_EQ(engine::World::FindObjectsOfType<rb::ObjInfoManager>().size(), 1u);

@@ -44,11 +44,13 @@ TEST_F(ShippedTables, RockKindsLoadWithoutErrors) {
 
 TEST_F(ShippedTables, RockExperienceIsAlwaysThree) {
   auto* rocks = engine::World::Current().CreateNode("tables")->AddComponent<rb::ObjInfoManager>();
-  const auto path = WriteFile("rocks.tsv", "_id,[int]\t_exp,[float]\t_materialStr\n0\t7\tWOOD\n");
+  const auto path = WriteFile("rocks.tsv", "_id,[int]\t_exp,[float]\t_materialStr\n0\t7\tWOOD\n1\t3\t\n");
   ASSERT_TRUE(rocks->Load(path.string(), false));
   EXPECT_FLOAT_EQ(rocks->Get(0)->_exp, 3.f);
   EXPECT_FLOAT_EQ(rocks->Get(0)->GetExp(40), 3.f);
   EXPECT_EQ(rocks->Get(0)->_materialType, rb::MATERIALTYPE::WOOD);
+  // An empty material cell keeps the default material.
+  EXPECT_EQ(rocks->Get(1)->_materialType, rb::MATERIALTYPE::DEFAULT);
 }
 
 TEST_F(ShippedTables, RockNamesComeFromTheTerms) {

@@ -1,10 +1,11 @@
+#include "data/singleton.hpp"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 
 #include "data/mono_singleton.hpp"
-#include "data/singleton.hpp"
 #include "data_fixture.hpp"
 #include "engine/log.hpp"
 #include "engine/static_resets.hpp"
@@ -82,9 +83,10 @@ TEST_F(MonoSingletonTest, CreatesAKeptNodeWhenTheSceneHasNone) {
   game::Keeper* keeper = game::Keeper::Instance();
   ASSERT_NE(keeper, nullptr);
   EXPECT_EQ(keeper->node()->name(), "(singleton) Keeper");
-  EXPECT_TRUE(capture.Contains(engine::LogType::LOG,
-                               "[Singleton] An instance of Keeper is needed in the scene, so '(singleton) Keeper' "
-                               "was created with DontDestroyOnLoad."));
+  EXPECT_TRUE(
+      capture.Contains(engine::LogType::LOG,
+                       "[Singleton] An instance of Keeper is needed in the scene, so '(singleton) Keeper' "
+                       "was created with DontDestroyOnLoad."));
   EXPECT_EQ(game::Keeper::Instance(), keeper);
   EXPECT_EQ(capture.Lines().size(), 1u);  // the second call is silent
 }
@@ -93,7 +95,8 @@ TEST_F(MonoSingletonTest, UsesTheOneInTheScene) {
   auto* placed = engine::World::Current().CreateNode("UserDataObject")->AddComponent<game::Keeper>();
   engine::LogCapture capture;
   EXPECT_EQ(game::Keeper::Instance(), placed);
-  EXPECT_TRUE(capture.Contains(engine::LogType::LOG, "[Singleton] Using instance already created: UserDataObject"));
+  EXPECT_TRUE(
+      capture.Contains(engine::LogType::LOG, "[Singleton] Using instance already created: UserDataObject"));
 }
 
 TEST_F(MonoSingletonTest, TwoInTheSceneIsAnError) {

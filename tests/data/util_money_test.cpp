@@ -25,15 +25,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MoneyCase{0, "0"}, MoneyCase{0.4, "0"}, MoneyCase{0.5, "1"}, MoneyCase{-0.4, "0"},
                       MoneyCase{2.5, "3"}, MoneyCase{-2.5, "-3"}, MoneyCase{999, "999"},
                       MoneyCase{1000, "1,000"}, MoneyCase{9999, "9,999"}, MoneyCase{9999.5, "10,000"},
-                      MoneyCase{10000, "10 K"}, MoneyCase{1234567, "1,235 K"},
-                      MoneyCase{9999999, "10,000 K"}, MoneyCase{10000000, "10 M"},
-                      MoneyCase{99999999, "100 M"}, MoneyCase{1e10, "10 B"}, MoneyCase{2.5e13, "25 T"},
-                      MoneyCase{1e16, "10 Qa"}, MoneyCase{1e19, "10 Qi"}, MoneyCase{1e22, "10 Sx"},
-                      MoneyCase{1e25, "10 Sp"}, MoneyCase{1e28, "10 Oc"}, MoneyCase{1e31, "10 No"},
-                      MoneyCase{1e34, "10,000 No"}, MoneyCase{1e37, "10,000 Dc"},
-                      MoneyCase{1e40, "10,000 N2"}, MoneyCase{1e43, "10 N4"},
-                      MoneyCase{1e46, "10,000 N4"}, MoneyCase{1e50, "100,000 N5"},
-                      MoneyCase{-5000000, "-5,000,000"}, MoneyCase{-1e12, "-1,000,000,000,000"},
+                      MoneyCase{10000, "10 K"}, MoneyCase{1234567, "1,235 K"}, MoneyCase{9999999, "10,000 K"},
+                      MoneyCase{10000000, "10 M"}, MoneyCase{99999999, "100 M"}, MoneyCase{1e10, "10 B"},
+                      MoneyCase{2.5e13, "25 T"}, MoneyCase{1e16, "10 Qa"}, MoneyCase{1e19, "10 Qi"},
+                      MoneyCase{1e22, "10 Sx"}, MoneyCase{1e25, "10 Sp"}, MoneyCase{1e28, "10 Oc"},
+                      MoneyCase{1e31, "10 No"}, MoneyCase{1e34, "10,000 No"}, MoneyCase{1e37, "10,000 Dc"},
+                      MoneyCase{1e40, "10,000 N2"}, MoneyCase{1e43, "10 N4"}, MoneyCase{1e46, "10,000 N4"},
+                      MoneyCase{1e50, "100,000 N5"}, MoneyCase{-5000000, "-5,000,000"},
+                      MoneyCase{-1e12, "-1,000,000,000,000"},
                       MoneyCase{std::numeric_limits<double>::infinity(), "Infinity"},
                       MoneyCase{-std::numeric_limits<double>::infinity(), "-Infinity"},
                       MoneyCase{std::numeric_limits<double>::quiet_NaN(), "NaN"}));
@@ -63,8 +62,15 @@ TEST(MoneyStringSeparator, IsASetting) {
 }
 
 TEST(DoubleText, RoundTripsExactly) {
-  const double values[] = {0.0, -0.0, 0.1, 1.0 / 3.0, 123456789.123456789, 1e300, 5e-324,
-                           std::nextafter(1.0, 2.0), std::numeric_limits<double>::max(),
+  const double values[] = {0.0,
+                           -0.0,
+                           0.1,
+                           1.0 / 3.0,
+                           123456789.123456789,
+                           1e300,
+                           5e-324,
+                           std::nextafter(1.0, 2.0),
+                           std::numeric_limits<double>::max(),
                            std::numeric_limits<double>::infinity(),
                            -std::numeric_limits<double>::infinity()};
   for (double value : values) {
@@ -96,12 +102,12 @@ TEST_P(StringToDouble, ParsesOrFallsBackToZero) {
   EXPECT_EQ(capture.Count(engine::LogType::WARNING), GetParam().warns ? 1u : 0u) << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StringToDouble,
-    ::testing::Values(ParseCase{"", 0, false}, ParseCase{"   ", 0, false}, ParseCase{"1500", 1500, false},
-                      ParseCase{" 2.5\r", 2.5, false}, ParseCase{"+7", 7, false},
-                      ParseCase{"-1e3", -1000, false}, ParseCase{"1.5E+20", 1.5e20, false},
-                      ParseCase{"abc", 0, true}, ParseCase{"12abc", 0, true}, ParseCase{"1,500", 0, true},
-                      ParseCase{"--1", 0, true}));
+INSTANTIATE_TEST_SUITE_P(Cases, StringToDouble,
+                         ::testing::Values(ParseCase{"", 0, false}, ParseCase{"   ", 0, false},
+                                           ParseCase{"1500", 1500, false}, ParseCase{" 2.5\r", 2.5, false},
+                                           ParseCase{"+7", 7, false}, ParseCase{"-1e3", -1000, false},
+                                           ParseCase{"1.5E+20", 1.5e20, false}, ParseCase{"abc", 0, true},
+                                           ParseCase{"12abc", 0, true}, ParseCase{"1,500", 0, true},
+                                           ParseCase{"--1", 0, true}));
 
 }  // namespace

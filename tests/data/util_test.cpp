@@ -1,10 +1,11 @@
+#include "data/util.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "data/util.hpp"
 #include "data_fixture.hpp"
 #include "engine/math.hpp"
 #include "engine/node.hpp"
@@ -61,8 +62,7 @@ TEST_P(ReplaceStringToChar, OneMaskPerCharacter) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReplaceStringToChar,
                          ::testing::Values(MaskCase{"", U'?', ""}, MaskCase{"Relic", U'?', "?????"},
-                                           MaskCase{"용사의 검", U'?', "?????"},
-                                           MaskCase{"ab", U'★', "★★"},
+                                           MaskCase{"용사의 검", U'?', "?????"}, MaskCase{"ab", U'★', "★★"},
                                            MaskCase{"\xF0\x9F\x92\x8E!", U'?', "??"},
                                            // Broken bytes still count one each.
                                            MaskCase{"a\x80\xE2\x82", U'?', "???"}));

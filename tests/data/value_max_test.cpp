@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "data/value_max.hpp"
+
+#include <gtest/gtest.h>
 
 namespace {
 
