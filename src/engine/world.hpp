@@ -39,7 +39,8 @@ class World {
 
   Node* CreateNode(std::string i_name, Node* i_parent = nullptr);
 
-  // Marks for destruction at the end of the frame (after i_delay seconds of game time).
+  // Marks for destruction at the end of the frame (after i_delay seconds of game time); between
+  // frames, at the end of the next one. The node and its components work until then.
   static void Destroy(Node* i_node, float i_delay = 0.f);
   static void Destroy(Behaviour* i_behaviour);
   // Keeps the node's root across scene loads.
@@ -88,11 +89,7 @@ class World {
   friend class Behaviour;
   friend class Node;
   friend class SceneManager;
-  friend struct NextFrame;
-  friend struct WaitForSeconds;
-  friend struct WaitForSecondsRealtime;
   friend struct WaitForEndOfFrame;
-  friend struct Routine::FinalAwaiter;
 
   enum class Phase { IDLE, LOAD, START, UPDATE, INVOKES, ROUTINES, LATE_UPDATE, END_OF_FRAME, DESTROY };
 
