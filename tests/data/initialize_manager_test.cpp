@@ -11,6 +11,7 @@
 #include "data_fixture.hpp"
 #include "engine/log.hpp"
 #include "engine/prefabs.hpp"
+#include "engine/scene_manager.hpp"
 #include "engine/world.hpp"
 
 namespace {
@@ -79,6 +80,17 @@ TEST_F(InitializeManagerTest, RunsTheStartUpInOrder) {
   EXPECT_TRUE(rb::ObjInfoManager::Instance()->IsInit());
   EXPECT_TRUE(rb::BackInfoManager::Instance()->IsInit());
   EXPECT_NE(engine::World::Find("SkillManager"), nullptr);
+}
+
+TEST_F(InitializeManagerTest, SharedObjectsOutliveSceneChanges) {
+  rb::InitializeManager::Init();
+  engine::SceneManager::Register("InitTestScene",
+                                 [](engine::World& i_world) { i_world.CreateNode("floor"); });
+  engine::SceneManager::LoadScene("InitTestScene");
+  Step();
+  EXPECT_NE(engine::World::Find("InfoManager"), nullptr);
+  EXPECT_NE(engine::World::Find("SkillManager"), nullptr);
+  EXPECT_NE(rb::ObjInfoManager::Instance(), nullptr);
 }
 
 TEST_F(InitializeManagerTest, SecondInitDoesNothingAndLogsNothing) {

@@ -8,6 +8,7 @@
 #include "data/mono_singleton.hpp"
 #include "data_fixture.hpp"
 #include "engine/log.hpp"
+#include "engine/scene_manager.hpp"
 #include "engine/static_resets.hpp"
 #include "engine/world.hpp"
 
@@ -140,9 +141,13 @@ TEST_F(MonoSingletonTest, AwakeAskingForItselfGetsItself) {
 
 TEST_F(MonoSingletonTest, SurvivesASceneChange) {
   game::Keeper* keeper = game::Keeper::Instance();
-  engine::World::Current().CreateNode("scene object");
-  EXPECT_EQ(keeper->node()->root(), keeper->node());
-  // Kept nodes stay when every other root goes.
+  engine::SceneManager::Register("SingletonTestScene",
+                                 [](engine::World& i_world) { i_world.CreateNode("floor"); });
+  engine::World::Current().CreateNode("old scene object");
+  engine::SceneManager::LoadScene("SingletonTestScene");
+  Step();
+  EXPECT_EQ(engine::World::Find("old scene object"), nullptr);
+  EXPECT_EQ(game::Keeper::Instance(), keeper);
   EXPECT_FALSE(game::Keeper::IsApplicationQuitting());
 }
 
