@@ -232,8 +232,13 @@ double Util::StringToDouble(std::string_view target) {
   double value = 0.0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc{} || end != text.data() + text.size()) {
-    engine::LogWarning(
-        std::string("Util.StringToDouble : not a number '").append(target).append("', using 0"));
+    // A damaged value can be any length; the start of it is enough to find it.
+    constexpr std::size_t kShown = 64;
+    std::string shown(target.substr(0, kShown));
+    if (target.size() > kShown) {
+      shown.append("...");
+    }
+    engine::LogWarning("Util.StringToDouble : not a number '" + shown + "', using 0");
     return 0.0;
   }
   return value;
