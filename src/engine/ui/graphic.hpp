@@ -1,0 +1,30 @@
+#pragma once
+// Graphic: what Image and Text share. A graphic draws in its node's rect, in its colour
+// times the tint its button gives it (pressed, disabled) times the alpha of the canvas
+// groups above it. Only graphics with raycastTarget catch the pointer.
+#include <string_view>
+
+#include "engine/behaviour.hpp"
+#include "engine/math.hpp"
+
+namespace engine::ui {
+
+// Normal, or the grey look of things that cannot be bought yet.
+enum class UIMaterial { DEFAULT = 0, GREY = 1 };
+std::string_view ToString(UIMaterial i_material);
+bool Parse(std::string_view i_text, UIMaterial& o_material);
+
+class Graphic : public Behaviour {
+ public:
+  Color color = Color::white();
+  bool raycastTarget = true;
+  UIMaterial material = UIMaterial::DEFAULT;
+
+  // Set by the selectable whose target this graphic is; white otherwise.
+  Color tint = Color::white();
+
+  // colour x tint, with the alpha of the canvas groups above.
+  Color EffectiveColor() const;
+};
+
+}  // namespace engine::ui
