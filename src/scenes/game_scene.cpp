@@ -78,9 +78,10 @@ std::shared_ptr<AnimatorController> MakeRockHolderController() {
   auto c = std::make_shared<AnimatorController>();
   c->AddState("wait", {"wait", 1.f, true});
   c->AddState("normalStart", {"normalStart", 0.3f, false});
-  // The boss falls from (0, 10, -5) to the floor in 0.8 s and lands at the clip's end.
-  AnimationClip fall("bossStart", 0.8f, false, {{0.8f, Rock::kLandEvent}});
-  fall.rootMotion = {0.f, -10.f / 0.8f, 5.f / 0.8f};
+  // The boss falls from (0, 10, -5) to the floor in 0.75 s, lands, and settles.
+  constexpr float kFall = 0.75f;
+  AnimationClip fall("bossStart", 1.f, false, {{kFall, Rock::kLandEvent}});
+  fall.rootMotion = {0.f, -10.f / kFall, 5.f / kFall};
   c->AddState("bossStart", fall);
   c->AddState("idle", {"idle", 2.f, true});
   c->AddState("hit", {"hit", 0.3f, false});
