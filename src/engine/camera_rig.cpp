@@ -1,0 +1,186 @@
+#include "engine/camera_rig.hpp"
+
+#include <cmath>
+
+#include "engine/node.hpp"
+#include "engine/static_resets.hpp"
+#include "engine/time.hpp"
+#include "engine/world.hpp"
+
+namespace engine {
+
+namespace {
+
+std::uint64_t s_nextStamp = 0;
+CameraRig* s_current = nullptr;
+const bool s_reset = StaticResets::Register([] {
+  s_nextStamp = 0;
+  s_current = nullptr;
+});
+
+// Rotation whose forward (+z) points along i_forward with +y as near i_up as it can be.
+Quat LookRotation(Vec3 i_forward, Vec3 i_up = Vec3::up()) {
+  const Vec3 f = i_forward.Normalized();
+  if (f.SqrMagnitude() == 0.f) return Quat::Identity();
+  Vec3 r = Vec3::Cross(i_up, f).Normalized();
+  if (r.SqrMagnitude() == 0.f) r = Vec3::Cross(Vec3::forward(), f).Normalized();  // looking straight up or down
+  const Vec3 u = Vec3::Cross(f, r);
+  // Columns r, u, f of the rotation matrix to a quaternion.
+  const float m00 = r.x, m01 = u.x, m02 = f.x;
+  const float m10 = r.y, m11 = u.y, m12 = f.y;
+  const float m20 = r.z, m21 = u.z, m22 = f.z;
+  const float trace = m00 + m11 + m22;
+  Quat q;
+  if (trace > 0.f) {
+    const float s = std::sqrt(trace + 1.f) * 2.f;
+    q = {(m21 - m12) / s, (m02 - m20) / s, (m10 - m01) / s, 0.25f * s};
+  } else if (m00 > m11 && m00 > m22) {
+    const float s = std::sqrt(1.f + m00 - m11 - m22) * 2.f;
+    q = {0.25f * s, (m01 + m10) / s, (m02 + m20) / s, (m21 - m12) / s};
+  } else if (m11 > m22) {
+    const float s = std::sqrt(1.f + m11 - m00 - m22) * 2.f;
+    q = {(m01 + m10) / s, 0.25f * s, (m12 + m21) / s, (m02 - m20) / s};
+  } else {
+    const float s = std::sqrt(1.f + m22 - m00 - m11) * 2.f;
+    q = {(m02 + m20) / s, (m12 + m21) / s, 0.25f * s, (m10 - m01) / s};
+  }
+  return q.Normalized();
+}
+
+std::uint32_t Hash(std::uint32_t i_a, std::uint32_t i_b, std::uint32_t i_c) {
+  std::uint32_t h = i_a * 0x9E3779B1u ^ (i_b + 0x7F4A7C15u) * 0x85EBCA77u ^ (i_c + 0x165667B1u) * 0xC2B2AE3Du;
+  h ^= h >> 16;
+  h *= 0x7FEB352Du;
+  h ^= h >> 15;
+  h *= 0x846CA68Bu;
+  h ^= h >> 16;
+  return h;
+}
+
+float EaseInOut(float i_t) {
+  i_t = Mathf::Clamp01(i_t);
+  return i_t * i_t * (3.f - 2.f * i_t);
+}
+
+}  // namespace
+
+// --- virtual camera ---------------------------------------------------------------------
+
+void VirtualCamera::OnEnable() {
+  (void)s_reset;
+  _stamp = ++s_nextStamp;
+}
+
+CameraPose VirtualCamera::RawPose() const {
+  CameraPose pose;
+  pose.position = follow != nullptr ? follow->position() + followOffset : node()->position();
+  pose.rotation = lookAt != nullptr ? LookRotation(lookAt->position() - pose.position) : node()->rotation();
+  pose.fieldOfView = fieldOfView;
+  return pose;
+}
+
+// --- noise ------------------------------------------------------------------------------
+
+void CameraNoise::Advance(float i_seconds) {
+  if (std::isfinite(i_seconds) && i_seconds > 0.f) _time += static_cast<double>(i_seconds) * frequencyGain;
+}
+
+float CameraNoise::Channel(int i_channel) const {
+  // Gradient noise along one axis: a random slope at each whole step, blended smoothly.
+  const double x = _time * static_cast<double>(frequency) + 0.37 * i_channel;
+  const double cell = std::floor(x);
+  const float f = static_cast<float>(x - cell);
+  const auto grad = [&](double i_cell) {
+    const auto n = static_cast<std::uint32_t>(static_cast<std::int64_t>(i_cell));
+    return static_cast<float>(Hash(seed, static_cast<std::uint32_t>(i_channel), n)) / 4294967295.f * 2.f - 1.f;
+  };
+  const float a = grad(cell) * f;
+  const float b = grad(cell + 1.0) * (f - 1.f);
+  const float fade = f * f * f * (f * (f * 6.f - 15.f) + 10.f);
+  return (a + (b - a) * fade) * 2.f;
+}
+
+Vec3 CameraNoise::PositionOffset() const {
+  const float g = amplitudeGain;
+  return {positionAmplitude.x * g * Channel(0), positionAmplitude.y * g * Channel(1),
+          positionAmplitude.z * g * Channel(2)};
+}
+
+Vec3 CameraNoise::RotationOffset() const {
+  const float g = amplitudeGain;
+  return {rotationAmplitude.x * g * Channel(3), rotationAmplitude.y * g * Channel(4),
+          rotationAmplitude.z * g * Channel(5)};
+}
+
+// --- rig --------------------------------------------------------------------------------
+
+CameraRig* CameraRig::current() { return s_current; }
+
+void CameraRig::OnEnable() { s_current = this; }
+
+void CameraRig::OnDisable() {
+  if (s_current == this) s_current = nullptr;
+}
+
+VirtualCamera* CameraRig::FindLive() {
+  VirtualCamera* best = nullptr;
+  for (VirtualCamera* c : World::FindObjectsOfType<VirtualCamera>()) {
+    if (!c->isActiveAndEnabled()) continue;
+    if (best == nullptr || c->priority > best->priority ||
+        (c->priority == best->priority && c->activationStamp() > best->activationStamp())) {
+      best = c;
+    }
+  }
+  return best;
+}
+
+VirtualCamera* CameraRig::liveCamera() const {
+  return _liveAlive.expired() ? nullptr : const_cast<VirtualCamera*>(_live);
+}
+
+CameraPose CameraRig::WithNoise(const VirtualCamera& i_camera) {
+  CameraPose pose = i_camera.RawPose();
+  const CameraNoise* noise = i_camera.node()->GetComponent<CameraNoise>();
+  if (noise != nullptr && noise->enabled() && noise->amplitudeGain != 0.f) {
+    pose.position += pose.rotation * noise->PositionOffset();
+    pose.rotation = (pose.rotation * Quat::Euler(noise->RotationOffset())).Normalized();
+  }
+  return pose;
+}
+
+void CameraRig::Tick(float i_seconds) {
+  const float dt = std::isfinite(i_seconds) && i_seconds > 0.f ? i_seconds : 0.f;
+  VirtualCamera* live = FindLive();
+  if (live == nullptr) return;  // nothing to follow: the camera stays where it was
+
+  const bool hadLive = !_liveAlive.expired() && _live != nullptr;
+  if (live != _live || !hadLive) {
+    if (hadLive && blendTime > 0.f) {
+      _blendFrom = _pose;  // from what is on screen, even mid-blend
+      _blendElapsed = 0.f;
+      _blendDuration = blendTime;
+    } else {
+      _blendDuration = 0.f;
+    }
+    _live = live;
+    _liveAlive = live->lifetime();
+  } else if (_blendDuration > 0.f) {
+    _blendElapsed += dt;
+  }
+
+  if (CameraNoise* noise = live->node()->GetComponent<CameraNoise>()) noise->Advance(dt);
+  const CameraPose target = WithNoise(*live);
+  if (IsBlending()) {
+    const float t = EaseInOut(_blendElapsed / _blendDuration);
+    _pose.position = Vec3::Lerp(_blendFrom.position, target.position, t);
+    _pose.rotation = Quat::Slerp(_blendFrom.rotation, target.rotation, t);
+    _pose.fieldOfView = Mathf::Lerp(_blendFrom.fieldOfView, target.fieldOfView, t);
+  } else {
+    _blendDuration = 0.f;
+    _pose = target;
+  }
+}
+
+void CameraRig::LateUpdate() { Tick(ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime()); }
+
+}  // namespace engine
