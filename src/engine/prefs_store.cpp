@@ -48,7 +48,7 @@ bool IsBlockingState(SaveFileState i_state) {
 void OpenDb(bool i_create) {
   PrefsState& s = S();
   SaveFileState state = SaveFileState::CLOSED;
-  s.db = StorageDb::Open(s.path, kLabel, i_create, StorageDb::Options{}, state);
+  s.db = StorageDb::Open(s.path, kLabel, i_create, StorageDb::DefaultOptions(), state);
   if (IsBlockingState(state)) s.blocked = true;
 }
 

@@ -32,7 +32,6 @@ struct FileEntry {
 
 struct StoreState {
   std::map<std::string, FileEntry, std::less<>> files;  // by full path
-  StorageDb::Options options;
   std::set<std::string, std::less<>> refused;  // names already reported as unusable
 };
 
@@ -87,7 +86,7 @@ bool Prepare(FileEntry& e) {
 
 void OpenEntry(FileEntry& e, const std::filesystem::path& i_path, bool i_create) {
   SaveFileState state = SaveFileState::CLOSED;
-  e.db = StorageDb::Open(i_path, kLabel, i_create, S().options, state);
+  e.db = StorageDb::Open(i_path, kLabel, i_create, StorageDb::DefaultOptions(), state);
   if (e.state == SaveFileState::CLOSED) e.state = state;
   if (state == SaveFileState::LOCKED || state == SaveFileState::UNSUPPORTED ||
       state == SaveFileState::UNREADABLE) {
@@ -424,10 +423,10 @@ void SaveStore::CloseAll() {
   S().refused.clear();
 }
 
-void SaveStore::SetAutoBackup(bool i_enabled) { S().options.autoBackup = i_enabled; }
+void SaveStore::SetAutoBackup(bool i_enabled) { StorageDb::DefaultOptions().autoBackup = i_enabled; }
 
 void SaveStore::SetBusyTimeout(int i_milliseconds) {
-  S().options.busyTimeoutMs = i_milliseconds < 0 ? 0 : i_milliseconds;
+  StorageDb::DefaultOptions().busyTimeoutMs = i_milliseconds < 0 ? 0 : i_milliseconds;
 }
 
 }  // namespace engine

@@ -99,7 +99,8 @@ class SaveStore {
   // Closes every cached connection (tests, before removing the data folder; app quit).
   static void CloseAll();
 
-  // Backup of each file on its first open in a run (on by default).
+  // Backup of each file on its first open in a run (on by default; the preferences
+  // database follows the same setting).
   static void SetAutoBackup(bool i_enabled);
   // How long a locked file is retried before giving up (default 1000 ms).
   static void SetBusyTimeout(int i_milliseconds);

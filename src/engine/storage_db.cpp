@@ -199,6 +199,8 @@ int QuickCheck(sqlite3* i_db, std::string& o_why) {
   const unsigned char* first = sqlite3_column_text(st.Get(), 0);
   std::string result = first ? reinterpret_cast<const char*>(first) : "";
   if (result != "ok") {
+    for (char& c : result)
+      if (c == '\n') c = ';';
     o_why = "health check: " + result;
     return SQLITE_CORRUPT;
   }
@@ -252,6 +254,11 @@ ProbeResult TryOpen(const fs::path& i_path, bool i_create, int i_busyMs, bool i_
 std::string Quote(const fs::path& i_path) { return "\"" + i_path.string() + "\""; }
 
 }  // namespace
+
+StorageDb::Options& StorageDb::DefaultOptions() {
+  static Options options;
+  return options;
+}
 
 bool StorageDb::IsDamageCode(int i_code) {
   int primary = i_code & 0xFF;

@@ -75,6 +75,8 @@ class StorageDb {
     int busyTimeoutMs = 1000;
     bool autoBackup = true;
   };
+  // Shared by the save store and the preferences store.
+  static Options& DefaultOptions();
 
   // Opens the database at i_path, checking, migrating and recovering it as needed.
   // i_label names the store in log lines ("SaveStore", "PlayerPrefs"). With i_create false
