@@ -1,0 +1,161 @@
+#!/usr/bin/env python3
+"""Writes assets/Tables/MercInfo.tsv and appends the mercenary terms to terms.tsv.
+
+The curve: mercenary k is hired for about 20 x 3^k gold and deals about 3.2^k DPS per
+level, each level costing 7 % more than the one before. Later mercenaries are a little
+better value than earlier ones, because rocks harden (x1.55 per area) faster than their
+gold grows (x1.45): a run keeps moving as new mercenaries arrive and slows down, without
+a wall, once the affordable ones are all hired, which is when a rebirth starts to pay.
+The fighter level each one asks for rises with it; the last ones are meant for fighters
+who already went through a rebirth or two (the level survives it).
+
+terms.tsv is shared: only missing "Mercenary/..." rows are appended, in one write at the
+end; rows already there are never changed or reordered.
+
+Usage: tools/gen_merc_info.py [--check]   (--check: exit 1 when a file would change)
+"""
+import decimal
+import math
+import pathlib
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+TABLE = ROOT / "assets" / "Tables" / "MercInfo.tsv"
+TERMS = ROOT / "assets" / "Localization" / "terms.tsv"
+
+PRICE_BASE = 20.0
+PRICE_STEP = 3.0
+PRICE_EXP = 1.07
+DAMAGE_BASE = 1.0
+DAMAGE_STEP = 3.2
+
+# Fighter level needed to hire each mercenary.
+LEVEL_LIMITS = [1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
+                20, 21, 22, 23, 24, 25, 27, 29, 31, 33, 35, 38, 41, 44, 47, 50]
+
+# (English name, Korean name, English description, Korean description)
+MERCS = [
+    ("Little Sparrow", "꼬마 참새", "Pecks at rocks all day long.", "하루 종일 바위를 콕콕 쪼아요."),
+    ("Rookie Boxer", "신참 복서", "Fresh from the gym and eager to punch.", "체육관에서 막 나온 의욕 넘치는 복서."),
+    ("Stray Cat", "길고양이", "Sharpens her claws on anything hard.", "딱딱한 건 뭐든 발톱으로 긁어요."),
+    ("Pickaxe Miner", "곡괭이 광부", "Thirty years underground, not one day off.", "땅속에서 삼십 년, 쉬는 날은 없었다."),
+    ("Karate Kid", "가라테 소년", "Wax on, rock off.", "기합 한 번에 바위 한 조각."),
+    ("Granny Cane", "지팡이 할머니", "Her walking stick has broken many boulders.", "할머니의 지팡이는 바위를 여럿 부쉈다."),
+    ("Woodcutter", "나무꾼", "Swings his axe at anything that will not move.", "움직이지 않는 건 모두 도끼질."),
+    ("Blacksmith", "대장장이", "Hammers rocks the way he hammers iron.", "쇠를 두드리듯 바위를 두드려요."),
+    ("Sumo Wrestler", "스모 선수", "Pushes rocks until they give up.", "바위가 포기할 때까지 밀어붙인다."),
+    ("Bamboo Panda", "대나무 판다", "Lazy, until someone touches his bamboo.", "대나무만 건드리지 않으면 순해요."),
+    ("Taekwondo Master", "태권도 사범", "One high kick, one split rock.", "돌려차기 한 번에 바위가 쪼개진다."),
+    ("Drill Robot", "드릴 로봇", "Never tired, never bored, never quiet.", "지치지도, 지루해하지도, 조용하지도 않다."),
+    ("Shadow Ninja", "그림자 닌자", "You never see her strike, only the cracks.", "보이는 건 금간 자국뿐."),
+    ("Rock Golem", "바위 골렘", "Fights his own kind without regret.", "같은 돌이라도 봐주지 않는다."),
+    ("Wrecking Crew", "철거반", "Three workers, one wrecking ball, no mercy.", "세 명의 일꾼과 쇠공 하나."),
+    ("Thunder Monk", "번개 스님", "His prayers come down as lightning.", "기도가 번개가 되어 내린다."),
+    ("Steam Hammer", "증기 해머", "A factory hammer that walked out of the factory.", "공장을 걸어 나온 증기 망치."),
+    ("Ice Witch", "얼음 마녀", "Freezes rocks until they shatter.", "바위를 얼려 산산조각 낸다."),
+    ("Fire Dragonling", "아기 불용", "Small wings, very big breath.", "날개는 작아도 불길은 크다."),
+    ("Giant Mole", "거대 두더지", "Digs under rocks and flips them over.", "바위 밑을 파고 뒤집어 버린다."),
+    ("Wandering Samurai", "떠돌이 사무라이", "Cuts stone as cleanly as paper.", "종이처럼 깔끔하게 돌을 벤다."),
+    ("Demolition Expert", "폭파 전문가", "Counts down from three. Usually.", "셋을 세고 터뜨린다. 대부분은."),
+    ("Mecha Knight", "기계 기사", "A knight of steel with a rocket lance.", "로켓 창을 든 강철 기사."),
+    ("Storm Eagle", "폭풍 독수리", "Dives from the clouds at full speed.", "구름 위에서 전속력으로 내리꽂는다."),
+    ("Lava Titan", "용암 거인", "Melts what he cannot break.", "부수지 못하면 녹여 버린다."),
+    ("Laser Satellite", "레이저 위성", "Orbital support, one beam per second.", "궤도 지원, 1초에 한 줄기."),
+    ("Earthquake Sage", "지진 현자", "Stamps once and the ground answers.", "발을 구르면 땅이 대답한다."),
+    ("Meteor Caller", "유성 소환사", "Calls shooting stars down on rocks.", "별똥별을 바위 위로 불러낸다."),
+    ("Quantum Fist", "양자 주먹", "Hits every rock in every universe at once.", "모든 우주의 바위를 동시에 친다."),
+    ("Star Whale", "별 고래", "Swims through space and sings rocks to dust.", "우주를 헤엄치며 노래로 바위를 가루로."),
+    ("Time Keeper", "시간 지킴이", "Strikes the same rock a thousand times in one tick.", "한순간에 같은 바위를 천 번 친다."),
+    ("Black Hole Cat", "블랙홀 고양이", "Curious, hungry and infinitely heavy.", "호기심 많고 배고프고 무한히 무겁다."),
+    ("Galaxy Champion", "은하 챔피언", "Undefeated in nine hundred galaxies.", "구백 개 은하에서 무패."),
+    ("Cosmic Drill", "우주 드릴", "A drill the size of a moon.", "달만 한 크기의 드릴."),
+    ("Rock God", "바위의 신", "Made every rock, and can unmake them.", "모든 바위를 만들었고, 되돌릴 수도 있다."),
+    ("The Old Master", "전설의 사부", "The fighter's own teacher, back for one more bout.", "그녀의 스승, 마지막 한 판을 위해 돌아왔다."),
+]
+
+HEADER = ["_id,[int]", "_name", "_iconPath", "_levelLimit,[int]", "_priceSlopeStr", "_priceExpStr",
+          "_priceAddStr", "_damageSlopeStr", "_damageExpStr", "_damageAddStr", "SkillList"]
+
+
+def round_sig(value, digits=3):
+    if value == 0:
+        return 0
+    scale = 10 ** (digits - 1 - int(math.floor(math.log10(abs(value)))))
+    return round(value * scale) / scale
+
+
+def number(value):
+    """Three significant digits; whole numbers with thousands separators (the table strips
+    them), written from the decimal digits so that no binary rounding shows."""
+    exact = decimal.Decimal(f"{value:.3g}")
+    if exact >= 1 and exact == exact.to_integral_value():
+        return f"{int(exact):,}"
+    return f"{exact:f}"
+
+
+def rows():
+    assert len(MERCS) == len(LEVEL_LIMITS)
+    for k, (english, korean, info_en, info_ko) in enumerate(MERCS):
+        yield {
+            "id": k,
+            "english": english,
+            "korean": korean,
+            "info_en": info_en,
+            "info_ko": info_ko,
+            "limit": LEVEL_LIMITS[k],
+            "price": round_sig(PRICE_BASE * PRICE_STEP ** k),
+            "damage": round_sig(DAMAGE_BASE * DAMAGE_STEP ** k),
+        }
+
+
+def table_text():
+    lines = ["\t".join(HEADER)]
+    for row in rows():
+        lines.append("\t".join([
+            str(row["id"]), row["english"], f"Image/Merc/Merc{row['id']:02d}", str(row["limit"]),
+            number(row["price"]), f"{PRICE_EXP:g}", "0", number(row["damage"]), "1.05", "0", "",
+        ]))
+    return "\n".join(lines) + "\n"
+
+
+def our_terms():
+    terms = []
+    for row in rows():
+        terms.append((f"Mercenary/MERCNAME_{row['id']}", row["english"], row["korean"]))
+        terms.append((f"Mercenary/MERCINFO_{row['id']}", row["info_en"], row["info_ko"]))
+    return terms
+
+
+def appended_terms(old, terms):
+    """The text to append to terms.tsv: the rows whose term is not there yet."""
+    present = {line.split("\t", 1)[0] for line in old.splitlines()}
+    missing = [t for t in terms if t[0] not in present]
+    text = "".join(f"{term}\t{english}\t{korean}\n" for term, english, korean in missing)
+    if text and old and not old.endswith("\n"):
+        text = "\n" + text
+    return text
+
+
+def main():
+    check = "--check" in sys.argv[1:]
+    changed = False
+    table = table_text()
+    if not TABLE.exists() or TABLE.read_text(encoding="utf-8") != table:
+        changed = True
+        if not check:
+            TABLE.write_text(table, encoding="utf-8")
+    old = TERMS.read_text(encoding="utf-8") if TERMS.exists() else "Key\tEnglish\tKorean\n"
+    extra = appended_terms(old, our_terms())
+    if extra:
+        changed = True
+        if not check:
+            with TERMS.open("a", encoding="utf-8") as out:
+                out.write(extra)
+    if check and changed:
+        print("MercInfo.tsv or terms.tsv is out of date: run tools/gen_merc_info.py")
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
