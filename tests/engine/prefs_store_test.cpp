@@ -1,0 +1,169 @@
+#include "engine/prefs_store.hpp"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "engine/log.hpp"
+#include "engine/storage_test_util.hpp"
+
+namespace {
+
+using engine::PlayerPrefs;
+using storagetest::Bits;
+using storagetest::RawQuery;
+using storagetest::ReadBytes;
+using storagetest::WriteBytes;
+
+class PrefsTest : public storagetest::StorageFixture {
+ protected:
+  std::filesystem::path Db() const { return File(PlayerPrefs::kFileName); }
+};
+
+TEST_F(PrefsTest, ChangesReachTheDiskOnlyWhenSaved) {
+  PlayerPrefs::SetInt("pd_playCount", 3);
+  PlayerPrefs::SetFloat("rage_cooltime", 12.5f);
+  PlayerPrefs::SetString("sysString", "-8585000000000000000");
+  EXPECT_EQ(PlayerPrefs::GetInt("pd_playCount"), 3);  // memory at once
+  EXPECT_TRUE(PlayerPrefs::HasUnsavedChanges());
+  EXPECT_FALSE(std::filesystem::exists(Db()));
+
+  PlayerPrefs::Reload();  // as a kill before the flush
+  EXPECT_FALSE(PlayerPrefs::HasKey("pd_playCount"));
+
+  PlayerPrefs::SetInt("pd_playCount", 3);
+  PlayerPrefs::SetFloat("rage_cooltime", 12.5f);
+  PlayerPrefs::SetString("sysString", "-8585000000000000000");
+  ASSERT_TRUE(PlayerPrefs::Save());
+  EXPECT_FALSE(PlayerPrefs::HasUnsavedChanges());
+  PlayerPrefs::Reload();
+  EXPECT_EQ(PlayerPrefs::GetInt("pd_playCount"), 3);
+  EXPECT_EQ(PlayerPrefs::GetFloat("rage_cooltime"), 12.5f);
+  EXPECT_EQ(PlayerPrefs::GetString("sysString"), "-8585000000000000000");
+}
+
+TEST_F(PrefsTest, DefaultsForAbsentKeys) {
+  EXPECT_EQ(PlayerPrefs::GetInt("rc_cnt_4"), 0);
+  EXPECT_EQ(PlayerPrefs::GetInt("rc_cnt_4", -1), -1);
+  EXPECT_EQ(PlayerPrefs::GetFloat("skcooltime_2", 1.5f), 1.5f);
+  EXPECT_EQ(PlayerPrefs::GetString("sysString"), "");
+  EXPECT_EQ(PlayerPrefs::GetString("sysString", "x"), "x");
+  EXPECT_TRUE(PlayerPrefs::Save());  // nothing to write
+  EXPECT_FALSE(std::filesystem::exists(Db()));
+}
+
+TEST_F(PrefsTest, EachKeyKeepsTheTypeItWasLastSetWith) {
+  PlayerPrefs::SetInt("k", 2);
+  engine::LogCapture log;
+  EXPECT_EQ(PlayerPrefs::GetFloat("k", 9.f), 9.f);
+  EXPECT_EQ(PlayerPrefs::GetString("k", "d"), "d");
+  EXPECT_EQ(PlayerPrefs::GetFloat("k", 9.f), 9.f);
+  EXPECT_EQ(log.Count(engine::LogType::WARNING), 1u);  // once per key, not every frame
+  PlayerPrefs::SetString("k", "text");
+  ASSERT_TRUE(PlayerPrefs::Save());
+  PlayerPrefs::Reload();
+  EXPECT_EQ(PlayerPrefs::GetInt("k", -1), -1);
+  EXPECT_EQ(PlayerPrefs::GetString("k"), "text");
+}
+
+TEST_F(PrefsTest, FloatsAndTextKeepEveryBit) {
+  const float values[] = {-0.0f, 0.1f, 1e-45f, std::numeric_limits<float>::max(),
+                          std::numeric_limits<float>::quiet_NaN()};
+  for (size_t i = 0; i < std::size(values); ++i) PlayerPrefs::SetFloat("f" + std::to_string(i), values[i]);
+  PlayerPrefs::SetString("t", std::string("a\0b", 3));
+  PlayerPrefs::SetString("e", "");
+  PlayerPrefs::SetInt("min", std::numeric_limits<int32_t>::min());
+  ASSERT_TRUE(PlayerPrefs::Save());
+  PlayerPrefs::Reload();
+  for (size_t i = 0; i < std::size(values); ++i)
+    EXPECT_EQ(Bits(PlayerPrefs::GetFloat("f" + std::to_string(i), 7.f)), Bits(values[i])) << i;
+  EXPECT_EQ(PlayerPrefs::GetString("t"), std::string("a\0b", 3));
+  EXPECT_TRUE(PlayerPrefs::HasKey("e"));
+  EXPECT_EQ(PlayerPrefs::GetInt("min"), std::numeric_limits<int32_t>::min());
+}
+
+TEST_F(PrefsTest, DeletionsAreSavedToo) {
+  PlayerPrefs::SetInt("a", 1);
+  PlayerPrefs::SetInt("b", 2);
+  PlayerPrefs::SetInt("c", 3);
+  ASSERT_TRUE(PlayerPrefs::Save());
+  PlayerPrefs::DeleteKey("a");
+  ASSERT_TRUE(PlayerPrefs::Save());
+  PlayerPrefs::Reload();
+  EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+  EXPECT_TRUE(PlayerPrefs::HasKey("b"));
+
+  PlayerPrefs::DeleteAll();
+  PlayerPrefs::SetInt("after", 4);  // set after the wipe, kept
+  EXPECT_FALSE(PlayerPrefs::HasKey("b"));
+  ASSERT_TRUE(PlayerPrefs::Save());
+  PlayerPrefs::Reload();
+  EXPECT_FALSE(PlayerPrefs::HasKey("b"));
+  EXPECT_FALSE(PlayerPrefs::HasKey("c"));
+  EXPECT_EQ(PlayerPrefs::GetInt("after"), 4);
+}
+
+TEST_F(PrefsTest, OnlyChangedKeysAreWritten) {
+  PlayerPrefs::SetInt("a", 1);
+  ASSERT_TRUE(PlayerPrefs::Save());
+  // Another writer changes "a" on disk; a save that does not touch "a" keeps that.
+  PlayerPrefs::Close();
+  RawQuery(Db(), "UPDATE kv SET value = 5 WHERE key = 'a'");
+  PlayerPrefs::SetInt("b", 2);
+  ASSERT_TRUE(PlayerPrefs::Save());
+  EXPECT_EQ(RawQuery(Db(), "SELECT value FROM kv WHERE key = 'a'"), "5");
+}
+
+TEST_F(PrefsTest, DamagedDatabaseStartsEmptyAndIsKeptAside) {
+  PlayerPrefs::SetInt("pd_breakCount", 10);
+  ASSERT_TRUE(PlayerPrefs::Save());
+  PlayerPrefs::Close();
+  engine::SaveStore::CloseAll();
+  std::string bytes = ReadBytes(Db());
+  std::fill(bytes.begin(), bytes.begin() + 16, 'x');
+  WriteBytes(Db(), bytes);
+
+  engine::LogCapture log;
+  EXPECT_EQ(PlayerPrefs::GetInt("pd_breakCount", -1), -1);
+  EXPECT_TRUE(log.Contains(engine::LogType::ERROR, "prefs.db\" is damaged"));
+  EXPECT_EQ(ReadBytes(File("prefs.db.corrupt-1")), bytes);
+  PlayerPrefs::SetInt("pd_breakCount", 1);
+  ASSERT_TRUE(PlayerPrefs::Save());
+  EXPECT_EQ(ReadBytes(File("prefs.db.corrupt-1")), bytes);
+}
+
+TEST_F(PrefsTest, DamagedDatabaseComesBackFromItsBackup) {
+  PlayerPrefs::SetInt("pd_breakCount", 10);
+  ASSERT_TRUE(PlayerPrefs::Save());
+  PlayerPrefs::Reload();
+  EXPECT_EQ(PlayerPrefs::GetInt("pd_breakCount"), 10);  // second open: backed up
+  PlayerPrefs::Close();
+  WriteBytes(Db(), "garbage garbage garbage");
+
+  engine::LogCapture log;
+  EXPECT_EQ(PlayerPrefs::GetInt("pd_breakCount"), 10);
+  EXPECT_TRUE(log.Contains(engine::LogType::ERROR, "restored the backup"));
+}
+
+TEST_F(PrefsTest, LockedDatabaseKeepsChangesInMemoryAndTheFileUntouched) {
+  PlayerPrefs::SetInt("a", 1);
+  ASSERT_TRUE(PlayerPrefs::Save());
+  PlayerPrefs::Close();
+  engine::SaveStore::SetBusyTimeout(50);
+  {
+    storagetest::ForeignLock lock(Db());
+    ASSERT_TRUE(lock.Locked());
+    engine::LogCapture log;
+    EXPECT_EQ(PlayerPrefs::GetInt("a", -1), -1);
+    PlayerPrefs::SetInt("a", 2);
+    EXPECT_EQ(PlayerPrefs::GetInt("a"), 2);
+    EXPECT_FALSE(PlayerPrefs::Save());
+    EXPECT_FALSE(PlayerPrefs::Save());
+    EXPECT_EQ(log.Count(engine::LogType::ERROR), 1u);
+    EXPECT_TRUE(log.Contains(engine::LogType::ERROR, "locked by another process"));
+  }
+  PlayerPrefs::Close();
+  EXPECT_EQ(PlayerPrefs::GetInt("a", -1), 1);
+}
+
+}  // namespace
