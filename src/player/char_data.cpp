@@ -81,11 +81,15 @@ void CharData::ClearSkillData() {
 void CharData::EquipSkill(int32_t i_idSkill) {
   if (i_idSkill < 0) return;
   SkillInfoManager* infos = SkillInfoManager::Instance();
+  const bool known = GetSkillData(i_idSkill) != nullptr;
   SkillData* record = EquipSkillData(infos != nullptr ? infos->Get(i_idSkill) : nullptr);
   if (record == nullptr) return;
-  DataHeader* header = _saveHeader;
-  if (header == nullptr) return;
-  record->LoadES(*this, *header);
+  if (_saveHeader == nullptr) {
+    // Nothing to load the level from: a new record would stay unlearned, so drop it.
+    if (!known) DeleteSkillData(record);
+    return;
+  }
+  record->LoadES(*this, *_saveHeader);
   if (record->_level < 0) DeleteSkillData(record);
 }
 
