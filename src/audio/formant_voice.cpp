@@ -55,6 +55,17 @@ const Phone& Lookup(std::string_view i_name) {
 
 bool HasOwnFormants(const Phone& i_p) { return i_p.f[0] > 0.f; }
 
+// Close vowels come out of the tract much weaker than an open "a"; even them out a little.
+float VowelGain(const Phone& i_p) {
+  switch (i_p.name[0]) {
+    case 'i': case 'y': return 2.f;
+    case 'u': case 'w': return 1.7f;
+    case 'e': return 1.3f;
+    case 'o': return 1.15f;
+    default: return 1.f;
+  }
+}
+
 // The formants a consonant without its own borrow: the next vowel's, else the last one's.
 const Phone* FormantSource(const std::vector<const Phone*>& i_phones, std::size_t i_index) {
   for (std::size_t k = i_index; k < i_phones.size(); ++k)
@@ -99,7 +110,8 @@ void RenderVoice(const VoiceSpec& i_spec, int i_rate, std::uint32_t i_seed, std:
   const float speechEnd = clock;
 
   dsp::Resonator tract[4];
-  dsp::Biquad fricFilter;
+  dsp::Biquad fricFilter, fricFilter2;
+  float prevTract = 0.f;
   float formant[4], bandwidth[4];
   {
     const Phone* first = phones.empty() ? &Lookup("a") : FormantSource(phones, 0);
@@ -132,7 +144,7 @@ void RenderVoice(const VoiceSpec& i_spec, int i_rate, std::uint32_t i_seed, std:
       float dur = std::max(s.dur, 1e-4f);
       float p1 = s.p1 == kSamePitch ? s.p0 : s.p1;
       tPitch = s.p0 + (p1 - s.p0) * std::clamp(inSeg / dur, 0.f, 1.f);
-      tVoice = p.voice * s.amp;
+      tVoice = p.voice * s.amp * VowelGain(p);
       tAsp = (p.asp + i_spec.breath * p.voice) * s.amp;
       fricFreq = p.fricFreq;
       fricQ = p.fricQ;
@@ -157,6 +169,7 @@ void RenderVoice(const VoiceSpec& i_spec, int i_rate, std::uint32_t i_seed, std:
       for (int k = 0; k < 4; ++k) tract[k].Set(rate, formant[k], bandwidth[k]);
       if (fricFreq > 0.f && fricFreq != lastFric) {
         fricFilter.BandPass(rate, fricFreq * std::sqrt(i_spec.formantScale), fricQ);
+        fricFilter2.BandPass(rate, fricFreq * std::sqrt(i_spec.formantScale), fricQ);
         lastFric = fricFreq;
       }
     }
@@ -181,8 +194,12 @@ void RenderVoice(const VoiceSpec& i_spec, int i_rate, std::uint32_t i_seed, std:
     float excitation = source * voiceLevel + noise * aspLevel * (0.4f + 0.6f * flow) * 0.6f;
     float y = excitation;
     for (auto& r : tract) y = r.Process(y);
-    float hiss = fricLevel > 1e-4f ? fricFilter.Process(noise) * fricLevel * 3.f : 0.f;
-    o_samples[i] += y * 0.25f + hiss;
+    // Lift the highs the cascade rolls off, so the upper formants (and the voice) stay clear.
+    float bright = y - 0.92f * prevTract;
+    prevTract = y;
+    float hiss = 0.f;
+    if (fricLevel > 1e-4f) hiss = fricFilter2.Process(fricFilter.Process(noise)) * fricLevel * 0.45f;
+    o_samples[i] += bright * 0.5f + hiss;
   }
 
   if (i_spec.echo > 0.f) {

@@ -164,12 +164,12 @@ Song Boss() {
     if (section == 4 && bar % 2 == 1) c.Steps(bar, "............x.xx", Inst::TOM, 0.5f, 50.f, 0.3f);
     if (bar % 8 == 0 && section >= 1) c.Steps(bar, "X...............", Inst::CRASH, 0.7f);
   }
-  const char* theme =
-      "D5:3 E5:1 F5:2 E5:1 D5:1 D#5:4 D5:2 C#5:2 D5:3 F5:1 A5:2 G5:1 F5:1 G5:2 F5:1 D#5:1 C#5:4 "
-      "D5:3 E5:1 F5:2 E5:1 D5:1 D#5:4 G5:2 F5:2 F5:3 E5:1 D5:2 A#4:2 A4:4 C#5:4";
+  // Eight bars of theme, then its answer an octave up over the same chords.
+  const char* theme = "D5:3 E5:1 F5:2 E5:1 D5:1 D#5:4 D5:2 C#5:2 D5:3 F5:1 A5:2 G5:1 F5:1 G5:2 F5:1 D#5:1 C#5:4";
+  const char* answer = "D5:3 E5:1 F5:2 E5:1 D5:1 D#5:4 G5:2 F5:2 F5:3 E5:1 D5:2 A#4:2 A4:4 C#5:4";
   c.Melody(c.BarBeat(16), theme, 0.8f, Inst::STRINGS, 0.f, 0.f, 0.98);
-  c.Melody(c.BarBeat(24), theme, 0.65f, Inst::LEAD, 0.1f, 12.f, 0.95);
-  c.Melody(c.BarBeat(24), theme, 0.7f, Inst::STRINGS, -0.1f, 0.f, 0.98);
+  c.Melody(c.BarBeat(24), answer, 0.65f, Inst::LEAD, 0.1f, 12.f, 0.95);
+  c.Melody(c.BarBeat(24), answer, 0.7f, Inst::STRINGS, -0.1f, 0.f, 0.98);
   return s;
 }
 
@@ -182,8 +182,10 @@ Song Revive() {
   Composer c(s);
   const Harmony first[4] = {{N("D#3"), &kMaj}, {N("C3"), &kMin7}, {N("G#2"), &kMaj7}, {N("A#2"), &kMaj}};
   const Harmony second[4] = {{N("D#3"), &kMaj}, {N("G#2"), &kMaj}, {N("F2"), &kMin7}, {N("A#2"), &k7Sus}};
+  // Four-bar sections: first, first, second, first, second.
+  const Harmony* plan[5] = {first, first, second, first, second};
   for (int bar = 0; bar < kReviveBars; ++bar) {
-    const Harmony& h = (bar / 4) % 2 ? second[bar % 4] : first[bar % 4];
+    const Harmony& h = plan[bar / 4][bar % 4];
     c.Chord(c.BarBeat(bar), 4.0, h.root + 12.f, *h.chord, 0.6f, Inst::WARMPAD, 0.7f);
     c.Note(c.BarBeat(bar), 3.8, h.root - 12.f, 0.55f, Inst::SUBBASS);
     Arpeggio(c, bar, h, bar < 4 || bar >= 16 ? 0.45f : 0.3f, 12.f);
@@ -194,7 +196,7 @@ Song Revive() {
       "G5:1 A#5:1 D#6:1 G6:1 F6:1.5 D#6:.5 C6:2 G#5:1 C6:1 F6:1 D#6:1 D6:2 A#5:2";
   c.Melody(c.BarBeat(4), bells, 0.6f, Inst::BELL, 0.2f, -12.f, 1.0);
   c.Melody(c.BarBeat(12), "D#5:2 G5:2 G5:2 D#5:2 C5:2 D#5:2 D5:2 F5:2", 0.5f, Inst::EPIANO, -0.2f);
-  c.Melody(c.BarBeat(16), "G5:1.5 A#5:.5 D#6:2 D6:1 C6:1 G5:2 r:8", 0.4f, Inst::BELL, 0.2f, -12.f, 1.0);
+  c.Melody(c.BarBeat(16), "G5:1.5 A#5:.5 D#6:2 C6:2 G#5:2 r:8", 0.4f, Inst::BELL, 0.2f, -12.f, 1.0);
   return s;
 }
 

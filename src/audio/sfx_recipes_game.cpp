@@ -107,7 +107,7 @@ std::vector<float> BossFall(SfxBuilder& b) {
            .filter = NoiseFilter::LOW, .f0 = 1500.f, .f1 = 150.f});
   b.Debris({.at = 1.05f, .span = 0.7f, .count = 16, .freqLo = 300.f, .freqHi = 1200.f, .amp = 0.2f,
             .modes = {{1.f, 1.f, 0.015f}}, .click = 0.6f});
-  return b.Finish(0.95f);
+  return b.Finish(0.9f);
 }
 
 std::vector<float> PanelOpen(SfxBuilder& b) {

@@ -155,7 +155,7 @@ std::vector<float> StoneHitCritical(SfxBuilder& b) {
   Grit(b, 0.0f, 0.3f, 0.6f);
   b.Noise({.at = 0.005f, .dur = 0.3f, .amp = 0.25f, .decay = 0.15f, .release = 0.1f,
            .filter = NoiseFilter::LOW, .f0 = 600.f});
-  return b.Finish(0.92f);
+  return b.Finish(0.9f);
 }
 
 std::vector<float> StoneCrush(SfxBuilder& b) {
@@ -167,7 +167,7 @@ std::vector<float> StoneCrush(SfxBuilder& b) {
   b.Debris({.at = 0.05f, .span = 1.f, .count = 30, .density = 1.7f, .freqLo = 350.f, .freqHi = 1400.f,
             .amp = 0.35f, .ampFall = 0.2f, .modes = {{1.f, 1.f, 0.012f}, {1.7f, 0.6f, 0.008f}}, .click = 0.8f});
   Grit(b, 0.02f, 0.6f, 0.3f);
-  return b.Finish(0.92f);
+  return b.Finish(0.9f);
 }
 
 // ---- glass: high pings and shattering shards ----

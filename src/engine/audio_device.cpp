@@ -15,9 +15,11 @@ struct DeviceSlot {
   std::uint32_t generation = 1;
 };
 
+// Never destroyed: sources stop their voices from destructors that may run during exit,
+// after function statics are gone. The front end closes a real device with Install(nullptr).
 DeviceSlot& Slot() {
-  static DeviceSlot slot;
-  return slot;
+  static DeviceSlot* slot = new DeviceSlot;
+  return *slot;
 }
 
 double Now() { return Time::realtimeAsDouble(); }

@@ -1,0 +1,61 @@
+#pragma once
+// SoundObject: one pooled player on its own node with an audio source. Fades are stepped
+// routines on game time; a player that finished by itself is destroyed after 20 s idle.
+#include <memory>
+
+#include "engine/behaviour.hpp"
+#include "engine/routine.hpp"
+
+namespace engine {
+class AudioSource;
+}
+
+namespace rb {
+
+class SoundInfo;
+
+class SoundObject : public engine::Behaviour {
+ public:
+  static constexpr const char* kPrefabPath = "Prefabs/Effect/SoundObject";
+  // Seconds of game time a player that ended by itself stays pooled.
+  static constexpr float kIdleLifetime = 20.f;
+  // Registers the player template (a node with an audio source and this component) unless
+  // one is registered already.
+  static void RegisterPrefab();
+
+  std::shared_ptr<SoundInfo> _info;
+  engine::AudioSource* _source = nullptr;
+  bool _isPlay = false;
+  bool _isFadeOut = false;
+  bool _isFadeIn = false;
+  float _targetVolume = 1.f;
+  float _timePlay = 0.f;
+
+  bool IsPlaying() const;
+  bool IsFadeOut() const { return _isFadeOut; }
+  bool IsFadeIn() const { return _isFadeIn; }
+  // 0 and ignored without an audio source.
+  float Volume() const;
+  void SetVolume(float i_volume);
+  void SetLoop(bool i_loop);
+
+  void Play();
+  void Stop();
+  void FadeOut();
+  void FadeIn(float i_volume);
+
+  void Awake() override;
+  void Update() override;
+  void OnApplicationPause(bool i_paused) override;
+  void OnDestroy() override;
+
+ private:
+  engine::Routine FadeOutRoutine();
+  engine::Routine FadeInRoutine();
+  void StopFades();
+
+  engine::RoutineHandle _fadeOut;
+  engine::RoutineHandle _fadeIn;
+};
+
+}  // namespace rb
