@@ -43,7 +43,12 @@ StoreState& S() {
   return state;
 }
 
-std::string Quote(std::string_view i_text) { return "\"" + std::string(i_text) + "\""; }
+std::string Quote(std::string_view i_text) {
+  std::string quoted;
+  quoted.reserve(i_text.size() + 2);
+  quoted.append(1, '"').append(i_text).append(1, '"');
+  return quoted;
+}
 
 // Save files are plain names inside the data folder.
 bool IsPlainName(std::string_view i_name) {

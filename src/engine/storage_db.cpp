@@ -251,7 +251,13 @@ ProbeResult TryOpen(const fs::path& i_path, bool i_create, int i_busyMs, bool i_
   return ProbeResult{Probe::OK, db, {}};
 }
 
-std::string Quote(const fs::path& i_path) { return "\"" + i_path.string() + "\""; }
+std::string Quote(const fs::path& i_path) {
+  const std::string& text = i_path.native();
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted.append(1, '"').append(text).append(1, '"');
+  return quoted;
+}
 
 }  // namespace
 
