@@ -43,9 +43,7 @@ class BuffData {
   // Layout of the timers beside the skill bar: the k-th shown timer sits at this y, and
   // with n timers shown the skill bar moves toward SkillBarTargetY(n).
   static float PanelY(int i_shownIndex) { return -20.f - 40.f * static_cast<float>(i_shownIndex); }
-  static float SkillBarTargetY(int i_shownCount) {
-    return -40.f * static_cast<float>(i_shownCount) - 170.f;
-  }
+  static float SkillBarTargetY(int i_shownCount) { return -40.f * static_cast<float>(i_shownCount) - 170.f; }
 
   BUFFTYPE _type = BUFFTYPE::NONE;
   bool _isActive = false;

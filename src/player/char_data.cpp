@@ -68,9 +68,8 @@ void CharData::DeleteSkillData(SkillData* i_skillData) {
   if (i_skillData == nullptr) return;
   auto it = _dicSkillData.find(i_skillData->_id);
   if (it != _dicSkillData.end() && it->second == i_skillData) _dicSkillData.erase(it);
-  std::erase_if(_listSkillData, [i_skillData](const std::unique_ptr<SkillData>& s) {
-    return s.get() == i_skillData;
-  });
+  std::erase_if(_listSkillData,
+                [i_skillData](const std::unique_ptr<SkillData>& s) { return s.get() == i_skillData; });
 }
 
 void CharData::ClearSkillData() {

@@ -22,16 +22,11 @@ struct DoubleKey {
 };
 
 constexpr IntKey kIntKeys[] = {
-    {"pd_playCount", &PlayData::_playCount},
-    {"pd_breakCount", &PlayData::_breakCount},
-    {"pd_hitCount", &PlayData::_hitCount},
-    {"pd_criHitCount", &PlayData::_criHitCount},
-    {"pd_bossKillCount", &PlayData::_bossKillCount},
-    {"pd_gemboxCount", &PlayData::_gemboxCount},
-    {"pd_rebirthCount", &PlayData::_rebirthCount},
-    {"pd_maxLevel", &PlayData::_maxLevel},
-    {"pd_missionNum", &PlayData::_missionNum},
-    {"pd_clickAD", &PlayData::_clickAD},
+    {"pd_playCount", &PlayData::_playCount},         {"pd_breakCount", &PlayData::_breakCount},
+    {"pd_hitCount", &PlayData::_hitCount},           {"pd_criHitCount", &PlayData::_criHitCount},
+    {"pd_bossKillCount", &PlayData::_bossKillCount}, {"pd_gemboxCount", &PlayData::_gemboxCount},
+    {"pd_rebirthCount", &PlayData::_rebirthCount},   {"pd_maxLevel", &PlayData::_maxLevel},
+    {"pd_missionNum", &PlayData::_missionNum},       {"pd_clickAD", &PlayData::_clickAD},
 };
 constexpr DoubleKey kDoubleKeys[] = {
     {"pd_totalDamage", &PlayData::_totalDamage},

@@ -336,8 +336,9 @@ void UserData::ReportRebirthCoin() const {
   // Truncated toward zero into a 32-bit score.
   const double total = std::trunc(_rebirthCoin);
   const double top = static_cast<double>(std::numeric_limits<int32_t>::max());
-  const int32_t score = !(total > 0.0) ? 0 : total >= top ? std::numeric_limits<int32_t>::max()
-                                                            : static_cast<int32_t>(total);
+  const int32_t score = !(total > 0.0) ? 0
+                        : total >= top ? std::numeric_limits<int32_t>::max()
+                                       : static_cast<int32_t>(total);
   engine::Log("UserData.Rebirth : leaderboard_rebirth_coin " + std::to_string(score));
 }
 

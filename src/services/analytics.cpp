@@ -4,9 +4,8 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
-#include <system_error>
-
 #include <nlohmann/json.hpp>
+#include <system_error>
 
 #include "engine/log.hpp"
 #include "engine/paths.hpp"

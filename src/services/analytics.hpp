@@ -21,7 +21,7 @@ namespace rb {
 class Analytics {
  public:
   static constexpr const char* kFileName = "analytics.jsonl";
-  static constexpr std::size_t kDefaultMaxBytes = 256 * 1024;
+  static constexpr std::size_t kDefaultMaxBytes = std::size_t{256} * 1024;
 
   using Value = std::variant<int64_t, double, bool, std::string>;
 
@@ -31,10 +31,8 @@ class Analytics {
     Param(std::string_view i_name, double i_value) : name(i_name), value(i_value) {}
     Param(std::string_view i_name, float i_value) : name(i_name), value(double{i_value}) {}
     Param(std::string_view i_name, bool i_value) : name(i_name), value(i_value) {}
-    Param(std::string_view i_name, std::string_view i_value)
-        : name(i_name), value(std::string(i_value)) {}
-    Param(std::string_view i_name, const char* i_value)
-        : name(i_name), value(std::string(i_value)) {}
+    Param(std::string_view i_name, std::string_view i_value) : name(i_name), value(std::string(i_value)) {}
+    Param(std::string_view i_name, const char* i_value) : name(i_name), value(std::string(i_value)) {}
 
     std::string name;
     Value value;

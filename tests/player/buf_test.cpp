@@ -50,8 +50,10 @@ TEST_F(BufTest, AffectScalesOnlyWhatItsTypeNames) {
     double power;
     float criRate;
   };
-  const Case cases[] = {{BUFTYPE::ADD_DAMAGE, 20.0, 5.f}, {BUFTYPE::ADD_CRIRATE, 10.0, 10.f},
-                        {BUFTYPE::AUTO_ATTACK, 10.0, 5.f}, {BUFTYPE::ADD_GOLDRATE, 10.0, 5.f}};
+  const Case cases[] = {{BUFTYPE::ADD_DAMAGE, 20.0, 5.f},
+                        {BUFTYPE::ADD_CRIRATE, 10.0, 10.f},
+                        {BUFTYPE::AUTO_ATTACK, 10.0, 5.f},
+                        {BUFTYPE::ADD_GOLDRATE, 10.0, 5.f}};
   for (const Case& c : cases) {
     CharCore core;
     core._power = 10.0;

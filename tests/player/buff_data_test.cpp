@@ -88,9 +88,12 @@ TEST(BuffData, TimerTextShowsHoursOnlyWhenNeeded) {
     float time;
     const char* text;
   };
-  const Case cases[] = {{Type::POWER_POTION, 3725.f, "P : 01:02:05"}, {Type::POWER_POTION, 65.f, "P : 01:05"},
-                        {Type::POWER_POTION, 9.5f, "P : 09"},         {Type::SPEED_POTION, 60.f, "S : 01:00"},
-                        {Type::GOLD_POTION, 36000.f, "G : 10:00:00"}, {Type::GOLD_POTION, 0.f, ""},
+  const Case cases[] = {{Type::POWER_POTION, 3725.f, "P : 01:02:05"},
+                        {Type::POWER_POTION, 65.f, "P : 01:05"},
+                        {Type::POWER_POTION, 9.5f, "P : 09"},
+                        {Type::SPEED_POTION, 60.f, "S : 01:00"},
+                        {Type::GOLD_POTION, 36000.f, "G : 10:00:00"},
+                        {Type::GOLD_POTION, 0.f, ""},
                         {Type::CRITICAL_POTION, 30.f, ""}};
   for (const Case& c : cases) {
     EXPECT_EQ(BuffData::Create(c.type, 1.f, c.time).TimerText(), c.text) << c.time;

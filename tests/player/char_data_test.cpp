@@ -50,7 +50,7 @@ class CharDataTest : public rbtest::PlayerTest {
 };
 
 TEST_F(CharDataTest, TheExperienceCurveIsSixtyTimesOnePointTwoToTheLevelMinusSixtyTwo) {
-  const std::pair<int, float> cases[] = {{1, 10.f}, {2, 24.4f}, {3, 41.68f}, {4, 62.416f},
+  const std::pair<int, float> cases[] = {{1, 10.f},     {2, 24.4f},   {3, 41.68f},  {4, 62.416f},
                                          {5, 87.2992f}, {10, 309.5f}, {20, 2238.3f}};
   for (auto [level, limit] : cases) {
     CharData record;
@@ -189,7 +189,7 @@ TEST_F(CharDataTest, StoredSkillsThatCannotBeLoadedAreDroppedWithoutLosingTheOth
   engine::SaveStore::SaveInt("char_0_skCount", 4, file);
   engine::SaveStore::SaveInt("char_0_skId_0", 42, file);  // no longer in the table
   engine::SaveStore::SaveInt("char_0_sklevel_42", 5, file);
-  engine::SaveStore::SaveInt("char_0_skId_1", 1, file);   // stored level below 0
+  engine::SaveStore::SaveInt("char_0_skId_1", 1, file);  // stored level below 0
   engine::SaveStore::SaveInt("char_0_sklevel_1", -1, file);
   engine::SaveStore::SaveInt("char_0_skId_2", 2, file);
   engine::SaveStore::SaveInt("char_0_sklevel_2", 6, file);

@@ -82,7 +82,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         WalletCase{"SpendGold", [](UserData& u) { u.SetGold(u.Gold() - 300); }, true, true},
         WalletCase{"SpendCrystal", [](UserData& u) { u.SetCrystal(u.Crystal() - 30); }, true, true},
-        WalletCase{"RubyPack", [](UserData& u) { u.SetCrystal(u.Crystal() + 60); u.SaveGoldimmediately(); },
+        WalletCase{"RubyPack",
+                   [](UserData& u) {
+                     u.SetCrystal(u.Crystal() + 60);
+                     u.SaveGoldimmediately();
+                   },
                    true, true},
         WalletCase{"AddCrystal", [](UserData& u) { u.AddCrystal(2); }, false, true},
         WalletCase{"RaiseCrystal", [](UserData& u) { u.SetCrystal(u.Crystal() + 5); }, false, true},
@@ -252,8 +256,8 @@ TEST_F(UserDataTest, ACrashRightAfterAPurchaseKeepsThePurchase) {
   user.SetGold(1000);
   user.SetCrystal(50);
   Run(6.f);
-  user.SetGold(user.Gold() - 400);        // a mercenary level
-  user.SetCrystal(user.Crystal() - 20);   // a potion
+  user.SetGold(user.Gold() - 400);       // a mercenary level
+  user.SetCrystal(user.Crystal() - 20);  // a potion
   Crash();
   UserData& again = User();
   EXPECT_EQ(again.Gold(), 600.0);
@@ -337,9 +341,8 @@ TEST_F(UserDataTest, RebirthKeepsCoinsAndLevelAndEmptiesTheRun) {
 }
 
 TEST_F(UserDataTest, RebirthCoinsFollowTheCubeRootOfTheRunGold) {
-  const std::pair<double, double> cases[] = {{0, 0},       {999999999999.0, 0}, {1e12, 1},
-                                             {8e12, 2},    {2.7e13, 3},         {64e12, 3},
-                                             {1.25e14, 4}, {1e15, 9}};
+  const std::pair<double, double> cases[] = {{0, 0},      {999999999999.0, 0}, {1e12, 1},    {8e12, 2},
+                                             {2.7e13, 3}, {64e12, 3},          {1.25e14, 4}, {1e15, 9}};
   for (auto [gold, coins] : cases) EXPECT_EQ(UserData::GetRebirthCoin(gold), coins) << gold;
 }
 
@@ -360,9 +363,9 @@ TEST_F(UserDataTest, StartUpHooksCreateAndLoadTheRecords) {
   engine::SaveStore::SaveDouble("crystal", 9.0, "pow.dat");
   UserData::RegisterStartup();
   if (!engine::Prefabs::Has(InitializeManager::kSkillManagerPrefab)) {
-    engine::Prefabs::Register(std::string(InitializeManager::kSkillManagerPrefab), [](engine::Node* i_parent) {
-      return engine::World::Current().CreateNode("SkillManager", i_parent);
-    });
+    engine::Prefabs::Register(
+        std::string(InitializeManager::kSkillManagerPrefab),
+        [](engine::Node* i_parent) { return engine::World::Current().CreateNode("SkillManager", i_parent); });
   }
   InitializeManager::Init();
   ASSERT_NE(UserData::Instance(), nullptr);
