@@ -108,9 +108,9 @@ bool ScrollRect::OnBeginDrag(const PointerEventData& i_event) {
   if (content == nullptr || !isActiveAndEnabled() || (!horizontal && !vertical)) return false;
   _dragging = true;
   _velocity = {};
-  _pointerStart = i_event.position;
+  // The content follows the finger from where it was pressed, threshold included.
+  _pointerStart = i_event.pressPosition;
   _contentStart = ContentPosition();
-  // The press began at pressPosition; the threshold already passed is part of the drag.
   OnDrag(i_event);
   return true;
 }
