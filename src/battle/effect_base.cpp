@@ -1,11 +1,54 @@
 #include "battle/effect_base.hpp"
 
+#include "engine/node.hpp"
+#include "engine/prefabs.hpp"
+#include "engine/time.hpp"
+#include "engine/world.hpp"
+
 namespace rb {
-engine::Node* EffectBase::SpawnEffect(std::string_view, engine::Vec3, bool) { return nullptr; }
-engine::Routine EffectBase::SpawnEffectDelay(std::string, engine::Vec3, float, bool) { co_return; }
-void EffectBase::SendSpawn(engine::Node*) {}
-void EffectBase::Start() {}
-void EffectBase::Update() {}
-void EffectBase::OnSpawn() {}
-void EffectBase::Finish() {}
+
+engine::Node* EffectBase::SpawnEffect(std::string_view i_strEffPath, engine::Vec3 i_vPos, bool i_isSpawn) {
+  // A missing template only loses the visual.
+  if (!engine::Prefabs::Has(i_strEffPath)) return nullptr;
+  (void)i_isSpawn;
+  engine::Node* effect = engine::Prefabs::Instantiate(i_strEffPath);
+  if (effect == nullptr) return nullptr;
+  effect->SetPosition(i_vPos);
+  effect->SetLocalScale(engine::Vec3::one());
+  SendSpawn(effect);
+  return effect;
+}
+
+engine::Routine EffectBase::SpawnEffectDelay(std::string i_strEffPath, engine::Vec3 i_vPos, float i_delay,
+                                             bool i_isSpawn) {
+  if (i_delay > 0.f) co_await engine::WaitForSeconds{i_delay};
+  SpawnEffect(i_strEffPath, i_vPos, i_isSpawn);
+}
+
+void EffectBase::SendSpawn(engine::Node* i_node) {
+  if (i_node == nullptr) return;
+  for (ISpawnReceiver* receiver : i_node->GetComponentsInChildren<ISpawnReceiver>(true)) receiver->OnSpawn();
+}
+
+void EffectBase::Start() {
+  if (_particle) _particleScale = _scale;
+}
+
+void EffectBase::OnSpawn() {
+  _lifeTime = _lifeTimeMax;
+  _isFinished = false;
+  node()->SetLocalScale(engine::Vec3::one());
+}
+
+void EffectBase::Update() {
+  if (_isFinished) return;
+  _lifeTime -= engine::Time::deltaTime();
+  if (_lifeTime <= 0.f) Finish();
+}
+
+void EffectBase::Finish() {
+  _isFinished = true;
+  engine::World::Destroy(node());
+}
+
 }  // namespace rb

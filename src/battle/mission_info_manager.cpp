@@ -1,15 +1,74 @@
 #include "battle/mission_info_manager.hpp"
 
+#include "data/info_tables.hpp"
+#include "engine/save_store.hpp"
+
 namespace rb {
+
 MissionInfoManager::MissionInfoManager() : _header(kFileName, kFileVersion) {}
-void MissionInfoManager::Register() {}
-void MissionInfoManager::Awake() { SetInstance(this); }
-bool MissionInfoManager::Load() { return true; }
-std::optional<MissionInfo> MissionInfoManager::LoadInfo(engine::Table& i_array, int i_index) {
-  return InfoManager::LoadInfo(i_array, i_index);
+
+void MissionInfoManager::Register() { InfoTables::AddRegistry<MissionInfoManager>(); }
+
+void MissionInfoManager::Awake() {
+  SetInstance(this);
+  Init();
+  LoadData();
 }
-bool MissionInfoManager::LoadData() { return true; }
-void MissionInfoManager::SaveData() {}
-void MissionInfoManager::ClearLevel() {}
-const MissionInfo* MissionInfoManager::LastMission() const { return nullptr; }
+
+bool MissionInfoManager::Load() { return InfoManager::Load(kTable, true); }
+
+std::optional<MissionInfo> MissionInfoManager::LoadInfo(engine::Table& i_array, int i_index) {
+  std::optional<MissionInfo> info = InfoManager::LoadInfo(i_array, i_index);
+  if (!info) return info;
+  if (!ParseIntList("EnemyList", i_array.GetString("EnemyList"), info->_idEnemy)) return std::nullopt;
+  return info;
+}
+
+bool MissionInfoManager::LoadData() {
+  const bool fromFile = _header.LoadHeader();
+  const engine::SaveSettings& file = _header.Settings();
+  _clearMaxID = engine::SaveStore::LoadInt(kClearMaxKey, -1, file);
+  _loadErrorCount = 0;
+
+  int lastCleared = -1;
+  for (auto& [id, info] : _dicInfo) {
+    if (fromFile) {
+      if (!info.LoadES(_header)) ++_loadErrorCount;
+    } else {
+      info.Load();
+    }
+    if (info._isCleared) lastCleared = id;
+    info._isLastMission = false;
+  }
+  if (_clearMaxID < lastCleared) _clearMaxID = lastCleared;
+
+  if (MissionInfo* first = Get(0)) {
+    first->_isActivated = true;
+    first->_isDirty = true;
+  }
+  if (MissionInfo* last = Get(Count() - 1)) last->_isLastMission = true;
+
+  SaveData();
+  return _loadErrorCount == 0;
+}
+
+void MissionInfoManager::SaveData() {
+  _header.SaveHeader();
+  engine::SaveStore::SaveInt(kClearMaxKey, _clearMaxID, _header.Settings());
+  for (auto& [id, info] : _dicInfo) {
+    if (info.IsDirty()) info.Save(_header);
+  }
+}
+
+void MissionInfoManager::ClearLevel() {
+  for (auto& [id, info] : _dicInfo) info.Reset();
+  if (MissionInfo* first = Get(0)) first->SetActivate(true);
+  _clearMaxID = -1;
+  SaveData();
+}
+
+const MissionInfo* MissionInfoManager::LastMission() const {
+  return _dicInfo.empty() ? nullptr : &_dicInfo.rbegin()->second;
+}
+
 }  // namespace rb

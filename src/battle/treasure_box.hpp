@@ -31,7 +31,7 @@ class UITreasureBox : public engine::Behaviour {
   // Canvas units per second of each kind.
   static float SpeedOf(BUGTYPE i_bugType);
 
-  void Awake() override;
+  void Start() override;
   void Update() override;
   void OnDestroy() override;
 
