@@ -1,0 +1,23 @@
+#pragma once
+// UINotice: the start screen's notice panel, with the application version ("Ver. 1.0.0").
+#include <string>
+
+#include "engine/behaviour.hpp"
+
+namespace engine::ui {
+class Text;
+}
+
+namespace rb {
+
+class UINotice : public engine::Behaviour {
+ public:
+  static std::string VersionText();
+
+  void OnClickOK();
+  void Start() override;
+
+  engine::ui::Text* _textVer = nullptr;
+};
+
+}  // namespace rb
