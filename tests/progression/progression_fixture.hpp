@@ -35,6 +35,10 @@ class ProgressionTest : public WorldFixture {
         "Alert/TEXT_ALERT_MAXLEVEL\tMax level.\t최고 레벨.\n"
         "Alert/TEXT_ALERT_NEEDLEVEL\tLevel too low.\t레벨 부족.\n");
     engine::Localization::SetLanguage("en");
+    Observe();
+  }
+  // Records every call the rules make (again after the static state was reset).
+  void Observe() {
     rb::ProgressionLinks::SetObserver([this](const rb::ProgressionLinks::Call& i_call) { calls.push_back(i_call); });
   }
   void TearDown() override {
