@@ -328,7 +328,11 @@ void UserData::Rebirth(double i_rebirthCoin) {
   // purchase, so it is not written at once.
   _gold = 0.0;
   MarkWallet(GoldSaveDelay());
-  if (PlayData* play = PlayData::Instance()) play->_totalGold = 0.0;
+  if (PlayData* play = PlayData::Instance()) {
+    play->_totalGold = 0.0;
+    // Counted here so the rebirth-count achievement can progress at all.
+    play->_rebirthCount += 1;
+  }
   ReportRebirthCoin();
 }
 

@@ -117,7 +117,8 @@ class UserData : public MonoSingleton<UserData> {
   // --- other ----------------------------------------------------------------------------
   // Takes seconds off the rewarded-video cool time, never below 0.
   void AddCoolTime(float i_coolTime);
-  // Adds the coins, clears the skills, gold 0 and run gold 0, reports the total.
+  // Adds the coins, clears the skills, gold 0 and run gold 0, counts the rebirth in the
+  // statistics and reports the coin total.
   void Rebirth(double i_rebirthCoin);
   // floor((gold / 1e12) ^ (1/3)).
   static double GetRebirthCoin(double i_curGold);

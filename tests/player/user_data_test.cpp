@@ -331,6 +331,7 @@ TEST_F(UserDataTest, RebirthKeepsCoinsAndLevelAndEmptiesTheRun) {
   EXPECT_EQ(user.charData().Level(), 2);
   EXPECT_EQ(play._totalGold, 0.0);
   EXPECT_EQ(play._alltimeGold, 5e12);
+  EXPECT_EQ(play._rebirthCount, 1);
   EXPECT_DOUBLE_EQ(user.RebirthBuffRate(), 1.05);
 
   Run(4.8f);
