@@ -2,10 +2,13 @@
 
 #include <utility>
 
+#include "battle/effect_base.hpp"
 #include "engine/log.hpp"
 #include "engine/node.hpp"
 #include "engine/prefabs.hpp"
 #include "engine/static_resets.hpp"
+#include "player/social_manager.hpp"
+#include "services/analytics.hpp"
 
 namespace rb {
 
@@ -46,12 +49,7 @@ void BattleLinks::FadeOut(SOUND_ID i_id) { Notify({KIND::FADE_OUT, std::string(T
 engine::Node* BattleLinks::SpawnEffect(std::string_view i_path, engine::Vec3 i_position, bool i_isSpawn) {
   Notify({KIND::EFFECT, std::string(i_path), i_isSpawn ? 1.0 : 0.0, i_position});
   if (!engine::Prefabs::Has(i_path)) return nullptr;
-  engine::Node* effect = engine::Prefabs::Instantiate(i_path);
-  if (effect != nullptr) {
-    effect->SetPosition(i_position);
-    effect->SetLocalScale(engine::Vec3::one());
-  }
-  return effect;
+  return EffectBase::SpawnEffect(i_path, i_position, i_isSpawn);
 }
 
 engine::Routine BattleLinks::SpawnEffectDelay(std::string i_path, engine::Vec3 i_position, float i_delay,
@@ -73,9 +71,13 @@ void BattleLinks::ShowAlert(int i_id, const std::string& i_title, const std::str
 
 void BattleLinks::ReportScore(long long i_value, std::string_view i_leaderboard) {
   Notify({KIND::SCORE, std::string(i_leaderboard), static_cast<double>(i_value)});
+  SocialManager::ReportScore(i_value, i_leaderboard);
 }
 
-void BattleLinks::SendLevelUp(int i_level) { Notify({KIND::ANALYTICS, "LevelUp", static_cast<double>(i_level)}); }
+void BattleLinks::SendLevelUp(int i_level) {
+  Notify({KIND::ANALYTICS, "LevelUp", static_cast<double>(i_level)});
+  Analytics::CustomEvent("LevelUp", {{"level", i_level}});
+}
 
 void BattleLinks::ShowBanner() { Notify({KIND::BANNER, "banner"}); }
 

@@ -5,6 +5,7 @@
 #include "battle/battle_links.hpp"
 #include "battle/face_controller.hpp"
 #include "battle/game_manager.hpp"
+#include "battle/gem_box_manager.hpp"
 #include "battle/rock.hpp"
 #include "battle/rock_manager.hpp"
 #include "data/util.hpp"
@@ -245,11 +246,16 @@ engine::Vec3 CharMain::LookGoal(float& o_fraction) const {
   return goal;
 }
 
-engine::Vec3 CharMain::VirtualCameraPosition(int /*i_index*/) const {
-  return node()->position() + engine::Vec3{0.f, 5.5f, -3.f};
+engine::Vec3 CharMain::VirtualCameraPosition(int i_index) const {
+  const engine::Node* camera = _trCineCam[static_cast<std::size_t>(i_index)];
+  return camera != nullptr ? camera->position() : node()->position() + engine::Vec3{0.f, 5.5f, -3.f};
 }
 
-std::optional<engine::Vec3> CharMain::GemBoxPosition() const { return std::nullopt; }
+std::optional<engine::Vec3> CharMain::GemBoxPosition() const {
+  const GemBoxManager* gemBox = GemBoxManager::Instance();
+  if (gemBox == nullptr || !gemBox->IsGemBox()) return std::nullopt;
+  return gemBox->_vGemBoxPos;
+}
 
 void CharMain::SetTrigger(const char* i_name) {
   if (_anim != nullptr) _anim->SetTrigger(i_name);

@@ -2,6 +2,7 @@
 // CharMain: the fighter. Turns an attack request into one of four strikes (punch, double
 // punch, kick, butt strike) with its animation, voice and slash effect; on each hit event
 // of the animation she computes the damage and hands it to the rock manager.
+#include <array>
 #include <optional>
 
 #include "battle/char_core.hpp"
@@ -84,6 +85,8 @@ class CharMain : public engine::Behaviour {
   float _timeTalkingChange = 0.f;
   FaceController* _face = nullptr;
   BlinkController* _blink = nullptr;
+  // Where the battle (0), boss (1) and idle (2) virtual cameras stand; the head turns to them.
+  std::array<engine::Node*, 3> _trCineCam{};
 
  private:
   void StandUp();

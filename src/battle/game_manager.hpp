@@ -25,6 +25,7 @@ enum class BUGTYPE : int;
 class Rock;
 class RockManager;
 class CharMain;
+class CharCore;
 class CharData;
 class MissionInfo;
 class MercManager;
@@ -155,12 +156,21 @@ class GameManager : public engine::Behaviour {
   Owned<CamManager> _cameraManager{nullptr, nullptr};
 
  private:
+  // Start: the current area becomes the first uncleared one (the last when all are).
+  void EnterFirstUnclearedArea();
+  void PayAbsence(double i_seconds);
+  // The relic, achievement and artifact registries.
+  void CreateRelicManager();
+  void ApplyRelicEffects(CharCore& io_core);
+  void RelicItemDrop(bool i_isBoss, int i_level);
+  void LoadArtifacts();
+  void ProcessAchievementsAndArtifacts();
+
   // Timed steps, run by name.
   void StartRockManager();
   void PlayInGameBGM();
   void GotoPrevAreaDelayed();
   engine::Routine ItemDrop(bool i_isBoss, int i_level);
-  void RaiseMessageText(const std::string& i_text, engine::Vec2 i_screenPoint, int i_fontSize);
 
   static inline GameManager* _instance = nullptr;
 };

@@ -6,6 +6,8 @@
 #include "battle/char_main.hpp"
 #include "battle/fragment_burst.hpp"
 #include "battle/game_manager.hpp"
+#include "battle/mission_info.hpp"
+#include "battle/obj_hit_effect.hpp"
 #include "battle/rock_manager.hpp"
 #include "data/obj_info.hpp"
 #include "engine/animator.hpp"
@@ -202,6 +204,8 @@ void Rock::React(const char* i_trigger, float i_quakeTime) {
 
 void Rock::FlashModel() {
   if (_rockObj == nullptr) return;
+  ObjHitEffect* flash = _rockObj->GetComponent<ObjHitEffect>();
+  if (flash != nullptr && _rockManager != nullptr) flash->Hit(_rockManager->_shaderHit);
 }
 
 void Rock::SetTrigger(const char* i_name) {
@@ -212,6 +216,9 @@ engine::Vec3 Rock::HitEffectPos() const {
   return _rockManager != nullptr ? _rockManager->HitEffectPos() : node()->position();
 }
 
-Rock::AreaFacts Rock::AreaOf(const MissionInfo* /*i_msnInfo*/) { return {}; }
+Rock::AreaFacts Rock::AreaOf(const MissionInfo* i_msnInfo) {
+  if (i_msnInfo == nullptr) return {};
+  return {i_msnInfo->_id, i_msnInfo->_bossRate};
+}
 
 }  // namespace rb

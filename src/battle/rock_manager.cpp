@@ -1,5 +1,7 @@
 #include "battle/rock_manager.hpp"
 
+#include "battle/mission_info.hpp"
+#include "battle/mission_manager.hpp"
 #include "battle/rock.hpp"
 #include "data/obj_info_manager.hpp"
 #include "data/util.hpp"
@@ -98,8 +100,15 @@ void RockManager::DestroyRock() {
   engine::World::Destroy(rock->node());
 }
 
-MissionInfo* RockManager::CurrentArea() const { return nullptr; }
-int RockManager::BossKindOf(const MissionInfo* /*i_msnInfo*/) { return -1; }
-bool RockManager::IsClearTriggerArea(const MissionInfo* /*i_msnInfo*/) { return false; }
+MissionInfo* RockManager::CurrentArea() const {
+  const MissionManager* missions = MissionManager::Instance();
+  return missions != nullptr ? missions->GetCurMission() : nullptr;
+}
+
+int RockManager::BossKindOf(const MissionInfo* i_msnInfo) { return i_msnInfo != nullptr ? i_msnInfo->_idBoss : -1; }
+
+bool RockManager::IsClearTriggerArea(const MissionInfo* i_msnInfo) {
+  return i_msnInfo != nullptr && !i_msnInfo->_isCleared && i_msnInfo->IsClearTriggerEnable();
+}
 
 }  // namespace rb

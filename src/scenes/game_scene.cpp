@@ -1,19 +1,27 @@
 #include "scenes/game_scene.hpp"
 
+#include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "battle/cam_manager.hpp"
 #include "battle/char_look.hpp"
 #include "battle/char_main.hpp"
 #include "battle/char_root_pos.hpp"
+#include "battle/effect_base.hpp"
+#include "battle/effect_coin.hpp"
 #include "battle/face_controller.hpp"
+#include "battle/floor_manager.hpp"
 #include "battle/fragment_burst.hpp"
 #include "battle/game_manager.hpp"
+#include "battle/obj_hit_effect.hpp"
 #include "battle/rock.hpp"
 #include "battle/rock_manager.hpp"
 #include "data/obj_info.hpp"
 #include "data/obj_info_manager.hpp"
 #include "engine/animator.hpp"
+#include "engine/camera_rig.hpp"
 #include "engine/node.hpp"
 #include "engine/prefabs.hpp"
 #include "engine/resources.hpp"
@@ -108,17 +116,61 @@ engine::Node* MakeRockHolder(engine::Node* i_parent) {
   return holder;
 }
 
+// Every rock model carries its fragment burst and the hit flash.
 engine::Node* MakeRockModel(const std::string& i_name, engine::Node* i_parent) {
   engine::Node* model = engine::World::Current().CreateNode(i_name, i_parent);
   model->AddComponent<FragmentBurst>();
+  model->AddComponent<ObjHitEffect>()->_shader = "Standard";
   return model;
 }
 
-// A one-shot effect: a plain node that goes away after its life time.
-engine::Node* MakeEffect(const std::string& i_name, engine::Node* i_parent) {
+// A one-shot effect; the pooled ones go back to the pool at the end of their life.
+engine::Node* MakeEffect(const std::string& i_name, bool i_isSpawn, engine::Node* i_parent) {
   engine::Node* effect = engine::World::Current().CreateNode(i_name, i_parent);
-  engine::World::Destroy(effect, 2.f);
+  auto* base = effect->AddComponent<EffectBase>();
+  base->_particle = true;
+  base->_isSpawn = i_isSpawn;
   return effect;
+}
+
+engine::Node* MakeCoin(engine::Node* i_parent) {
+  engine::Node* coin = engine::World::Current().CreateNode("Coin", i_parent);
+  engine::Node* picture = engine::World::Current().CreateNode("Picture", coin);
+  auto* effect = coin->AddComponent<EffectCoin>();
+  effect->_trRoot = coin;
+  effect->_trCoin = picture;
+  return coin;
+}
+
+// Puts the controller's choice of live camera and its shake onto the camera rig the front
+// end draws with.
+class CineCamSync : public engine::Behaviour {
+ public:
+  void LateUpdate() override {
+    const CamManager* cams = CamManager::Instance();
+    if (cams == nullptr) return;
+    for (int i = 0; i < CamManager::kCamCount; ++i) {
+      engine::VirtualCamera* camera = _cameras[static_cast<std::size_t>(i)];
+      if (camera == nullptr) continue;
+      camera->priority = cams->IsLive(i) ? 20 : 10;
+      if (auto* noise = camera->node()->GetComponent<engine::CameraNoise>()) {
+        const CamManager::NoiseGains gains = cams->GetNoise(i);
+        noise->amplitudeGain = gains.amplitudeGain;
+        noise->frequencyGain = gains.frequencyGain;
+      }
+    }
+  }
+  std::array<engine::VirtualCamera*, CamManager::kCamCount> _cameras{};
+};
+
+std::shared_ptr<AnimatorController> MakeGameCamController() {
+  auto c = std::make_shared<AnimatorController>();
+  c->AddState("stay", {"stay", 1.f, true});
+  // The walk to the next area.
+  c->AddState("GoNextScene", {"GoNextScene", 1.5f, false});
+  c->AddAnyStateTransition("GoNextScene").Trigger(CamManager::kNextSceneTrigger);
+  c->AddTransition("GoNextScene", "stay").ExitTime(1.f);
+  return c;
 }
 
 // Rock model names from the rock table, read directly: the templates exist before the
@@ -167,13 +219,18 @@ void GameScene::RegisterPrefabs() {
     engine::Prefabs::Register("Prefabs\\Obj\\" + name,
                               [name](engine::Node* i_parent) { return MakeRockModel(name, i_parent); });
   }
-  for (const char* path :
-       {"Prefabs/Effect/EffPunchHit", "Prefabs/Effect/CFX2_RockHit", "Prefabs/Effect/EffBossDown",
-        "Prefabs/Effect/EffKickSlash", "Prefabs/Effect/EffPunchSlash", "Prefabs/Effect/EffMagicHit",
-        "Prefabs\\Effect\\Eff_Victory", "Prefabs\\Effect\\Eff_LevelUP"}) {
+  // Effects taken from the pool, and the ones made new each time.
+  const std::pair<const char*, bool> effects[] = {
+      {"Prefabs/Effect/EffPunchHit", true},     {"Prefabs/Effect/CFX2_RockHit", true},
+      {"Prefabs/Effect/EffBossDown", true},     {"Prefabs/Effect/EffKickSlash", true},
+      {"Prefabs/Effect/EffPunchSlash", true},   {"Prefabs/Effect/EffMagicHit", false},
+      {"Prefabs\\Effect\\Eff_Victory", false}, {"Prefabs\\Effect\\Eff_LevelUP", false}};
+  for (const auto& [path, pooled] : effects) {
     const std::string name = std::string(path).substr(std::string(path).find_last_of("/\\") + 1);
-    engine::Prefabs::Register(path, [name](engine::Node* i_parent) { return MakeEffect(name, i_parent); });
+    const bool isSpawn = pooled;
+    engine::Prefabs::Register(path, [name, isSpawn](engine::Node* i_parent) { return MakeEffect(name, isSpawn, i_parent); });
   }
+  engine::Prefabs::Register(kCoinPrefab, [](engine::Node* i_parent) { return MakeCoin(i_parent); });
 }
 
 CharMain* GameScene::CreateFighter(engine::World& i_world, engine::Node* i_parent) {
@@ -209,16 +266,42 @@ void GameScene::Build(engine::World& i_world) {
   engine::Node* root = i_world.CreateNode("Game");
   engine::Node* effRoot = i_world.CreateNode("EffRoot", root);
 
+  // Cameras: 0 the battle view, 1 the boss view, 2 the idle view in front of the fighter.
+  engine::Node* cameras = i_world.CreateNode("Cameras", root);
+  cameras->AddComponent<engine::CameraRig>()->blendTime = 1.f;
+  auto* sync = cameras->AddComponent<CineCamSync>();
+  const engine::Vec3 cameraAt[CamManager::kCamCount] = {{0.f, 5.f, 17.f}, {0.f, 8.f, 20.f}, {0.f, 4.5f, 1.f}};
+  std::array<engine::Node*, 3> cameraNodes{};
+  for (int i = 0; i < CamManager::kCamCount; ++i) {
+    engine::Node* node = i_world.CreateNode("CineCam" + std::to_string(i), cameras);
+    node->SetLocalPosition(cameraAt[i]);
+    auto* camera = node->AddComponent<engine::VirtualCamera>();
+    if (i < CamManager::kNoiseCount) node->AddComponent<engine::CameraNoise>()->seed = static_cast<std::uint32_t>(i + 1);
+    sync->_cameras[static_cast<std::size_t>(i)] = camera;
+    cameraNodes[static_cast<std::size_t>(i)] = node;
+  }
+  engine::Node* gameCam = i_world.CreateNode("GameCam", cameras);
+  auto* gameCamAnim = gameCam->AddComponent<engine::Animator>();
+  static const std::shared_ptr<const AnimatorController> s_gameCam = MakeGameCamController();
+  gameCamAnim->SetController(s_gameCam);
+
+  // Scenery.
+  engine::Node* backdrop = i_world.CreateNode("Backdrop", root);
+  backdrop->SetLocalPosition({0.f, 8.f, -30.f});
+  auto* backRenderer = backdrop->AddComponent<BackdropRenderer>();
+  auto* floorRenderer = i_world.CreateNode("Floor", root)->AddComponent<FloorRenderer>();
+
   engine::Node* rocks = i_world.CreateNode("RockManager", root);
   auto* rockManager = rocks->AddComponent<RockManager>();
   rockManager->_prefStone = kRockHolderPrefab;
   engine::Node* hitPoint = i_world.CreateNode("HitEffect", root);
-  hitPoint->SetLocalPosition({0.f, 2.5f, -1.f});
+  hitPoint->SetLocalPosition({0.f, 2.f, 0.5f});
   rockManager->_trHitEffect = hitPoint;
 
   CharMain* fighter = CreateFighter(i_world, root);
-  fighter->node()->SetLocalPosition({0.f, 0.f, 4.f});
+  fighter->node()->SetLocalPosition({0.f, 0.f, 7.f});
   fighter->_rockManager = rockManager;
+  fighter->_trCineCam = cameraNodes;
 
   engine::Node* controller = i_world.CreateNode("GameManager", root);
   auto* game = controller->AddComponent<GameManager>();
@@ -226,6 +309,11 @@ void GameScene::Build(engine::World& i_world) {
   game->_rockManager = rockManager;
   game->_trEffRoot = effRoot;
   game->_prefCoin = kCoinPrefab;
+  if (FloorManager* floor = game->GetFloorManager()) {
+    floor->_sprRedner = backRenderer;
+    floor->_meshRender = floorRenderer;
+  }
+  if (CamManager* cams = game->GetCamManager()) cams->_animGameCam = gameCamAnim;
 
   for (const Step& step : Steps()) step(i_world, *game);
 }
