@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/behaviour.hpp"
+
 namespace engine {
 
 struct HttpResult {
@@ -63,5 +65,12 @@ int HttpPendingCount();
 // Aborts every transfer and waits for the workers; no callback runs afterwards.
 // Called at shutdown and by tests between cases.
 void HttpShutdown();
+
+// Delivers finished requests once per frame; put one on a kept node (DontDestroyOnLoad)
+// when the frame loop does not call HttpPoll itself.
+class HttpPump : public Behaviour {
+ public:
+  void Update() override { HttpPoll(); }
+};
 
 }  // namespace engine

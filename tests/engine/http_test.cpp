@@ -1,6 +1,9 @@
 // The web GET against a small HTTP server on 127.0.0.1 that lives for one test.
 #include "engine/http.hpp"
 
+#include "engine/node.hpp"
+#include "support/world_fixture.hpp"
+
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -324,6 +327,26 @@ TEST_F(HttpTest, ShutdownAbortsStalledTransfersQuickly) {
   EXPECT_EQ(engine::HttpPoll(), 0);
   EXPECT_FALSE(called);
   EXPECT_EQ(engine::HttpPendingCount(), 0);
+}
+
+class HttpPumpTest : public rbtest::WorldFixture {
+ protected:
+  void TearDown() override {
+    engine::HttpShutdown();
+    WorldFixture::TearDown();
+  }
+};
+
+TEST_F(HttpPumpTest, FrameLoopDeliversThroughThePump) {
+  world().CreateNode("Net")->AddComponent<engine::HttpPump>();
+  bool called = false;
+  engine::HttpGetAsync("ftp://example.com/x", 1.f, 16, [&](const engine::HttpResult& i_r) {
+    called = true;
+    EXPECT_FALSE(i_r.ok);
+  });
+  EXPECT_FALSE(called);
+  Step();
+  EXPECT_TRUE(called);
 }
 
 }  // namespace
