@@ -26,6 +26,14 @@ struct LoadError {
   pugi::xml_node node;
 };
 
+// Joins message pieces into one text.
+template <class... P>
+std::string Join(const P&... i_pieces) {
+  std::string out;
+  (out.append(std::string_view(i_pieces)), ...);
+  return out;
+}
+
 class Reader {
  public:
   Reader(std::string_view i_text, std::string_view i_source) : _text(i_text), _source(i_source) {}
@@ -67,14 +75,12 @@ class Reader {
   }
 
   static std::optional<LoadError> Missing(const pugi::xml_node& i_parent, std::string_view i_child) {
-    return LoadError{"<" + std::string(i_parent.name()) + "> has no <" + std::string(i_child) + ">", i_parent};
+    return LoadError{Join("<", i_parent.name(), "> has no <", i_child, ">"), i_parent};
   }
   static std::optional<LoadError> Malformed(const pugi::xml_node& i_parent, std::string_view i_child,
                                             std::string_view i_kind) {
     pugi::xml_node child = XmlLoader::Child(i_parent, i_child);
-    return LoadError{"<" + std::string(i_child) + "> \"" + std::string(child.child_value()) + "\" is not " +
-                         std::string(i_kind),
-                     child ? child : i_parent};
+    return LoadError{Join("<", i_child, "> \"", child.child_value(), "\" is not ", i_kind), child ? child : i_parent};
   }
 
   template <class T>
@@ -106,7 +112,7 @@ class Reader {
         return std::nullopt;
       }
     }
-    return LoadError{"<" + std::string(i_child) + "> \"" + std::string(text) + "\" names no member", child};
+    return LoadError{Join("<", i_child, "> \"", text, "\" names no member"), child};
   }
 
   // The curve values are texts read as doubles; a missing or empty one reads as 0.
@@ -131,9 +137,9 @@ class Reader {
 
   static std::optional<LoadError> ReadSkill(const pugi::xml_node& i_node, SkillInfo& o_info) {
     pugi::xml_attribute id = i_node.attribute("id");
-    if (!id) return LoadError{"<" + std::string(i_node.name()) + "> has no id attribute", i_node};
+    if (!id) return LoadError{Join("<", i_node.name(), "> has no id attribute"), i_node};
     std::optional<int32_t> idValue = XmlLoader::ParseInt(id.value());
-    if (!idValue) return LoadError{"the id \"" + std::string(id.value()) + "\" is not an integer", i_node};
+    if (!idValue) return LoadError{Join("the id \"", id.value(), "\" is not an integer"), i_node};
     o_info._id = *idValue;
 
     std::optional<LoadError> error;

@@ -272,6 +272,8 @@ SkillInfoDictionary SampleRecords() {
 }
 
 TEST_F(SkillInfoLoaderTest, WrittenDocumentReadsBackIntoEqualRecords) {
+  // Names and descriptions come from the terms when there are some; here there are none.
+  engine::Localization::LoadFromText("Key\tEnglish\tKorean\n");
   SkillInfoDictionary original = SampleRecords();
   const std::string path = (dataDir() / "SkillInfo.xml").string();
   ASSERT_TRUE(SkillInfoLoader::SaveSkillInfo(path, original));
@@ -283,6 +285,7 @@ TEST_F(SkillInfoLoaderTest, WrittenDocumentReadsBackIntoEqualRecords) {
     EXPECT_EQ(*back.GetByIndex(i), *original.GetByIndex(i)) << "record " << i;
   }
   EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+  engine::Localization::Clear();
 }
 
 TEST_F(SkillInfoLoaderTest, WriterUsesTheDocumentLayout) {
