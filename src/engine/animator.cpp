@@ -426,9 +426,10 @@ void Animator::Advance(float i_seconds) {
     const float point = NextExitPoint(&exit);
     const float stop = (exit != nullptr && point <= target) ? point : target;
     const float from = _stateTime;
+    const unsigned generation = _generation;
     const float reachedAt = Run(from, stop);
     remaining = std::max(0.f, remaining - (reachedAt - from) / stateSpeed);
-    if (reachedAt < stop) continue;  // a listener switched the state: the rest runs there
+    if (_generation != generation) continue;  // a listener switched the state: the rest runs there
     if (exit == nullptr || stop < point) break;
     mayTransition = true;
     arrivedExit = exit;

@@ -193,6 +193,20 @@ TEST_F(AnimatorTest, ListenerThatSwitchesStateStopsTheOldClip) {
   EXPECT_FLOAT_EQ(_anim->StateTime(), 0.75f);
 }
 
+TEST_F(AnimatorTest, ListenerThatSwitchesAtTheExitPointIsNotOverruled) {
+  // The panel's closing clip ends in an event whose listener shows the next panel state.
+  auto c = std::make_shared<AnimatorController>();
+  c->AddState("open", {"open", 0.25f, false, {{0.25f, "OnAniEnd"}}});
+  c->AddState("closed", {"closed", 1.f, true});
+  c->AddState("shown", {"shown", 1.f, true});
+  c->AddTransition("open", "closed").ExitTime(1.f);
+  _anim->SetController(c);
+  _anim->OnAnimationEvent.Add(this, [this](const std::string&) { _anim->Play("shown"); });
+  Step(1.f);
+  EXPECT_EQ(_anim->CurrentStateName(), "shown");
+  EXPECT_FLOAT_EQ(_anim->StateTime(), 0.75f);
+}
+
 TEST_F(AnimatorTest, EventsReachBothReceiversAndListeners) {
   std::vector<std::string> heard;
   _anim->OnAnimationEvent.Add(this, [&](const std::string& i_name) { heard.push_back(i_name); });
