@@ -106,13 +106,13 @@ TEST_F(LocalizationTest, SystemLanguageFollowsTheLocaleVariables) {
   }
 }
 
-TEST_F(LocalizationTest, ShippedTermsResourceLoads) {
+TEST_F(LocalizationTest, ShippedTermsLoadWithoutDuplicatesOrMissingColumns) {
 #ifdef RB_ASSET_DIR
   auto saved = engine::AssetDir();
   engine::SetAssetDir(RB_ASSET_DIR);
   engine::LogCapture log;
   EXPECT_TRUE(Localization::Load());
-  EXPECT_EQ(log.Count(engine::LogType::ERROR), 0u);
+  for (const auto& line : log.Lines()) ADD_FAILURE() << line.text;
   engine::SetAssetDir(saved);
 #endif
 }
