@@ -1,6 +1,6 @@
 #include "audio/sound_bank.hpp"
 
-#include <chrono>
+#include <vector>
 
 #include "audio/sound_recipes.hpp"
 #include "engine/log.hpp"
@@ -25,6 +25,7 @@ SoundBank& SoundBank::Instance() {
 
 void SoundBank::SetSampleRate(int i_rate) {
   if (i_rate == _rate || i_rate < 1000) return;
+  StopWorker();
   _rate = i_rate;
   _clips.clear();
 }
@@ -47,28 +48,40 @@ void SoundBank::InstallAsClipProvider() {
   engine::AudioClips::SetProvider([](std::string_view i_path) { return SoundBank::Instance().Load(i_path); });
 }
 
-void SoundBank::PrewarmMusic() {
-  for (const SoundRecipe& r : SoundRecipes::All())
-    if (r.isMusic) Load(r.name)->Prepare();
+SoundBank::~SoundBank() { StopWorker(); }
+
+void SoundBank::StopWorker() {
+  _stopWorker = true;
+  if (_effectsWorker.joinable()) _effectsWorker.join();
+  _stopWorker = false;
 }
 
-bool SoundBank::RenderPending(double i_budgetSeconds) {
-  using Clock = std::chrono::steady_clock;
-  const auto start = Clock::now();
-  bool renderedOne = false;
+void SoundBank::Prewarm() {
+  if (_effectsWorker.joinable()) return;
+  std::vector<engine::AudioClipPtr> effects;
   for (const SoundRecipe& r : SoundRecipes::All()) {
-    if (r.isMusic) continue;
     engine::AudioClipPtr clip = Load(r.name);
-    if (clip->IsReady()) continue;
-    // At least one per call, so any budget makes progress.
-    if (renderedOne && std::chrono::duration<double>(Clock::now() - start).count() >= i_budgetSeconds) return false;
-    clip->Prepare();
-    renderedOne = true;
+    if (r.isMusic) {
+      clip->Prepare();
+    } else {
+      effects.push_back(std::move(clip));
+    }
   }
-  return true;
+  // Short clips render inline in Prepare: on this worker, unless a Play got there first.
+  _effectsWorker = std::thread([this, effects = std::move(effects)] {
+    for (const engine::AudioClipPtr& clip : effects) {
+      if (_stopWorker.load()) return;
+      clip->Prepare();
+    }
+  });
+}
+
+void SoundBank::WaitAll() {
+  for (const SoundRecipe& r : SoundRecipes::All()) Load(r.name)->Wait();
 }
 
 void SoundBank::Clear() {
+  StopWorker();
   _clips.clear();
   _reported.clear();
 }

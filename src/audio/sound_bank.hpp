@@ -2,13 +2,16 @@
 // The sound bank: makes every sound of the game from its recipe, so the game ships no audio
 // files. A clip is made on first request with its length known at once; its samples are
 // only rendered when a device that plays them asks (the silent device never does, so tests
-// and headless runs cost nothing). With a real device, the music renders on worker threads
-// from the start and the effects a few per frame within a time budget, so the first frame
-// is never held up.
+// and headless runs cost nothing). With a real device the whole bank is rendered ahead on
+// worker threads (each music piece on its own, the effects on one more), so the first frame
+// is never held up; an effect asked for before its turn renders at once on the caller's
+// thread (a few milliseconds).
+#include <atomic>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "engine/audio_clip.hpp"
 
@@ -31,18 +34,21 @@ class SoundBank {
   // Makes Load the engine's source of clips.
   void InstallAsClipProvider();
 
-  // Starts rendering every music piece in the background.
-  void PrewarmMusic();
-  // Renders effects that are not ready yet until i_budgetSeconds of wall time are spent;
-  // true once every effect is ready.
-  bool RenderPending(double i_budgetSeconds);
+  // Starts rendering every sound in the background; does nothing once started.
+  void Prewarm();
+  // Blocks until every sound is ready (tools and benchmarks).
+  void WaitAll();
 
   void Clear();
 
  private:
   SoundBank() = default;
+  ~SoundBank();
+  void StopWorker();
 
   int _rate = kDefaultSampleRate;
+  std::thread _effectsWorker;
+  std::atomic<bool> _stopWorker{false};
   std::map<std::string, engine::AudioClipPtr, std::less<>> _clips;
   std::set<std::string, std::less<>> _reported;
 };

@@ -15,9 +15,6 @@ namespace rb {
 
 namespace {
 
-// Seconds of wall time per frame the bank may spend rendering effects ahead of use.
-constexpr double kRenderBudget = 0.002;
-
 struct VolumeSettings {
   float percent[3] = {100.f, 100.f, 100.f};
   SoundManager::VolumeProvider provider;
@@ -76,12 +73,11 @@ void SoundManager::Awake() {
 void SoundManager::Update() {
   engine::AudioDevice& device = engine::AudioDevice::Current();
   device.Update();
-  if (!device.WantsSamples()) return;
-  if (!_prewarmed) {
-    SoundBank::Instance().PrewarmMusic();
+  // A device that plays samples wants the bank ready before the sounds are asked for.
+  if (device.WantsSamples() && !_prewarmed) {
+    SoundBank::Instance().Prewarm();
     _prewarmed = true;
   }
-  if (!_effectsReady) _effectsReady = SoundBank::Instance().RenderPending(kRenderBudget);
 }
 
 bool SoundManager::LoadSoundInfo() {

@@ -66,7 +66,6 @@ class SoundManager : public MonoSingleton<SoundManager> {
   std::optional<float> VolumeOf(VOLUME_TYPE i_type) const;
 
   bool _prewarmed = false;
-  bool _effectsReady = false;
   std::set<int> _reportedIds;
 };
 

@@ -200,15 +200,19 @@ TEST(SoundBankTest, ClipsAreMadeOnceAndNotRenderedUntilAsked) {
   EXPECT_EQ(click->Frames(), SoundRecipes::FrameCount(*SoundRecipes::Find("Sound/UI/BtnClick"), bank.SampleRate()));
 }
 
-TEST(SoundBankTest, RenderingAheadWithinABudgetGetsEveryEffectReady) {
+TEST(SoundBankTest, PrewarmRendersTheWholeBankInTheBackground) {
   SoundBank& bank = SoundBank::Instance();
   bank.SetSampleRate(kTestRate);
-  int frames = 0;
-  while (!bank.RenderPending(0.0) && frames < 1000) ++frames;
-  EXPECT_GT(frames, 0) << "a zero budget renders one effect per call";
-  EXPECT_TRUE(bank.Load("Sound/Crush/Glass")->IsReady());
-  EXPECT_FALSE(bank.Load("Sound/Music/Boss")->IsReady()) << "music is left to the workers";
+  bank.Prewarm();
+  bank.Prewarm();  // a second call changes nothing
+  bank.WaitAll();
+  for (const SoundRecipe& r : SoundRecipes::All()) {
+    engine::AudioClipPtr clip = bank.Load(r.name);
+    ASSERT_TRUE(clip->IsReady()) << r.name;
+    EXPECT_EQ(clip->Samples()->size(), SoundRecipes::FrameCount(r, kTestRate) * static_cast<std::size_t>(r.channels));
+  }
   bank.SetSampleRate(SoundBank::kDefaultSampleRate);
+  EXPECT_FALSE(bank.Load("Sound/UI/BtnClick")->IsReady()) << "a new rate makes new clips";
 }
 
 TEST(SoundExportTest, UnwritableFolderIsReportedNotCrashed) {
