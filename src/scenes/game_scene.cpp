@@ -74,7 +74,8 @@ std::shared_ptr<AnimatorController> MakeFighterController() {
   c->AddAnyStateTransition("salute").Trigger("salute");
   c->AddAnyStateTransition("dance").Trigger("dance");
   c->AddAnyStateTransition("danceready").Trigger("danceready");
-  c->AddAnyStateTransition("idle").Trigger("idle").NoSelf();
+  // Also from idle itself, so the trigger never lingers to cut the next strike short.
+  c->AddAnyStateTransition("idle").Trigger("idle");
   c->AddTransition("kneeldown", "kneeldowntoup").Trigger("kneeldowntoup");
   for (const char* done : {"punchNormal", "punchDouble", "buttStrike", "kick", "kneeldowntoup", "salute"}) {
     c->AddTransition(done, "idle").ExitTime(1.f);
