@@ -28,6 +28,7 @@ class PlayerPrefs {
 
   // Writes the changes to disk; true when they are durably there (or there were none).
   static bool Save();
+  static bool Flush() { return Save(); }
   static bool HasUnsavedChanges();
 
   // Drops the in-memory map and the connection WITHOUT saving (as a kill would), then
