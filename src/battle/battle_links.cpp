@@ -2,12 +2,14 @@
 
 #include <utility>
 
+#include "audio/sound_manager.hpp"
 #include "battle/effect_base.hpp"
 #include "engine/log.hpp"
 #include "engine/node.hpp"
 #include "engine/prefabs.hpp"
 #include "engine/static_resets.hpp"
 #include "player/social_manager.hpp"
+#include "ui/ui_popup_manager.hpp"
 #include "services/analytics.hpp"
 
 namespace rb {
@@ -40,11 +42,18 @@ void BattleLinks::Notify(Call i_call) {
 
 void BattleLinks::PlaySound(SOUND_ID i_id, float i_delay) {
   Notify({KIND::SOUND, std::string(ToString(i_id)), i_delay});
+  if (SoundManager* sound = SoundManager::Instance()) sound->Play(i_id, false, i_delay);
 }
 
-void BattleLinks::PlayBGM(SOUND_ID i_id) { Notify({KIND::BGM, std::string(ToString(i_id))}); }
+void BattleLinks::PlayBGM(SOUND_ID i_id) {
+  Notify({KIND::BGM, std::string(ToString(i_id))});
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlayBGM(i_id);
+}
 
-void BattleLinks::FadeOut(SOUND_ID i_id) { Notify({KIND::FADE_OUT, std::string(ToString(i_id))}); }
+void BattleLinks::FadeOut(SOUND_ID i_id) {
+  Notify({KIND::FADE_OUT, std::string(ToString(i_id))});
+  if (SoundManager* sound = SoundManager::Instance()) sound->FadeOut(i_id);
+}
 
 engine::Node* BattleLinks::SpawnEffect(std::string_view i_path, engine::Vec3 i_position, bool i_isSpawn) {
   Notify({KIND::EFFECT, std::string(i_path), i_isSpawn ? 1.0 : 0.0, i_position});
@@ -67,6 +76,9 @@ void BattleLinks::FloatText(const std::string& i_text, engine::Color i_color, in
 
 void BattleLinks::ShowAlert(int i_id, const std::string& i_title, const std::string& i_message) {
   Notify({KIND::ALERT, i_title + "\n" + i_message, static_cast<double>(i_id)});
+  if (UIPopupManager* popup = UIPopupManager::Instance()) {
+    popup->ShowAlert(i_id, UIPanelAlert::TYPE::CLOSE, i_title, i_message);
+  }
 }
 
 void BattleLinks::ReportScore(long long i_value, std::string_view i_leaderboard) {
