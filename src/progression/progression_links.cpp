@@ -2,7 +2,10 @@
 
 #include <utility>
 
+#include "audio/sound_manager.hpp"
 #include "engine/static_resets.hpp"
+#include "ui/ui_panel_alert.hpp"
+#include "ui/ui_popup_manager.hpp"
 
 namespace rb {
 
@@ -25,10 +28,14 @@ void ProgressionLinks::SetObserver(Observer i_observer) { TheObserver() = std::m
 
 void ProgressionLinks::PlaySound(SOUND_ID i_id) {
   Notify(Call{KIND::SOUND, i_id, 0, {}, {}});
+  if (SoundManager* sound = SoundManager::Instance()) sound->Play(i_id, false, 0.f);
 }
 
 void ProgressionLinks::ShowAlert(int i_id, const std::string& i_title, const std::string& i_message) {
   Notify(Call{KIND::ALERT, SOUND_ID::NONE, i_id, i_title, i_message});
+  if (UIPopupManager* popup = UIPopupManager::Instance()) {
+    popup->ShowAlert(i_id, UIPanelAlert::TYPE::CLOSE, i_title, i_message, 0.f);
+  }
 }
 
 }  // namespace rb

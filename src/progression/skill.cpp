@@ -4,6 +4,7 @@
 
 #include "battle/char_core.hpp"
 #include "battle/game_manager.hpp"
+#include "battle/gem_box_manager.hpp"
 #include "engine/prefs_store.hpp"
 #include "engine/time.hpp"
 #include "player/buf.hpp"
@@ -153,6 +154,7 @@ void Skill::SetEffect(CharCore& i_core) {
     targets.expAdd = &game->_expAdd;
     targets.timeNotConnect = &game->_timeNotConnect;
     targets.reduceEnemyCount = &game->_reduceEnemyCount;
+    if (GemBoxManager* gemBox = game->GetGemBoxManager()) targets.rateGemBox = &gemBox->_rateGemBox;
   }
   SetEffect(i_core, targets);
 }

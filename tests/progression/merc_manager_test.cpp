@@ -11,6 +11,8 @@
 #include "progression/merc_info.hpp"
 #include "progression_fixture.hpp"
 #include "scenes/game_scene.hpp"
+#include "ui/ui_panel_alert.hpp"
+#include "ui/ui_popup_manager.hpp"
 
 namespace rb {
 namespace {
@@ -140,6 +142,14 @@ TEST_F(MercManagerTest, BuyingWithTooLittleGoldShowsTheAlertAndChangesNothing) {
   EXPECT_EQ(Alerts()[0].message, "Not enough money.");
   EXPECT_EQ(CountSounds(SOUND_ID::SFX_UPGRADE), 0);
   EXPECT_FALSE(engine::SaveStore::FileExists("merc.dat"));
+  // The popup host shows it as a close-type alert.
+  UIPanelAlert* alert = UIPopupManager::Instance()->panelAlert();
+  ASSERT_NE(alert, nullptr);
+  EXPECT_TRUE(alert->IsShow());
+  EXPECT_EQ(alert->IdAlert(), 100);
+  EXPECT_EQ(alert->Type(), UIPanelAlert::TYPE::CLOSE);
+  EXPECT_EQ(alert->Title(), "Mercenary");
+  EXPECT_EQ(alert->Info(), "Not enough money.");
 }
 
 TEST_F(MercManagerTest, HiringWithExactlyThePriceLeavesNoGold) {
