@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/animator.hpp"
+#include "engine/camera_rig.hpp"
+#include "engine/node.hpp"
 #include "engine/log.hpp"
 #include "engine/time.hpp"
 
@@ -14,7 +16,12 @@ CamManager::~CamManager() {
   if (_instance == this) _instance = nullptr;
 }
 
-void CamManager::Init() { _cineNoise = {}; }
+void CamManager::Init() {
+  for (int i = 0; i < kNoiseCount; ++i) {
+    engine::VirtualCamera* cam = _cineCam[static_cast<std::size_t>(i)];
+    _cineNoise[static_cast<std::size_t>(i)] = cam != nullptr ? cam->node()->GetComponent<engine::CameraNoise>() : nullptr;
+  }
+}
 
 void CamManager::ActiveCineCam(int i_idxCam) {
   if (i_idxCam < 0 || i_idxCam >= kCamCount) {
@@ -22,7 +29,9 @@ void CamManager::ActiveCineCam(int i_idxCam) {
     return;
   }
   _curCineCam = i_idxCam;
-  for (int i = 0; i < kCamCount; ++i) _cineCam[static_cast<std::size_t>(i)] = i == i_idxCam;
+  for (int i = 0; i < kCamCount; ++i) {
+    if (engine::VirtualCamera* cam = _cineCam[static_cast<std::size_t>(i)]) cam->SetEnabled(i == i_idxCam);
+  }
   Noise(0.f, _quakeFreq);
   _quakeTime = 0.f;
 }
@@ -36,7 +45,10 @@ void CamManager::Quake(float i_time, float i_quakePower) {
 
 void CamManager::Noise(float i_amplitudeGain, float i_frequencyGain) {
   if (_curCineCam < 0 || _curCineCam >= kNoiseCount) return;
-  _cineNoise[static_cast<std::size_t>(_curCineCam)] = {i_amplitudeGain, i_frequencyGain};
+  engine::CameraNoise* noise = _cineNoise[static_cast<std::size_t>(_curCineCam)];
+  if (noise == nullptr) return;
+  noise->amplitudeGain = i_amplitudeGain;
+  noise->frequencyGain = i_frequencyGain;
 }
 
 void CamManager::OnDamage() { Quake(kHitQuakeTime, _quakePowerHit); }
@@ -66,12 +78,16 @@ void CamManager::PlayNextScene() {
 }
 
 bool CamManager::IsLive(int i_idxCam) const {
-  return i_idxCam >= 0 && i_idxCam < kCamCount && _cineCam[static_cast<std::size_t>(i_idxCam)];
+  if (i_idxCam < 0 || i_idxCam >= kCamCount) return false;
+  const engine::VirtualCamera* cam = _cineCam[static_cast<std::size_t>(i_idxCam)];
+  return cam != nullptr ? cam->enabled() : i_idxCam == _curCineCam;
 }
 
 CamManager::NoiseGains CamManager::GetNoise(int i_idxCam) const {
   if (i_idxCam < 0 || i_idxCam >= kNoiseCount) return {};
-  return _cineNoise[static_cast<std::size_t>(i_idxCam)];
+  const engine::CameraNoise* noise = _cineNoise[static_cast<std::size_t>(i_idxCam)];
+  if (noise == nullptr) return {};
+  return {noise->amplitudeGain, noise->frequencyGain};
 }
 
 }  // namespace rb

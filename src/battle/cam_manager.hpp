@@ -5,7 +5,9 @@
 
 namespace engine {
 class Animator;
-}
+class CameraNoise;
+class VirtualCamera;
+}  // namespace engine
 
 namespace rb {
 
@@ -28,6 +30,7 @@ class CamManager {
   struct NoiseGains {
     float amplitudeGain = 0.f;
     float frequencyGain = 0.f;
+    bool operator==(const NoiseGains&) const = default;
   };
 
   explicit CamManager(GameManager* i_gameManager = nullptr);
@@ -59,15 +62,16 @@ class CamManager {
 
   bool IsQuakeBreak() const { return _isQuakeBreak; }
   int CurCineCam() const { return _curCineCam; }
+  // Camera i is the one made live last (its virtual camera enabled).
   bool IsLive(int i_idxCam) const;
-  // The noise gains of camera i (0 and 1); zero gains for any other index.
+  // The noise gains of camera i (0 and 1); zero gains when it has no noise component.
   NoiseGains GetNoise(int i_idxCam) const;
 
   // --- fields in declared order ----------------------------------------------------------
   GameManager* _gameManager = nullptr;
   int _curCineCam = 0;
-  std::array<bool, kCamCount> _cineCam{true, false, false};  // live flags
-  std::array<NoiseGains, kNoiseCount> _cineNoise{};
+  std::array<engine::VirtualCamera*, kCamCount> _cineCam{};
+  std::array<engine::CameraNoise*, kNoiseCount> _cineNoise{};
   float _quakePowerHit = 0.5f;
   float _quakePowerBreak = 0.5f;
   float _quakePowerBossStart = 0.5f;

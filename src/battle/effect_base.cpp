@@ -1,6 +1,7 @@
 #include "battle/effect_base.hpp"
 
 #include "engine/node.hpp"
+#include "engine/object_pool.hpp"
 #include "engine/prefabs.hpp"
 #include "engine/time.hpp"
 #include "engine/world.hpp"
@@ -10,8 +11,8 @@ namespace rb {
 engine::Node* EffectBase::SpawnEffect(std::string_view i_strEffPath, engine::Vec3 i_vPos, bool i_isSpawn) {
   // A missing template only loses the visual.
   if (!engine::Prefabs::Has(i_strEffPath)) return nullptr;
-  (void)i_isSpawn;
-  engine::Node* effect = engine::Prefabs::Instantiate(i_strEffPath);
+  engine::Node* effect =
+      i_isSpawn ? engine::ObjectPool::Spawn(i_strEffPath, i_vPos) : engine::Prefabs::Instantiate(i_strEffPath);
   if (effect == nullptr) return nullptr;
   effect->SetPosition(i_vPos);
   effect->SetLocalScale(engine::Vec3::one());
@@ -48,7 +49,12 @@ void EffectBase::Update() {
 
 void EffectBase::Finish() {
   _isFinished = true;
-  engine::World::Destroy(node());
+  // Only a template marked for the pool goes back to it, however this instance was made.
+  if (_isSpawn && engine::ObjectPool::IsSpawned(node())) {
+    engine::ObjectPool::Despawn(node());
+  } else {
+    engine::World::Destroy(node());
+  }
 }
 
 }  // namespace rb

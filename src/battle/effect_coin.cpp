@@ -14,7 +14,7 @@ void EffectCoin::Awake() {
   if (_trRoot == nullptr) _trRoot = node();
 }
 
-void EffectCoin::OnSpawn() {
+void EffectCoin::OnSpawned() {
   _isDropSound = false;
   _timeFade = 1.f;
   _rotSpeed = engine::Random::Range(24.f, 26.f);
@@ -69,7 +69,12 @@ void EffectCoin::Update() {
 
 void EffectCoin::Despawn() {
   _isDone = true;
-  engine::World::Destroy(_trRoot != nullptr ? _trRoot : node());
+  engine::Node* root = _trRoot != nullptr ? _trRoot : node();
+  if (engine::ObjectPool::IsSpawned(root)) {
+    engine::ObjectPool::Despawn(root);
+  } else {
+    engine::World::Destroy(root);
+  }
 }
 
 }  // namespace rb

@@ -3,9 +3,9 @@
 // falls, bounces with friction on the floor (height 0), spins, fades out and goes back to
 // the object pool. The caller sets its velocity and drop time right after taking it.
 #include "audio/sound_id.hpp"
-#include "battle/effect_base.hpp"
 #include "engine/behaviour.hpp"
 #include "engine/math.hpp"
+#include "engine/object_pool.hpp"
 
 namespace engine {
 class Node;
@@ -13,14 +13,15 @@ class Node;
 
 namespace rb {
 
-class EffectCoin : public engine::Behaviour, public ISpawnReceiver {
+class EffectCoin : public engine::Behaviour, public engine::IPoolable {
  public:
   static constexpr float kBounceStop = 0.1f;
   static constexpr engine::Vec3 kDefaultSpeed{-0.5f, 0.3f, -0.5f};
 
   void Awake() override;
   void Update() override;
-  void OnSpawn() override;
+  // Taken from the pool: no bounce yet, default velocity, opaque again.
+  void OnSpawned() override;
 
   // Velocity and drop time, set by the caller after taking the coin from the pool.
   void Launch(engine::Vec3 i_vSpeed, float i_timeDrop);
