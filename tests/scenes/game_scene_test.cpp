@@ -1,0 +1,116 @@
+#include "scenes/game_scene.hpp"
+
+#include <gtest/gtest.h>
+
+#include "battle/char_main.hpp"
+#include "battle/effect_coin.hpp"
+#include "battle/game_manager.hpp"
+#include "battle/mission_info_manager.hpp"
+#include "battle/mission_manager.hpp"
+#include "battle/rock.hpp"
+#include "battle/rock_manager.hpp"
+#include "data/info_tables.hpp"
+#include "data/obj_info_manager.hpp"
+#include "engine/animator.hpp"
+#include "engine/object_pool.hpp"
+#include "engine/prefabs.hpp"
+#include "engine/scene_manager.hpp"
+#include "player/play_data.hpp"
+#include "player/user_data.hpp"
+#include "progression/progression_startup.hpp"
+#include "support/world_fixture.hpp"
+
+namespace {
+
+using rb::GameScene;
+
+class GameSceneTest : public rbtest::WorldFixture {
+ protected:
+  void SetUp() override {
+    WorldFixture::SetUp();
+    rb::InfoTables::RegisterPrefab();
+    rb::MissionInfoManager::Register();
+    rb::UserData::RegisterStartup();
+    rb::ProgressionStartup::Register();
+    GameScene::Register();
+  }
+  void Load() {
+    engine::SceneManager::LoadScene(GameScene::kName);
+    Step();  // the load, then the controller's start
+    game = rb::GameManager::Instance();
+    ASSERT_NE(game, nullptr);
+  }
+  rb::GameManager* game = nullptr;
+};
+
+TEST_F(GameSceneTest, EveryRockModelAndEffectHasATemplate) {
+  world().CreateNode("Tables")->AddComponent<rb::ObjInfoManager>();
+  const auto* kinds = rb::ObjInfoManager::Instance();
+  ASSERT_NE(kinds, nullptr);
+  ASSERT_GT(kinds->Count(), 52);
+  for (const auto& [id, kind] : kinds->GetDictionary()) {
+    EXPECT_TRUE(engine::Prefabs::Has("Prefabs\\Obj\\" + kind._prefPath)) << id << " " << kind._prefPath;
+  }
+  for (const char* path :
+       {"Prefabs/Effect/EffPunchHit", "Prefabs/Effect/CFX2_RockHit", "Prefabs/Effect/EffBossDown",
+        "Prefabs/Effect/EffKickSlash", "Prefabs/Effect/EffPunchSlash", "Prefabs/Effect/EffMagicHit",
+        "Prefabs\\Effect\\Eff_Victory", "Prefabs\\Effect\\Eff_LevelUP", GameScene::kRockHolderPrefab,
+        GameScene::kCoinPrefab}) {
+    EXPECT_TRUE(engine::Prefabs::Has(path)) << path;
+  }
+}
+
+TEST_F(GameSceneTest, SceneHoldsTheBattle) {
+  Load();
+  EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "Game10");
+  ASSERT_NE(game->Player(), nullptr);
+  ASSERT_NE(game->GetRockManager(), nullptr);
+  EXPECT_NE(game->GetRageManager(), nullptr);
+  EXPECT_NE(game->GetGemBoxManager(), nullptr);
+  EXPECT_NE(game->GetCamManager(), nullptr);
+  EXPECT_NE(game->GetFloorManager(), nullptr);
+  EXPECT_EQ(game->Player()->_rockManager, game->GetRockManager());
+  EXPECT_EQ(game->Player()->_anim->CurrentStateName(), "idle");
+  EXPECT_DOUBLE_EQ(game->Player()->Power(), 1.0);
+}
+
+TEST_F(GameSceneTest, CoinsComeFromThePoolAtScaleOne) {
+  Load();
+  rb::EffectCoin* coin = game->CreateCoin();
+  ASSERT_NE(coin, nullptr);
+  EXPECT_EQ(coin->node()->localScale(), engine::Vec3::one());
+  EXPECT_EQ(engine::ObjectPool::CountActive(GameScene::kCoinPrefab), 1);
+}
+
+TEST_F(GameSceneTest, StepsAddedByTheFrontEndRunWithTheScene) {
+  int built = 0;
+  GameScene::AddStep([&built](engine::World&, rb::GameManager& i_game) {
+    EXPECT_NE(i_game.Player(), nullptr);
+    ++built;
+  });
+  Load();
+  EXPECT_EQ(built, 1);
+}
+
+// The whole loop without a window: taps through the controller smash rocks and earn gold
+// and experience, and the areas move on.
+TEST_F(GameSceneTest, TappingWithoutAWindowPlaysTheGame) {
+  Load();
+  game->StartGame();
+  const double touches = rb::PlayData::Instance()->TouchCount();
+  for (int frame = 0; frame < 60 * 60; ++frame) {
+    if (frame % 6 == 0) game->Attack();  // ten taps a second
+    if (frame % 60 == 0 && game->GetRockManager()->isStart()) {
+      const auto* area = rb::MissionManager::Instance()->GetCurMission();
+      if (area != nullptr && area->IsBossEnable() && !area->_isLastMission) game->GotoNextArea();
+    }
+    Step();
+  }
+  EXPECT_GT(rb::PlayData::Instance()->TouchCount(), touches + 500);
+  EXPECT_GE(rb::PlayData::Instance()->_breakCount, 6);
+  EXPECT_GE(rb::MissionManager::Instance()->CurMission(), 1);
+  EXPECT_GT(rb::UserData::Instance()->Gold(), 0.0);
+  EXPECT_GT(rb::UserData::Instance()->charData().Level(), 1);
+}
+
+}  // namespace
