@@ -1,0 +1,23 @@
+#include "scenes/game_setup.hpp"
+
+#include "audio/sound_object.hpp"
+#include "battle/mission_info_manager.hpp"
+#include "player/social_manager.hpp"
+#include "player/user_data.hpp"
+#include "progression/progression_startup.hpp"
+#include "scenes/game_scene.hpp"
+#include "ui/ui_popup_manager.hpp"
+
+namespace rb {
+
+void GameSetup::RegisterAll() {
+  UserData::RegisterStartup();
+  SocialManager::RegisterStartup();
+  MissionInfoManager::Register();
+  ProgressionStartup::Register();
+  GameScene::Register();
+  UIPopupManager::RegisterPrefabs();
+  SoundObject::RegisterPrefab();
+}
+
+}  // namespace rb
