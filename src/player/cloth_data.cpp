@@ -7,6 +7,7 @@
 #include "engine/save_store.hpp"
 #include "player/cloth_info_manager.hpp"
 #include "player/user_data.hpp"
+#include "ui/ui_popup_manager.hpp"
 
 namespace rb {
 
@@ -20,7 +21,11 @@ std::string Key(const char* i_prefix, int32_t i_index) { return i_prefix + std::
 void ShowCostumeAlert(std::string_view i_messageTerm) {
   const std::string& title = engine::Localization::Get("TEXT_COSTUME");
   const std::string& message = engine::Localization::Get(i_messageTerm);
-  engine::Log("ClothData : " + title + " - " + message);
+  if (UIPopupManager* popup = UIPopupManager::Instance()) {
+    popup->ShowAlert(UIPopupManager::kAlertNotice, UIPanelAlert::TYPE::CLOSE, title, message, 0.f);
+  } else {
+    engine::Log("ClothData : " + title + " - " + message);
+  }
 }
 
 // The wallet a costume is paid from, and the alert shown when it is short.

@@ -2,18 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <string>
 
 #include "data/game_config.hpp"
 #include "data/info_tables.hpp"
 #include "data/initialize_manager.hpp"
+#include "data/skill_info_manager.hpp"
 #include "engine/device.hpp"
 #include "engine/log.hpp"
 #include "engine/save_store.hpp"
 #include "engine/time.hpp"
 #include "player/cloth_info_manager.hpp"
 #include "player/play_data.hpp"
+#include "player/social_manager.hpp"
+#include "player/user_data_to_cloud.hpp"
 
 namespace rb {
 
@@ -310,9 +312,27 @@ bool UserData::SaveBuff() {
 
 // --- cloud record ---------------------------------------------------------------------
 
-std::string UserData::SaveToString() { return {}; }
+std::string UserData::SaveToString() {
+  return UserDataToCloud::ObjectToString(UserDataToCloud::Capture(*this));
+}
 
-bool UserData::LoadFromString(std::string_view /*i_str*/) { return false; }
+bool UserData::LoadFromString(std::string_view i_str) {
+  const std::optional<UserDataToCloud> record = UserDataToCloud::LoadChecked(i_str);
+  if (!record) return false;
+  // Set directly: the caller runs the full save right after.
+  _gold = record->_gold;
+  _crystal = record->_crystal;
+  _rebirthCoin = record->_rebirthCoin;
+  _charData.SetLevelAndExp(record->_level, record->_exp);
+  SkillInfoManager* infos = SkillInfoManager::Instance();
+  for (const DataLevel& entry : record->_listSkillData) {
+    SkillData* data = _charData.EquipSkillData(infos != nullptr ? infos->Get(entry._id) : nullptr);
+    if (data == nullptr) continue;
+    data->_level = entry._level;
+    data->_isDirty = true;
+  }
+  return true;
+}
 
 // --- other ----------------------------------------------------------------------------
 
@@ -336,15 +356,7 @@ void UserData::Rebirth(double i_rebirthCoin) {
   ReportRebirthCoin();
 }
 
-void UserData::ReportRebirthCoin() const {
-  // Truncated toward zero into a 32-bit score.
-  const double total = std::trunc(_rebirthCoin);
-  const double top = static_cast<double>(std::numeric_limits<int32_t>::max());
-  const int32_t score = !(total > 0.0) ? 0
-                        : total >= top ? std::numeric_limits<int32_t>::max()
-                                       : static_cast<int32_t>(total);
-  engine::Log("UserData.Rebirth : leaderboard_rebirth_coin " + std::to_string(score));
-}
+void UserData::ReportRebirthCoin() const { SocialManager::ReportRebirthCoin(_rebirthCoin); }
 
 double UserData::GetRebirthCoin(double i_curGold) {
   return std::floor(std::pow(i_curGold / 1e12, 0.3333333333333333));

@@ -210,3 +210,49 @@ TEST_F(CharDataTest, StoredSkillsThatCannotBeLoadedAreDroppedWithoutLosingTheOth
 
 }  // namespace
 }  // namespace rb
+
+namespace rb {
+namespace {
+
+class CloudRecordTest : public CharDataTest {};
+
+TEST_F(CloudRecordTest, WalletLevelAndSkillsTravelThroughTheCloudText) {
+  UserData& user = User();
+  user.SetGold(1234.5);
+  user.SetCrystal(66);
+  user.SetRebirthCoin(3);
+  user.charData().SetExp(15.f);  // level 2, 5 left
+  Learn(2, 3);
+  const std::string text = user.SaveToString();
+  EXPECT_NE(text.find("<UserDataToCloud>"), std::string::npos);
+
+  user.Rebirth(10);
+  user.SetCrystal(0);
+  ASSERT_TRUE(user.LoadFromString(text));
+  EXPECT_EQ(user.Gold(), 1234.5);
+  EXPECT_EQ(user.Crystal(), 66.0);
+  EXPECT_EQ(user.RebirthCoin(), 3.0);
+  EXPECT_EQ(user.charData().Level(), 2);
+  EXPECT_FLOAT_EQ(user.charData().Exp(), 5.f);
+  ASSERT_NE(user.charData().GetSkillData(2), nullptr);
+  EXPECT_EQ(user.charData().GetSkillData(2)->Level(), 2);
+  EXPECT_TRUE(user.charData().GetSkillData(2)->IsDirty());
+
+  // The full save that follows keeps it.
+  user.Save();
+  Restart();
+  EXPECT_EQ(User().Gold(), 1234.5);
+  EXPECT_EQ(User().charData().GetSkillData(2)->Level(), 2);
+}
+
+TEST_F(CloudRecordTest, TextThatIsNoUserRecordChangesNothing) {
+  UserData& user = User();
+  user.SetGold(10);
+  for (const char* text : {"", "not xml", "<AchieveToCloud><_listInfo/></AchieveToCloud>"}) {
+    EXPECT_FALSE(user.LoadFromString(text)) << text;
+  }
+  EXPECT_EQ(user.Gold(), 10.0);
+}
+
+}  // namespace
+}  // namespace rb

@@ -8,6 +8,7 @@
 #include "engine/log.hpp"
 #include "player/cloth_info_manager.hpp"
 #include "player_fixture.hpp"
+#include "ui/ui_popup_manager.hpp"
 
 namespace rb {
 namespace {
@@ -27,6 +28,12 @@ class ClothTest : public rbtest::PlayerTest {
   void Restart() {
     Crash();
     Table();
+  }
+  // The alert the room shows, or nullptr when none is up.
+  const UIPanelAlert* ShownAlert() {
+    const UIPopupManager* popup = UIPopupManager::InstanceIfExists();
+    const UIPanelAlert* alert = popup != nullptr ? popup->panelAlert() : nullptr;
+    return alert != nullptr && alert->IsShow() ? alert : nullptr;
   }
 };
 
@@ -90,24 +97,27 @@ TEST_F(ClothTest, BuyingWithTooFewRubiesChangesNothing) {
   ClothData& cloth = Cloth();
   User().SetCrystal(49);
   Step();
-  engine::LogCapture log;
   EXPECT_EQ(cloth.Buy(Info(1)), ClothData::BUYRESULT::NOT_ENOUGH);  // 50 rubies
   EXPECT_FALSE(Info(1)._isPurchased);
   EXPECT_EQ(User().Crystal(), 49.0);
   EXPECT_FALSE(engine::SaveStore::FileExists("cth.dat"));
-  EXPECT_TRUE(log.Contains(engine::Localization::Get("Alert/TEXT_ALERT_NOTENOUGH_RUBY")));
+  const UIPanelAlert* alert = ShownAlert();
+  ASSERT_NE(alert, nullptr);
+  EXPECT_EQ(alert->Title(), engine::Localization::Get("TEXT_COSTUME"));
+  EXPECT_EQ(alert->Info(), engine::Localization::Get("Alert/TEXT_ALERT_NOTENOUGH_RUBY"));
+  EXPECT_EQ(alert->Type(), UIPanelAlert::TYPE::CLOSE);
 }
 
 TEST_F(ClothTest, BuyingWithExactlyThePriceLeavesZeroAndSurvivesACrash) {
   ClothData& cloth = Cloth();
   User().SetCrystal(50);
   Step();
-  engine::LogCapture log;
   EXPECT_EQ(cloth.Buy(Info(1)), ClothData::BUYRESULT::SUCCESS);
   EXPECT_EQ(User().Crystal(), 0.0);
   EXPECT_TRUE(Info(1)._isPurchased);
   EXPECT_EQ(cloth.GetPartsID(PARTTYPE::BODY), 0);  // buying does not equip
-  EXPECT_TRUE(log.Contains(engine::Localization::Get("Alert/TEXT_ALERT_BUYSUCCESS")));
+  ASSERT_NE(ShownAlert(), nullptr);
+  EXPECT_EQ(ShownAlert()->Info(), engine::Localization::Get("Alert/TEXT_ALERT_BUYSUCCESS"));
   EXPECT_EQ(cloth.Buy(Info(1)), ClothData::BUYRESULT::ALREADY_OWNED);
 
   Restart();
