@@ -143,27 +143,6 @@ engine::Node* MakeCoin(engine::Node* i_parent) {
   return coin;
 }
 
-// Puts the controller's choice of live camera and its shake onto the camera rig the front
-// end draws with.
-class CineCamSync : public engine::Behaviour {
- public:
-  void LateUpdate() override {
-    const CamManager* cams = CamManager::Instance();
-    if (cams == nullptr) return;
-    for (int i = 0; i < CamManager::kCamCount; ++i) {
-      engine::VirtualCamera* camera = _cameras[static_cast<std::size_t>(i)];
-      if (camera == nullptr) continue;
-      camera->priority = cams->IsLive(i) ? 20 : 10;
-      if (auto* noise = camera->node()->GetComponent<engine::CameraNoise>()) {
-        const CamManager::NoiseGains gains = cams->GetNoise(i);
-        noise->amplitudeGain = gains.amplitudeGain;
-        noise->frequencyGain = gains.frequencyGain;
-      }
-    }
-  }
-  std::array<engine::VirtualCamera*, CamManager::kCamCount> _cameras{};
-};
-
 std::shared_ptr<AnimatorController> MakeGameCamController() {
   auto c = std::make_shared<AnimatorController>();
   c->AddState("stay", {"stay", 1.f, true});
@@ -270,7 +249,7 @@ void GameScene::Build(engine::World& i_world) {
   // Cameras: 0 the battle view, 1 the boss view, 2 the idle view in front of the fighter.
   engine::Node* cameras = i_world.CreateNode("Cameras", root);
   cameras->AddComponent<engine::CameraRig>()->blendTime = 1.f;
-  auto* sync = cameras->AddComponent<CineCamSync>();
+  std::array<engine::VirtualCamera*, CamManager::kCamCount> virtualCameras{};
   const engine::Vec3 cameraAt[CamManager::kCamCount] = {{0.f, 5.f, 17.f}, {0.f, 8.f, 20.f}, {0.f, 4.5f, 1.f}};
   std::array<engine::Node*, 3> cameraNodes{};
   for (int i = 0; i < CamManager::kCamCount; ++i) {
@@ -278,7 +257,7 @@ void GameScene::Build(engine::World& i_world) {
     node->SetLocalPosition(cameraAt[i]);
     auto* camera = node->AddComponent<engine::VirtualCamera>();
     if (i < CamManager::kNoiseCount) node->AddComponent<engine::CameraNoise>()->seed = static_cast<std::uint32_t>(i + 1);
-    sync->_cameras[static_cast<std::size_t>(i)] = camera;
+    virtualCameras[static_cast<std::size_t>(i)] = camera;
     cameraNodes[static_cast<std::size_t>(i)] = node;
   }
   engine::Node* gameCam = i_world.CreateNode("GameCam", cameras);
@@ -314,7 +293,10 @@ void GameScene::Build(engine::World& i_world) {
     floor->_sprRedner = backRenderer;
     floor->_meshRender = floorRenderer;
   }
-  if (CamManager* cams = game->GetCamManager()) cams->_animGameCam = gameCamAnim;
+  if (CamManager* cams = game->GetCamManager()) {
+    cams->_cineCam = virtualCameras;
+    cams->_animGameCam = gameCamAnim;
+  }
 
   for (const Step& step : Steps()) step(i_world, *game);
 }

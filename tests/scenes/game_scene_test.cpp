@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/cam_manager.hpp"
 #include "battle/char_main.hpp"
 #include "battle/effect_coin.hpp"
 #include "battle/game_manager.hpp"
@@ -12,6 +13,7 @@
 #include "data/info_tables.hpp"
 #include "data/obj_info_manager.hpp"
 #include "engine/animator.hpp"
+#include "engine/camera_rig.hpp"
 #include "engine/object_pool.hpp"
 #include "engine/prefabs.hpp"
 #include "engine/scene_manager.hpp"
@@ -72,6 +74,10 @@ TEST_F(GameSceneTest, SceneHoldsTheBattle) {
   EXPECT_EQ(game->Player()->_rockManager, game->GetRockManager());
   EXPECT_EQ(game->Player()->_anim->CurrentStateName(), "idle");
   EXPECT_DOUBLE_EQ(game->Player()->Power(), 1.0);
+  game->StartGame();
+  Step();
+  EXPECT_TRUE(game->GetCamManager()->IsLive(rb::CamManager::kCamBattle));
+  EXPECT_EQ(engine::CameraRig::FindLive(), game->GetCamManager()->_cineCam[0]);
 }
 
 TEST_F(GameSceneTest, CoinsComeFromThePoolAtScaleOne) {
