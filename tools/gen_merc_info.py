@@ -31,7 +31,7 @@ DAMAGE_STEP = 3.2
 
 # Fighter level needed to hire each mercenary.
 LEVEL_LIMITS = [1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
-                20, 21, 22, 23, 24, 25, 27, 29, 31, 33, 35, 38, 41, 44, 47, 50]
+                20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 32, 34, 36, 38, 40]
 
 # (English name, Korean name, English description, Korean description)
 MERCS = [
