@@ -18,8 +18,9 @@ CamManager::~CamManager() {
 
 void CamManager::Init() {
   for (int i = 0; i < kNoiseCount; ++i) {
-    engine::VirtualCamera* cam = _cineCam[static_cast<std::size_t>(i)];
-    _cineNoise[static_cast<std::size_t>(i)] = cam != nullptr ? cam->node()->GetComponent<engine::CameraNoise>() : nullptr;
+    if (engine::VirtualCamera* cam = _cineCam[static_cast<std::size_t>(i)]) {
+      _cineNoise[static_cast<std::size_t>(i)] = cam->node()->GetComponent<engine::CameraNoise>();
+    }
   }
 }
 
@@ -30,6 +31,7 @@ void CamManager::ActiveCineCam(int i_idxCam) {
   }
   _curCineCam = i_idxCam;
   for (int i = 0; i < kCamCount; ++i) {
+    _isLive[static_cast<std::size_t>(i)] = i == i_idxCam;
     if (engine::VirtualCamera* cam = _cineCam[static_cast<std::size_t>(i)]) cam->SetEnabled(i == i_idxCam);
   }
   Noise(0.f, _quakeFreq);
@@ -45,6 +47,7 @@ void CamManager::Quake(float i_time, float i_quakePower) {
 
 void CamManager::Noise(float i_amplitudeGain, float i_frequencyGain) {
   if (_curCineCam < 0 || _curCineCam >= kNoiseCount) return;
+  _gains[static_cast<std::size_t>(_curCineCam)] = {i_amplitudeGain, i_frequencyGain};
   engine::CameraNoise* noise = _cineNoise[static_cast<std::size_t>(_curCineCam)];
   if (noise == nullptr) return;
   noise->amplitudeGain = i_amplitudeGain;
@@ -78,16 +81,12 @@ void CamManager::PlayNextScene() {
 }
 
 bool CamManager::IsLive(int i_idxCam) const {
-  if (i_idxCam < 0 || i_idxCam >= kCamCount) return false;
-  const engine::VirtualCamera* cam = _cineCam[static_cast<std::size_t>(i_idxCam)];
-  return cam != nullptr ? cam->enabled() : i_idxCam == _curCineCam;
+  return i_idxCam >= 0 && i_idxCam < kCamCount && _isLive[static_cast<std::size_t>(i_idxCam)];
 }
 
 CamManager::NoiseGains CamManager::GetNoise(int i_idxCam) const {
   if (i_idxCam < 0 || i_idxCam >= kNoiseCount) return {};
-  const engine::CameraNoise* noise = _cineNoise[static_cast<std::size_t>(i_idxCam)];
-  if (noise == nullptr) return {};
-  return {noise->amplitudeGain, noise->frequencyGain};
+  return _gains[static_cast<std::size_t>(i_idxCam)];
 }
 
 }  // namespace rb

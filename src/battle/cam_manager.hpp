@@ -62,14 +62,16 @@ class CamManager {
 
   bool IsQuakeBreak() const { return _isQuakeBreak; }
   int CurCineCam() const { return _curCineCam; }
-  // Camera i is the one made live last (its virtual camera enabled).
+  // Camera i is the one made live last.
   bool IsLive(int i_idxCam) const;
-  // The noise gains of camera i (0 and 1); zero gains when it has no noise component.
+  // The noise gains last set on camera i (0 and 1); zero gains for any other index.
   NoiseGains GetNoise(int i_idxCam) const;
 
   // --- fields in declared order ----------------------------------------------------------
   GameManager* _gameManager = nullptr;
   int _curCineCam = 0;
+  // The virtual cameras and their noise components, when the scene gives them; the choices
+  // are kept here either way (the front end may read them instead).
   std::array<engine::VirtualCamera*, kCamCount> _cineCam{};
   std::array<engine::CameraNoise*, kNoiseCount> _cineNoise{};
   float _quakePowerHit = 0.5f;
@@ -81,6 +83,9 @@ class CamManager {
   engine::Animator* _animGameCam = nullptr;
 
  private:
+  std::array<bool, kCamCount> _isLive{true, false, false};
+  std::array<NoiseGains, kNoiseCount> _gains{};
+
   static inline CamManager* _instance = nullptr;
 };
 

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "battle/battle_links.hpp"
-#include "battle/effect_base.hpp"
 #include "battle/effect_coin.hpp"
 #include "battle/game_manager.hpp"
 #include "battle/mission_manager.hpp"
@@ -171,7 +170,7 @@ void GemBoxManager::ClickGemBox(BUGTYPE i_bugType, engine::Node* i_trBug) {
 
   SetReward(RewardFor(i_bugType, engine::Random::Range(0.f, 100.f)), i_trBug);
 
-  EffectBase::SpawnEffect(kMagicHitEffect, _vGemBoxPos, false);
+  BattleLinks::SpawnEffect(kMagicHitEffect, _vGemBoxPos, false);
 
   const int coins = engine::Random::Range(4, 8);
   for (int i = 0; i < coins && _gameManager != nullptr; ++i) {
