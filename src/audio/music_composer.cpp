@@ -91,10 +91,9 @@ struct Mix {
   std::vector<float> left, right, send;
 
   void Add(std::size_t i_frame, float i_value, float i_gl, float i_gr, float i_send) {
-    std::size_t f = i_frame % frames;
-    left[f] += i_value * i_gl;
-    right[f] += i_value * i_gr;
-    send[f] += i_value * i_send;
+    left[i_frame] += i_value * i_gl;
+    right[i_frame] += i_value * i_gr;
+    send[i_frame] += i_value * i_send;
   }
 };
 
@@ -157,6 +156,7 @@ void RenderNote(const MusicNote& i_note, const Song& i_song, Mix& io_mix, dsp::R
   dsp::OnePole lp1, lp2;
   dsp::Biquad bq;
   float phase = 0.f, modPhase = 0.f;
+  std::size_t frame = start % io_mix.frames;  // walks round the circle
 
   // Plucked string (Karplus-Strong): a delay line of one period excited by a noise burst;
   // an allpass in the loop supplies the fraction of a sample that keeps high notes in tune.
@@ -222,7 +222,7 @@ void RenderNote(const MusicNote& i_note, const Song& i_song, Mix& io_mix, dsp::R
         modPhase -= std::floor(modPhase);
         phase -= std::floor(phase);
         float x = std::sin(kTwoPi * phase + index * std::sin(kTwoPi * modPhase));
-        if (f * 14.f < nyquist) x += 0.05f * std::exp(-t / 0.05f) * std::sin(kTwoPi * phase * 14.f);
+        if (t < 0.4f && f * 14.f < nyquist) x += 0.05f * std::exp(-t / 0.05f) * std::sin(kTwoPi * phase * 14.f);
         float rel = t > held ? std::max(0.f, 1.f - (t - held) / v.tail) : 1.f;
         s = x * dsp::Strike(t, 1.0f, 0.002f) * rel * rel;
         break;
@@ -290,7 +290,7 @@ void RenderNote(const MusicNote& i_note, const Song& i_song, Mix& io_mix, dsp::R
         float kf = 45.f + 115.f * std::exp(-t / 0.035f);
         phase += kf / rate;
         phase -= std::floor(phase);
-        float click = io_rng.Bipolar() * std::exp(-t / 0.002f) * 0.3f;
+        float click = t < 0.02f ? io_rng.Bipolar() * std::exp(-t / 0.002f) * 0.3f : 0.f;
         s = (std::sin(kTwoPi * phase) * std::exp(-t / 0.28f) + click) * dsp::Strike(t, 1e9f, 0.001f);
         break;
       }
@@ -325,7 +325,8 @@ void RenderNote(const MusicNote& i_note, const Song& i_song, Mix& io_mix, dsp::R
         break;
       }
     }
-    io_mix.Add(start + i, s * vel, gl, gr, v.send);
+    io_mix.Add(frame, s * vel, gl, gr, v.send);
+    if (++frame == io_mix.frames) frame = 0;
   }
 }
 
@@ -355,7 +356,7 @@ class Reverb {
         float y = line[p];
         _damp[side][k] = y * 0.7f + _damp[side][k] * 0.3f;
         line[p] = i_in + _damp[side][k] * _feedback;
-        p = (p + 1) % line.size();
+        if (++p == line.size()) p = 0;
         acc += y;
       }
       for (int k = 0; k < 2; ++k) {
@@ -363,7 +364,7 @@ class Reverb {
         std::size_t& p = _allPos[side][k];
         float b = line[p];
         line[p] = acc + b * 0.5f;
-        p = (p + 1) % line.size();
+        if (++p == line.size()) p = 0;
         acc = b - acc;
       }
       out[side] = acc;

@@ -111,6 +111,7 @@ TEST_F(WrittenBank, MusicLoopsWithoutAJump) {
       float typical = steps[steps.size() * 99 / 100];
       float seam = std::abs(at(0) - at(frames - 1));
       EXPECT_LE(seam, typical) << ToString(id) << " channel " << ch;
+      EXPECT_LT(seam, 0.05f) << ToString(id) << ": the last sample must lead into the first";
       // And the music must not fade to silence at either end to hide the seam.
       double edge = 0.0;
       for (std::size_t f = 0; f < static_cast<std::size_t>(kTestRate); ++f) edge += std::abs(at(frames - 1 - f));
