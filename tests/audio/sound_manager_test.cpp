@@ -10,6 +10,8 @@
 #include "engine/log.hpp"
 #include "engine/node.hpp"
 #include "engine/paths.hpp"
+#include "engine/prefabs.hpp"
+#include "engine/world.hpp"
 #include "support/world_fixture.hpp"
 
 namespace rb {
@@ -247,6 +249,22 @@ TEST_F(SoundManagerTest, RockSoundsAreFoundByMaterialName) {
     EXPECT_EQ(crush->_info->_id, static_cast<int>(c.crush)) << c.material;
   }
   EXPECT_EQ(Manager()->PlayRockHit("RUBBER", false), nullptr);
+}
+
+TEST_F(SoundManagerTest, PlayerWithoutAnAudioSourceIgnoresVolumeAndReportsZero) {
+  engine::Prefabs::Register(SoundObject::kPrefabPath, [](engine::Node* i_parent) {
+    return engine::World::Current().CreateNode("bare", i_parent);
+  });
+  SoundObject* obj = Manager()->Play(SOUND_ID::SFX_ITEM_DROP, false, 0.f);
+  ASSERT_NE(obj, nullptr);
+  obj->SetVolume(0.7f);
+  obj->SetLoop(true);
+  EXPECT_EQ(obj->Volume(), 0.f);
+  EXPECT_FALSE(obj->IsPlaying());
+  obj->FadeIn(1.f);
+  EXPECT_FALSE(obj->IsFadeIn());
+  engine::Prefabs::Clear();
+  SoundObject::RegisterPrefab();
 }
 
 TEST_F(SoundManagerTest, UnknownIdPlaysNothingAndIsReportedOnce) {
