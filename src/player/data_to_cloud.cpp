@@ -159,15 +159,26 @@ PARSE_ERROR ParseRoot(std::string_view i_text, std::string_view i_rootName, pugi
   }
   const pugi::xml_parse_result parsed =
       o_doc.load_buffer(i_text.data(), i_text.size(), pugi::parse_default, pugi::encoding_utf8);
+  if (parsed.status == pugi::status_no_document_element) {
+    // A declaration or comments alone are an empty document; loose text is not XML.
+    const std::string_view trimmed = Trim(i_text);
+    const bool onlyMarkup = trimmed.front() == '<' && trimmed.back() == '>';
+    o_error = onlyMarkup ? "no root element" : "not XML";
+    return onlyMarkup ? PARSE_ERROR::EMPTY : PARSE_ERROR::MALFORMED;
+  }
   if (!parsed) {
     o_error = std::string(parsed.description()) + " at offset " + std::to_string(parsed.offset);
     return PARSE_ERROR::MALFORMED;
   }
-  pugi::xml_node root = o_doc.document_element();
-  if (!root) {
-    o_error = "no root element";
-    return PARSE_ERROR::EMPTY;
+  int roots = 0;
+  for (pugi::xml_node child = o_doc.first_child(); child; child = child.next_sibling()) {
+    if (child.type() == pugi::node_element) ++roots;
   }
+  if (roots > 1) {
+    o_error = "more than one root element";
+    return PARSE_ERROR::MALFORMED;
+  }
+  pugi::xml_node root = o_doc.document_element();
   if (std::string_view(root.name()) != i_rootName) {
     o_error = std::string("a <") + root.name() + "> record";
     return PARSE_ERROR::WRONG_TYPE;

@@ -72,11 +72,11 @@ int UserDataToCloud::DropUnknownSkills() {
     std::string why;
     if (info == nullptr) {
       why = "is not in the skill table";
-    } else if (!seen.insert(i_entry._id).second) {
-      why = "came before";
     } else if (i_entry._level < 0 || i_entry._level > kMaxLevel ||
                (!info->_level._isInfinity && i_entry._level > info->_level._maxLevel)) {
       why = "has no level " + std::to_string(i_entry._level);
+    } else if (!seen.insert(i_entry._id).second) {
+      why = "came before";
     }
     if (why.empty()) return false;
     engine::LogWarning(std::string(kLogPrefix) + "skill " + std::to_string(i_entry._id) + " " + why +
