@@ -89,20 +89,20 @@ float GlottalFlow(float i_phase, float i_tension) {
 
 }  // namespace
 
-float VoiceLength(const VoiceSpec& i_spec) {
+float VoiceLength(const VoiceScript& i_script) {
   float total = 0.f;
-  for (const VoiceSeg& s : i_spec.segs) total += std::max(0.f, s.dur);
-  return total + kTail + i_spec.echo * 0.6f;
+  for (const VoiceSeg& s : i_script.segs) total += std::max(0.f, s.dur);
+  return total + kTail + i_script.echo * 0.6f;
 }
 
-void RenderVoice(const VoiceSpec& i_spec, int i_rate, std::uint32_t i_seed, std::vector<float>& o_samples) {
+void RenderVoice(const VoiceScript& i_script, int i_rate, std::uint32_t i_seed, std::vector<float>& o_samples) {
   const float rate = static_cast<float>(i_rate);
   dsp::Rng rng(i_seed);
 
   std::vector<const Phone*> phones;
   std::vector<float> starts;
   float clock = 0.f;
-  for (const VoiceSeg& s : i_spec.segs) {
+  for (const VoiceSeg& s : i_script.segs) {
     phones.push_back(&Lookup(s.ph));
     starts.push_back(clock);
     clock += std::max(0.f, s.dur);
@@ -116,7 +116,7 @@ void RenderVoice(const VoiceSpec& i_spec, int i_rate, std::uint32_t i_seed, std:
   {
     const Phone* first = phones.empty() ? &Lookup("a") : FormantSource(phones, 0);
     for (int k = 0; k < 4; ++k) {
-      formant[k] = first->f[k] * i_spec.formantScale;
+      formant[k] = first->f[k] * i_script.formantScale;
       bandwidth[k] = first->bw[k];
     }
   }
@@ -139,13 +139,13 @@ void RenderVoice(const VoiceSpec& i_spec, int i_rate, std::uint32_t i_seed, std:
     const Phone* tractShape = nullptr;
     if (!phones.empty() && t < speechEnd) {
       const Phone& p = *phones[seg];
-      const VoiceSeg& s = i_spec.segs[seg];
+      const VoiceSeg& s = i_script.segs[seg];
       inSeg = t - starts[seg];
       float dur = std::max(s.dur, 1e-4f);
       float p1 = s.p1 == kSamePitch ? s.p0 : s.p1;
       tPitch = s.p0 + (p1 - s.p0) * std::clamp(inSeg / dur, 0.f, 1.f);
       tVoice = p.voice * s.amp * VowelGain(p);
-      tAsp = (p.asp + i_spec.breath * p.voice) * s.amp;
+      tAsp = (p.asp + i_script.breath * p.voice) * s.amp;
       fricFreq = p.fricFreq;
       fricQ = p.fricQ;
       if (p.kind == Kind::STOP) {
@@ -162,14 +162,14 @@ void RenderVoice(const VoiceSpec& i_spec, int i_rate, std::uint32_t i_seed, std:
     if ((i & 7) == 0) {
       if (tractShape) {
         for (int k = 0; k < 4; ++k) {
-          formant[k] += (tractShape->f[k] * i_spec.formantScale - formant[k]) * formantSmooth;
+          formant[k] += (tractShape->f[k] * i_script.formantScale - formant[k]) * formantSmooth;
           bandwidth[k] += (tractShape->bw[k] - bandwidth[k]) * formantSmooth;
         }
       }
       for (int k = 0; k < 4; ++k) tract[k].Set(rate, formant[k], bandwidth[k]);
       if (fricFreq > 0.f && fricFreq != lastFric) {
-        fricFilter.BandPass(rate, fricFreq * std::sqrt(i_spec.formantScale), fricQ);
-        fricFilter2.BandPass(rate, fricFreq * std::sqrt(i_spec.formantScale), fricQ);
+        fricFilter.BandPass(rate, fricFreq * std::sqrt(i_script.formantScale), fricQ);
+        fricFilter2.BandPass(rate, fricFreq * std::sqrt(i_script.formantScale), fricQ);
         lastFric = fricFreq;
       }
     }
@@ -180,12 +180,12 @@ void RenderVoice(const VoiceSpec& i_spec, int i_rate, std::uint32_t i_seed, std:
 
     // Pitch: the line's contour, a vibrato that grows on held vowels, a little jitter.
     jitter = jitter * 0.999f + rng.Bipolar() * 0.004f;
-    float vib = i_spec.vibDepth * std::min(inSeg / 0.25f, 1.f) * std::sin(dsp::kTwoPi * i_spec.vibRate * t);
-    float f0 = i_spec.pitch * dsp::Semitones(pitchSemis + vib + jitter);
+    float vib = i_script.vibDepth * std::min(inSeg / 0.25f, 1.f) * std::sin(dsp::kTwoPi * i_script.vibRate * t);
+    float f0 = i_script.pitch * dsp::Semitones(pitchSemis + vib + jitter);
     float dphase = std::clamp(f0 / rate, 1e-5f, 0.25f);
     phase += dphase;
     if (phase >= 1.f) phase -= 1.f;
-    float flow = GlottalFlow(phase, i_spec.tension);
+    float flow = GlottalFlow(phase, i_script.tension);
     // The flow's derivative excites the tract; its scale keeps pitch from changing loudness.
     float source = (flow - prevFlow) / dphase * 0.12f;
     prevFlow = flow;
@@ -202,12 +202,12 @@ void RenderVoice(const VoiceSpec& i_spec, int i_rate, std::uint32_t i_seed, std:
     o_samples[i] += bright * 0.5f + hiss;
   }
 
-  if (i_spec.echo > 0.f) {
+  if (i_script.echo > 0.f) {
     // A small room: two short reflections.
     std::vector<float> dry(o_samples.begin(), o_samples.end());
     for (auto [delay, gain] : {std::pair{0.045f, 0.5f}, std::pair{0.11f, 0.3f}}) {
       std::size_t d = static_cast<std::size_t>(delay * rate);
-      for (std::size_t i = d; i < o_samples.size(); ++i) o_samples[i] += dry[i - d] * gain * i_spec.echo;
+      for (std::size_t i = d; i < o_samples.size(); ++i) o_samples[i] += dry[i - d] * gain * i_script.echo;
     }
   }
 

@@ -20,7 +20,7 @@ struct VoiceSeg {
   float amp = 1.f;
 };
 
-struct VoiceSpec {
+struct VoiceScript {
   float pitch = 300.f;          // base pitch, Hz
   float formantScale = 1.17f;   // 1 for a man's vocal tract, about 1.17 for a young woman's
   float tension = 0.5f;         // 0 soft and breathy .. 1 pressed and bright (shouting)
@@ -32,8 +32,8 @@ struct VoiceSpec {
 };
 
 // Seconds the line lasts, including a short tail for the last phoneme to ring out.
-float VoiceLength(const VoiceSpec& i_spec);
+float VoiceLength(const VoiceScript& i_script);
 // Mono samples at i_rate; o_samples keeps its size (the line is cut or padded with silence).
-void RenderVoice(const VoiceSpec& i_spec, int i_rate, std::uint32_t i_seed, std::vector<float>& o_samples);
+void RenderVoice(const VoiceScript& i_script, int i_rate, std::uint32_t i_seed, std::vector<float>& o_samples);
 
 }  // namespace rb

@@ -11,18 +11,18 @@ namespace {
 
 struct VoiceLine {
   std::string_view name;
-  VoiceSpec spec;
+  VoiceScript script;
 };
 
 // The fighter: a young woman, bright and energetic.
-VoiceSpec Girl(float i_pitch, float i_tension, std::vector<VoiceSeg> i_segs) {
-  return VoiceSpec{.pitch = i_pitch, .formantScale = 1.18f, .tension = i_tension, .breath = 0.07f,
+VoiceScript Girl(float i_pitch, float i_tension, std::vector<VoiceSeg> i_segs) {
+  return VoiceScript{.pitch = i_pitch, .formantScale = 1.18f, .tension = i_tension, .breath = 0.07f,
                    .vibRate = 5.8f, .vibDepth = 0.25f, .echo = 0.f, .segs = std::move(i_segs)};
 }
 
 // The announcer: a deep, slow man's voice with a bit of hall.
-VoiceSpec Announcer(std::vector<VoiceSeg> i_segs) {
-  return VoiceSpec{.pitch = 105.f, .formantScale = 0.97f, .tension = 0.6f, .breath = 0.03f, .vibRate = 4.5f,
+VoiceScript Announcer(std::vector<VoiceSeg> i_segs) {
+  return VoiceScript{.pitch = 105.f, .formantScale = 0.97f, .tension = 0.6f, .breath = 0.03f, .vibRate = 4.5f,
                    .vibDepth = 0.1f, .echo = 0.7f, .segs = std::move(i_segs)};
 }
 
@@ -134,7 +134,7 @@ const VoiceLine* FindLine(std::string_view i_name) {
 }
 
 void RenderLine(const SoundRecipe& i_self, int i_rate, std::vector<float>& o_samples, const std::atomic<bool>&) {
-  if (const VoiceLine* line = FindLine(i_self.name)) RenderVoice(line->spec, i_rate, SeedOf(i_self.name), o_samples);
+  if (const VoiceLine* line = FindLine(i_self.name)) RenderVoice(line->script, i_rate, SeedOf(i_self.name), o_samples);
 }
 
 }  // namespace
@@ -142,7 +142,7 @@ void RenderLine(const SoundRecipe& i_self, int i_rate, std::vector<float>& o_sam
 std::span<const SoundRecipe> VoiceRecipes() {
   static const std::vector<SoundRecipe> recipes = [] {
     std::vector<SoundRecipe> v;
-    for (const VoiceLine& l : Lines()) v.push_back({l.name, VoiceLength(l.spec), 1, false, &RenderLine});
+    for (const VoiceLine& l : Lines()) v.push_back({l.name, VoiceLength(l.script), 1, false, &RenderLine});
     return v;
   }();
   return recipes;
