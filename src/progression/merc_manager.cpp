@@ -38,21 +38,21 @@ Merc* MercManager::Get(int i_id) const {
   return it == _dicMerc.end() ? nullptr : it->second.get();
 }
 
-void MercManager::Add(std::unique_ptr<Merc> i_merc) {
-  if (!i_merc) return;
+Merc* MercManager::Add(std::unique_ptr<Merc> i_merc) {
+  if (!i_merc) return nullptr;
   const int id = i_merc->ID();
-  if (_dicMerc.contains(id)) return;
-  _order.push_back(i_merc.get());
+  if (Merc* existing = Get(id)) return existing;
+  Merc* added = i_merc.get();
+  _order.push_back(added);
   _dicMerc.emplace(id, std::move(i_merc));
+  return added;
 }
 
 Merc* MercManager::Create(const MercInfo* i_info) {
   if (i_info == nullptr) return nullptr;
   Merc* merc = Get(i_info->_id);
   if (merc == nullptr) {
-    auto created = std::make_unique<Merc>(i_info);
-    merc = created.get();
-    Add(std::move(created));
+    merc = Add(std::make_unique<Merc>(i_info));
   } else if (merc->Info() != i_info) {
     // The table was read again: follow the new row.
     merc->SetInfo(i_info);

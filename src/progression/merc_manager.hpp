@@ -35,8 +35,9 @@ class MercManager : public MonoSingleton<MercManager> {
 
   // Null when absent.
   Merc* Get(int i_id) const;
-  // Adds under the row id; a mercenary already there for that id is kept.
-  void Add(std::unique_ptr<Merc> i_merc);
+  // Adds under the row id; a mercenary already there for that id is kept. Returns the one
+  // under that id (null for null).
+  Merc* Add(std::unique_ptr<Merc> i_merc);
   // The mercenary of that row, made (not hired) when missing; null for a null row. The
   // total DPS is recomputed either way.
   Merc* Create(const MercInfo* i_info);
