@@ -170,7 +170,7 @@ void GameManager::Update() {
 }
 
 void GameManager::OnDestroy() {
-  if (UserData* user = UserData::Instance()) user->charData()._delLevelUp.Remove<&GameManager::OnEventLevelUp>(this);
+  // The level-up listener goes with this behaviour by itself.
   if (_instance == this) _instance = nullptr;
 }
 

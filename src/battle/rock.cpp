@@ -40,8 +40,12 @@ void Rock::Start() {
   _curScale = kStartScale;
   node()->SetLocalScale(engine::Vec3::one() * _curScale);
   SetTrigger(_isBoss ? "bossStart" : "normalStart");
-  // The fall of a boss is carried by its clip.
-  if (_anim != nullptr) _anim->applyRootMotion = _isBoss;
+  // The fall of a boss is carried by its clip; without one it lands after the same time.
+  if (_anim != nullptr) {
+    _anim->applyRootMotion = _isBoss;
+  } else if (_isBoss) {
+    Invoke(&Rock::OnAniEventLand, kFallTimeWithoutClip);
+  }
 }
 
 void Rock::Update() {

@@ -28,6 +28,7 @@ class Rock : public engine::Behaviour, public engine::IAnimationEventReceiver {
   static constexpr float kBreakDelayTap = 0.01f;
   static constexpr float kBreakDelayMerc = 0.3f;
   static constexpr float kDestroyDelay = 0.3f;
+  static constexpr float kFallTimeWithoutClip = 0.75f;
 
   void Start() override;
   void Update() override;

@@ -40,6 +40,7 @@ engine::Node* RockManager::CreateStone(int i_idRock, MissionInfo* i_msnInfo) {
   engine::Node* holder = engine::Prefabs::Has(_prefStone) ? engine::Prefabs::Instantiate(_prefStone, node()) : nullptr;
   if (holder == nullptr) {
     // Without the template the battle still needs its rock.
+    engine::LogWarning("RockManager.CreateStone : no template \"" + _prefStone + "\", a bare holder is used");
     holder = node()->world().CreateNode("Rock", node());
   }
   const bool isBoss = _isBossCreate;

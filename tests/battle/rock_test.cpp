@@ -226,6 +226,17 @@ TEST_F(RockTest, BossFallsLandsAndCountsDown) {
   EXPECT_LT(boss->_timeBossCount, 29.2f);
 }
 
+TEST_F(RockTest, BossWithoutFallClipStillLands) {
+  rockManager->_prefStone = "Prefabs/Obj/Missing";
+  rockManager->_isBossCreate = true;
+  rb::Rock* boss = MakeRock(1000);
+  ASSERT_NE(boss, nullptr);
+  EXPECT_EQ(boss->_anim, nullptr);
+  Run(1.f);
+  EXPECT_EQ(Count(BattleLinks::KIND::SOUND, "SFX_STONE_LAND"), 1);
+  EXPECT_EQ(boss->node()->localPosition(), engine::Vec3::zero());
+}
+
 TEST_F(RockTest, OrdinaryRockHasNoCountdown) {
   rb::Rock* rock = MakeRock(10);
   rock->OnStartBattle();
