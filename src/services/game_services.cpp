@@ -157,6 +157,7 @@ void GameServices::Authenticate(AuthCallback i_callback) {
   State& s = S();
   bool success = false;
   std::string message;
+  detail::GameServicesStore::Profile signedIn;
   if (!s.configured) {
     message = "game services are not configured";
   } else if (s.offline) {
@@ -172,8 +173,7 @@ void GameServices::Authenticate(AuthCallback i_callback) {
       }
     }
     if (profile) {
-      s.profile = *profile;
-      s.authenticated = true;
+      signedIn = *profile;
       success = true;
     } else {
       message = "the local profile cannot be written";
@@ -181,8 +181,13 @@ void GameServices::Authenticate(AuthCallback i_callback) {
   } else {
     message = "the services database cannot be opened";
   }
-  DebugLog(success ? "signed in as " + s.profile.name : "sign-in failed: " + message);
-  Later([i_callback = std::move(i_callback), success, message] {
+  DebugLog(success ? "signing in as " + signedIn.name : "sign-in failed: " + message);
+  // The player counts as signed in once the answer arrives, as with the real service.
+  Later([i_callback = std::move(i_callback), success, message, signedIn] {
+    if (success) {
+      S().profile = signedIn;
+      S().authenticated = true;
+    }
     if (i_callback) i_callback(success, message);
   });
 }
