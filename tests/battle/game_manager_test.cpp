@@ -168,6 +168,19 @@ TEST_F(GameManagerTest, QuotaRockClearsTheAreaAndOpensTheNext) {
   EXPECT_FALSE(rocks->GetRock()->IsClearTrigger());
 }
 
+TEST_F(GameManagerTest, LongFramesStillFinishTheSmash) {
+  StartBattle();
+  game->_reduceEnemyCount = 2;  // quota 1
+  rocks->ClearStone();
+  Step();
+  rb::Rock* rock = rocks->GetRock();
+  ASSERT_NE(rock, nullptr);
+  rock->DPSHit(rock->HP().Value());
+  for (int i = 0; i < 5; ++i) Step(0.5f);  // each frame longer than the rock's last 0.3 s
+  EXPECT_EQ(Area(0)->ClearCount(), 1);
+  EXPECT_TRUE(Area(0)->IsCleared());
+}
+
 TEST_F(GameManagerTest, SkillsLowerTheQuota) {
   StartBattle();
   game->_reduceEnemyCount = 2;  // quota 1: the next rock is the clear trigger
