@@ -9,6 +9,7 @@
 #include "data/skill_info_manager.hpp"
 #include "engine/log.hpp"
 #include "player/achieve_to_cloud.hpp"
+#include "player/social_manager.hpp"
 #include "player_fixture.hpp"
 
 namespace rb {
@@ -144,6 +145,50 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecordCase{"TextForGold",
                       "<_gold>lots</_gold><_crystal>5</_crystal><_rebirthCoin>2</_rebirthCoin><_level>3</_level><_exp>0</_exp>"}),
     [](const auto& i_info) { return std::string(i_info.param.name); });
+
+// A backup made through the cloud brings the records back after the player lost them.
+TEST_F(UserDataToCloudTest, CloudBackupRestoresWalletLevelAndSkills) {
+  UserData& user = User();
+  user.SetGold(5e15);
+  user.SetCrystal(40.0);
+  user.SetRebirthCoin(3.0);
+  user.charData().SetLevelAndExp(21, 7.25f);
+  Learn(user, 1, 2);
+  Learn(user, 2, 60);
+
+  SocialManager::SignIn({});
+  Step();
+  std::string loaded;
+  SocialManager::callbackFromCloud().Add(this, [&loaded](SavedGameRequestStatus, const std::vector<uint8_t>& i_b) {
+    loaded = SocialManager::BytesToString(i_b);
+  });
+  SocialManager::SaveToCloud("pow", user.SaveToString());
+  Run(0.1f);
+
+  user.Rebirth(0.0);  // gold and skills gone
+  user.charData().SetLevelAndExp(1, 0.f);
+  SocialManager::LoadFromCloud("pow");
+  Run(0.1f);
+  ASSERT_TRUE(user.LoadFromString(loaded));
+  EXPECT_EQ(user.Gold(), 5e15);
+  EXPECT_EQ(user.Crystal(), 40.0);
+  EXPECT_EQ(user.RebirthCoin(), 3.0);
+  EXPECT_EQ(user.charData().Level(), 21);
+  EXPECT_EQ(user.charData().Exp(), 7.25f);
+  ASSERT_NE(user.charData().GetSkillData(2), nullptr);
+  EXPECT_EQ(user.charData().GetSkillData(2)->Level(), 60);
+  EXPECT_TRUE(user.charData().GetSkillData(2)->IsDirty());
+  EXPECT_EQ(user.charData().GetSkillData(1)->Level(), 2);
+}
+
+TEST_F(UserDataToCloudTest, UnknownSkillOfACloudRecordAddsNothing) {
+  UserData& user = User();
+  ASSERT_TRUE(user.LoadFromString(Record(kGoodWallet, Skill(99, 1) + Skill(2, 3))));
+  EXPECT_EQ(user.Gold(), 100.0);
+  EXPECT_EQ(user.charData().SkillCount(), 1);
+  EXPECT_EQ(user.charData().GetSkillData(99), nullptr);
+  EXPECT_EQ(user.charData().GetSkillData(2)->Level(), 3);
+}
 
 // --- a cloud load of bad text leaves the player's records as they were -----------------
 
