@@ -4,6 +4,13 @@
 
 namespace rb::look {
 
+struct WorldPainter::State {};
+
+WorldPainter::WorldPainter() : _state(std::make_unique<State>()) {}
+WorldPainter::~WorldPainter() = default;
+
+void WorldPainter::Reset() { _state = std::make_unique<State>(); }
+
 void WorldPainter::Paint(engine::World& i_world, DrawList& o_list, const Viewport& i_viewport) {
   (void)i_world;
   o_list.SetClearColor(Rgba::Hex(0x3A2E4A));

@@ -1,11 +1,21 @@
 #pragma once
 // WorldPainter: the battle field of one frame as triangles.
 //
-// Paint reads the scene's state (the camera pose, the backdrop, the rock, the fighter, the
-// effects and coins) and appends to the draw list in canvas units (720 x 1280 reference
-// canvas, origin top left, y down; see draw_list.hpp). The world-to-canvas projection and the
-// camera shake are done here; the front end draws the list after the widgets' background
-// layer and before the screens' widgets. Paint does not clear the list: call Clear first.
+//   rb::look::WorldPainter painter;        // one per window; it remembers bursts in flight
+//   list.Clear();
+//   painter.Paint(engine::World::Current(), list, {0, 0, 720, 1280});
+//   // draw list.clearColor(), then the triangles, then the texts; then the widgets on top
+//
+// Paint reads the scene's state (camera pose, backdrop, floor, rock, fighter, effects, coins)
+// and appends to the draw list in canvas units (720 x 1280 reference canvas, origin top
+// left, y down; see draw_list.hpp). The world-to-canvas projection and the camera shake are
+// done here. Paint does not clear the list. A world without a battle scene paints only the
+// sky colour, so the title and other scenes can call it too.
+//
+// The painter keeps a little state of its own: smashed-rock debris keeps flying after the
+// rock's holder is gone, so call Paint once per drawn frame with the same painter.
+#include <memory>
+
 #include "engine/math.hpp"
 #include "look/draw_list.hpp"
 
@@ -25,9 +35,20 @@ struct Viewport {
 
 class WorldPainter {
  public:
-  // Appends the battle field of i_world as it stands now. A world without a battle (title,
-  // loading) paints only the backdrop colour.
-  static void Paint(engine::World& i_world, DrawList& o_list, const Viewport& i_viewport = {});
+  WorldPainter();
+  ~WorldPainter();
+  WorldPainter(const WorldPainter&) = delete;
+  WorldPainter& operator=(const WorldPainter&) = delete;
+
+  // Appends the battle field of i_world as it stands now.
+  void Paint(engine::World& i_world, DrawList& o_list, const Viewport& i_viewport = {});
+
+  // Forgets the debris in flight (a scene change).
+  void Reset();
+
+ private:
+  struct State;
+  std::unique_ptr<State> _state;
 };
 
 }  // namespace rb::look
