@@ -1,0 +1,74 @@
+#include "app/window_runner.hpp"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#if RB_HAVE_SDL
+#include "sdl/front_end.hpp"
+#endif
+
+namespace rb {
+namespace {
+
+// The shipped assets: the option, else the source tree's, else "assets" beside the start folder.
+WindowOptions WithAssets(WindowOptions i_options) {
+  if (!i_options.assetDir.empty()) return i_options;
+#ifdef RB_ASSET_DIR
+  std::error_code ec;
+  if (std::filesystem::is_directory(RB_ASSET_DIR, ec)) {
+    i_options.assetDir = RB_ASSET_DIR;
+    return i_options;
+  }
+#endif
+  i_options.assetDir = "assets";
+  return i_options;
+}
+
+int NoWindow() {
+  std::fputs("This build has no window (SDL2 was not found when it was built): run it with --headless.\n", stderr);
+  return 2;
+}
+
+}  // namespace
+
+bool HasWindow() {
+#if RB_HAVE_SDL
+  return true;
+#else
+  return false;
+#endif
+}
+
+int RunWindow(const WindowOptions& i_options) {
+#if RB_HAVE_SDL
+  return sdl::RunWindow(WithAssets(i_options));
+#else
+  (void)i_options;
+  return NoWindow();
+#endif
+}
+
+int RunScreenshot(const WindowOptions& i_options) {
+#if RB_HAVE_SDL
+  return sdl::RunScreenshot(WithAssets(i_options));
+#else
+  (void)i_options;
+  return NoWindow();
+#endif
+}
+
+int RunWindowMain(int i_argc, char** i_argv) {
+  const WindowArgs args = ParseWindowArgs(i_argc, i_argv);
+  if (!args.ok()) {
+    std::fprintf(stderr, "rockbreaker: %s\n", args.error.c_str());
+    return 2;
+  }
+  if (args.options.help) {
+    std::fputs(WindowUsage().c_str(), stdout);
+    return 0;
+  }
+  return args.options.screenshot() ? RunScreenshot(args.options) : RunWindow(args.options);
+}
+
+}  // namespace rb
