@@ -1,0 +1,227 @@
+#include "app/bot.hpp"
+
+#include <limits>
+
+#include "battle/game_manager.hpp"
+#include "battle/gem_box_manager.hpp"
+#include "battle/mission_info.hpp"
+#include "battle/mission_manager.hpp"
+#include "battle/rage_manager.hpp"
+#include "battle/rock.hpp"
+#include "battle/rock_manager.hpp"
+#include "data/skill_info.hpp"
+#include "engine/time.hpp"
+#include "player/user_data.hpp"
+#include "progression/merc_info.hpp"
+#include "progression/merc_info_manager.hpp"
+#include "progression/merc_manager.hpp"
+#include "progression/skill.hpp"
+#include "progression/skill_manager.hpp"
+
+namespace rb {
+
+namespace {
+
+// One upgrade the bot could buy now or save for.
+struct Offer {
+  enum class KIND { NONE, MERC, SKILL } kind = KIND::NONE;
+  const MercInfo* merc = nullptr;
+  const SkillInfo* skill = nullptr;
+  double price = std::numeric_limits<double>::infinity();
+};
+
+void Consider(Offer& io_best, Offer i_offer) {
+  if (i_offer.price < io_best.price) io_best = i_offer;
+}
+
+}  // namespace
+
+void GreedyBot::Start() {
+  _game = GameManager::Instance();
+  if (_game == nullptr) return;
+  _game->OnDamaged.Add<&GreedyBot::OnDamaged>(this);
+  _game->OnBreak.Add<&GreedyBot::OnBreak>(this);
+  _game->OnEventBossFail.Add<&GreedyBot::OnBossFail>(this);
+  _game->OnGemBoxActivated.Add<&GreedyBot::OnGemBox>(this);
+}
+
+void GreedyBot::OnDestroy() {
+  if (_game == nullptr || GameManager::Instance() != _game) return;
+  _game->OnDamaged.Remove<&GreedyBot::OnDamaged>(this);
+  _game->OnBreak.Remove<&GreedyBot::OnBreak>(this);
+  _game->OnEventBossFail.Remove<&GreedyBot::OnBossFail>(this);
+  _game->OnGemBoxActivated.Remove<&GreedyBot::OnGemBox>(this);
+}
+
+void GreedyBot::Update() {
+  if (_game == nullptr || !_game->IsStart()) return;
+  const float dt = engine::Time::deltaTime();
+  _clock += dt;
+
+  if (_gemBoxPending && _clock >= _gemBoxAt) {
+    _gemBoxPending = false;
+    GemBoxManager* gems = _game->GetGemBoxManager();
+    if (gems != nullptr && gems->IsGemBox()) {
+      _game->ClickGemBox(static_cast<BUGTYPE>(_gemBoxKind), nullptr);
+      ++_stats.gemBoxes;
+    }
+  }
+
+  _thinkTime += dt;
+  if (_thinkTime >= kThinkInterval) {
+    _thinkTime -= kThinkInterval;
+    Think();
+  }
+}
+
+void GreedyBot::Think() {
+  // The mercenaries strike once a second without an event; count their blow here.
+  RockManager* rocks = _game->GetRockManager();
+  MercManager* mercs = MercManager::Instance();
+  if (rocks != nullptr && mercs != nullptr && rocks->GetRock() != nullptr && rocks->isAttackEnable()) {
+    AddDamage(mercs->StrikeDamage());
+  }
+  if (MissionManager* missions = MissionManager::Instance()) {
+    if (missions->CurMission() > _bestArea) _bestArea = missions->CurMission();
+  }
+  BuyUpgrades();
+  UseSkillsAndRage();
+  MoveOn();
+}
+
+int GreedyBot::BuyUpgrades() {
+  UserData* user = UserData::Instance();
+  MercManager* mercs = MercManager::Instance();
+  auto* mercTable = MercInfoManager::Instance();
+  SkillManager* skills = SkillManager::Instance();
+  if (user == nullptr) return 0;
+
+  int bought = 0;
+  for (; bought < kMaxBuysPerThink; ++bought) {
+    Offer best;
+    if (mercs != nullptr && mercTable != nullptr) {
+      for (const auto& [id, info] : mercTable->GetDictionary()) {
+        if (user->charData().Level() < info._levelLimit) continue;
+        const Merc* merc = mercs->Get(id);
+        Consider(best, {Offer::KIND::MERC, &info, nullptr, info.GetPrice(merc != nullptr ? merc->Level() : -1)});
+      }
+    }
+    if (skills != nullptr) {
+      for (const Skill* skill : skills->List()) {
+        const SkillInfo& info = skill->Info();
+        if (info._coinType != COINTYPE::GOLD) continue;
+        const SkillManager::BUY_REFUSAL refusal = SkillManager::CheckBuy(info, false);
+        if (refusal != SkillManager::BUY_REFUSAL::NONE && refusal != SkillManager::BUY_REFUSAL::NOT_ENOUGH) continue;
+        Consider(best, {Offer::KIND::SKILL, nullptr, &info, info.GetPrice(SkillManager::NextLevel(info))});
+      }
+    }
+    if (best.kind == Offer::KIND::NONE || best.price > user->Gold()) break;
+
+    if (best.kind == Offer::KIND::MERC) {
+      if (!mercs->BuyLevel(*best.merc, 1)) break;
+      ++_stats.mercBuys;
+    } else {
+      if (!SkillManager::BuyLevel(*best.skill)) break;
+      ++_stats.skillBuys;
+    }
+  }
+
+  // Rubies buy nothing else the bot wants: any ruby skill within reach is taken.
+  if (skills != nullptr) {
+    for (const Skill* skill : skills->List()) {
+      const SkillInfo& info = skill->Info();
+      if (info._coinType != COINTYPE::CRYSTAL) continue;
+      if (SkillManager::CheckBuy(info, false) == SkillManager::BUY_REFUSAL::NONE && SkillManager::BuyLevel(info)) {
+        ++_stats.skillBuys;
+        ++bought;
+      }
+    }
+  }
+  return bought;
+}
+
+void GreedyBot::UseSkillsAndRage() {
+  RockManager* rocks = _game->GetRockManager();
+  const bool fighting = rocks != nullptr && rocks->GetRock() != nullptr && rocks->isAttackEnable();
+  if (!fighting) return;
+
+  if (SkillManager* skills = SkillManager::Instance()) {
+    for (Skill* skill : skills->List()) {
+      if (skill->Level() < 0 || skill->Info()._type != SKILLTYPE::ACTIVE) continue;
+      if (skills->OnClickSkill(skill)) ++_stats.skillUses;
+    }
+  }
+  RageManager* rage = _game->GetRageManager();
+  if (rage != nullptr && rage->IsRageReady() && !rage->IsRageOn() && rage->StartRage()) ++_stats.rages;
+}
+
+void GreedyBot::MoveOn() {
+  MissionManager* missions = MissionManager::Instance();
+  MissionInfo* area = missions != nullptr ? missions->GetCurMission() : nullptr;
+  RockManager* rocks = _game->GetRockManager();
+  if (area == nullptr || rocks == nullptr) return;
+
+  if (area->IsBossMission()) {
+    // After a win the spawning waits for the reward panel; the bot confirms it.
+    if (!area->_isCleared || rocks->isStart() || _bossWonAt < 0.0 || _clock - _bossWonAt < kAfterBossDelay) return;
+    _bossWonAt = -1.0;
+    if (_game->GotoNextArea() != nullptr) {
+      ++_stats.areaMoves;
+    } else {
+      // The end of the chain: back to the area before it, where rocks still come.
+      _game->GotoPrevArea();
+    }
+    return;
+  }
+
+  if (!area->IsBossEnable()) return;
+  const MissionInfo* next = missions->GetNextMission();
+  if (next == nullptr) return;
+  if (next->IsBossMission() && !ReadyForBoss(*next)) return;
+  if (_game->GotoNextArea() != nullptr) ++_stats.areaMoves;
+}
+
+bool GreedyBot::ReadyForBoss(const MissionInfo& i_boss) const {
+  const RockManager* rocks = _game->GetRockManager();
+  if (rocks == nullptr) return false;
+  const double dps = MeasuredDps();
+  // A lost fight is not retried until the bot has grown.
+  if (_failedDps > 0.0 && dps < _failedDps * 1.1) return false;
+  const double hp = rocks->GetHealth(i_boss._id) * static_cast<double>(i_boss._bossRate);
+  return dps * static_cast<double>(_game->_timeBossCount * kBossTimeShare) >= hp;
+}
+
+double GreedyBot::MeasuredDps() const {
+  if (_clock <= 0.0) return 0.0;
+  double sum = 0.0;
+  for (const Sample& sample : _damage) sum += sample.damage;
+  const double window = _clock < kDamageWindow ? _clock : static_cast<double>(kDamageWindow);
+  return sum / window;
+}
+
+void GreedyBot::AddDamage(double i_damage) {
+  _damage.push_back({_clock, i_damage});
+  while (!_damage.empty() && _damage.front().time < _clock - kDamageWindow) _damage.pop_front();
+}
+
+void GreedyBot::OnDamaged(Rock* /*i_rock*/, double i_damage, bool /*i_isCritical*/) { AddDamage(i_damage); }
+
+void GreedyBot::OnBreak(Rock* i_rock) {
+  if (i_rock == nullptr || !i_rock->IsBoss()) return;
+  ++_stats.bossWins;
+  _failedDps = 0.0;
+  _bossWonAt = _clock;
+}
+
+void GreedyBot::OnBossFail() {
+  ++_stats.bossFails;
+  _failedDps = MeasuredDps();
+}
+
+void GreedyBot::OnGemBox(BUGTYPE i_bugType) {
+  _gemBoxPending = true;
+  _gemBoxKind = static_cast<int>(i_bugType);
+  _gemBoxAt = _clock + kGemBoxReaction;
+}
+
+}  // namespace rb

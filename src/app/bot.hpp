@@ -1,0 +1,92 @@
+#pragma once
+// GreedyBot: plays the battle the way an impatient player would, for headless runs. Once a
+// second of game time it spends its gold on the cheapest upgrade on offer (mercenary levels,
+// gold and ruby skills, artifacts) until the cheapest one is out of reach, uses active
+// skills and a full rage gauge, and moves on: to the next area as soon as the quota is met,
+// to a boss once its measured damage could smash the boss inside the countdown. It also
+// stands in for the battle screen's insect: it taps every insect that shows up.
+//
+// It only calls what the screens call (GameManager, the purchase operations of the
+// progression managers), so what it reaches the player can reach.
+#include <deque>
+#include <string>
+
+#include "engine/behaviour.hpp"
+
+namespace rb {
+
+enum class BUGTYPE : int;
+class GameManager;
+class MissionInfo;
+class Rock;
+
+class GreedyBot : public engine::Behaviour {
+ public:
+  static constexpr float kThinkInterval = 1.f;
+  // Seconds of damage the bot measures its strength over.
+  static constexpr float kDamageWindow = 10.f;
+  // A boss is tried when this share of the countdown would smash it at the measured rate.
+  static constexpr float kBossTimeShare = 0.8f;
+  // Purchases in one think at most, so a huge purse cannot stall a frame.
+  static constexpr int kMaxBuysPerThink = 200;
+  // Seconds before an insect that showed up is tapped.
+  static constexpr float kGemBoxReaction = 1.f;
+  // Seconds after a boss is smashed before moving on (the reward roll comes after 4 s).
+  static constexpr float kAfterBossDelay = 5.f;
+
+  struct Stats {
+    int mercBuys = 0;
+    int skillBuys = 0;
+    int artifactBuys = 0;
+    int bossWins = 0;
+    int bossFails = 0;
+    int areaMoves = 0;
+    int gemBoxes = 0;
+    int rages = 0;
+    int skillUses = 0;
+  };
+
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  const Stats& GetStats() const { return _stats; }
+  // Damage per second (taps and mercenaries) over the last kDamageWindow seconds.
+  double MeasuredDps() const;
+  // The highest area id the bot has stood in.
+  int BestArea() const { return _bestArea; }
+
+ private:
+  struct Sample {
+    double time;
+    double damage;
+  };
+
+  void Think();
+  int BuyUpgrades();
+  void UseSkillsAndRage();
+  void MoveOn();
+  bool ReadyForBoss(const MissionInfo& i_boss) const;
+  void AddDamage(double i_damage);
+
+  void OnDamaged(Rock* i_rock, double i_damage, bool i_isCritical);
+  void OnBreak(Rock* i_rock);
+  void OnBossFail();
+  void OnGemBox(BUGTYPE i_bugType);
+
+  GameManager* _game = nullptr;
+  float _thinkTime = 0.f;
+  double _clock = 0.0;
+  std::deque<Sample> _damage;
+  double _mercDamageTime = 0.0;
+  // The measured rate when the last boss was lost; the next try waits for a stronger one.
+  double _failedDps = 0.0;
+  double _bossWonAt = -1.0;
+  bool _gemBoxPending = false;
+  int _gemBoxKind = 0;
+  double _gemBoxAt = 0.0;
+  int _bestArea = 0;
+  Stats _stats;
+};
+
+}  // namespace rb
