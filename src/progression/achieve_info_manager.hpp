@@ -23,8 +23,13 @@ class AchieveInfoManager : public InfoManager<AchieveInfo> {
 
   AchieveInfoManager();
 
-  // The registry as its own type; none before it woke.
+  // The registry as its own type; none before it woke. Get(id) finds a record.
   static AchieveInfoManager* Get() { return dynamic_cast<AchieveInfoManager*>(Instance()); }
+  using InfoManager<AchieveInfo>::Get;
+
+  // Adds this registry to the shared "InfoManager" node. Call once before the first
+  // InitializeManager::Init().
+  static void Register();
 
   void Awake() override;
   bool Load() override;

@@ -67,7 +67,7 @@ class ArtifactInfo : public InfoBase {
   void Affect(MercManager* i_mercs);
   // The unlock check: enabled, not bought, still locked, and the named mercenary's or
   // run-time skill's level has reached _activeValue.
-  void Process();
+  void Process() override;
   void Process(const MercManager* i_mercs, const SkillManager* i_skills);
 
   bool _isPurchaed = false;

@@ -20,8 +20,13 @@ class ArtifactInfoManager : public InfoManager<ArtifactInfo> {
 
   ArtifactInfoManager();
 
-  // The registry as its own type; none before it woke.
+  // The registry as its own type; none before it woke. Get(id) finds a record.
   static ArtifactInfoManager* Get() { return dynamic_cast<ArtifactInfoManager*>(Instance()); }
+  using InfoManager<ArtifactInfo>::Get;
+
+  // Adds this registry to the shared "InfoManager" node. Call once before the first
+  // InitializeManager::Init().
+  static void Register();
 
   void Awake() override;
   bool Load() override;

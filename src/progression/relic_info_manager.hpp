@@ -15,8 +15,13 @@ class RelicInfoManager : public InfoManager<RelicInfo> {
   static constexpr const char* kResource = "Tables/RelicInfo";
   static constexpr const char* kNameTerm = "Relic/RELICNAME_";
 
-  // The registry as its own type; none before it woke.
+  // The registry as its own type; none before it woke. Get(id) finds a record.
   static RelicInfoManager* Get() { return dynamic_cast<RelicInfoManager*>(Instance()); }
+  using InfoManager<RelicInfo>::Get;
+
+  // Adds this registry to the shared "InfoManager" node. Call once before the first
+  // InitializeManager::Init().
+  static void Register();
 
   void Awake() override;
   bool Load() override;

@@ -6,6 +6,7 @@
 // The rewarded video is reached through SetRewardedVideo (the ads facade plugs in there);
 // without one no video is ever ready.
 #include <functional>
+#include <memory>
 
 #include "engine/behaviour.hpp"
 #include "ui/ui_panel.hpp"
@@ -62,6 +63,8 @@ class UIPanelRebirth : public UIPanel {
   static void Alert(const char* i_messageTerm);
 
   bool _isWaitingFade = false;
+  // Dropped with the panel, so a video that ends after it is gone changes nothing.
+  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 }  // namespace rb

@@ -1,0 +1,89 @@
+#include "progression/rebirth.hpp"
+
+#include <cmath>
+
+#include "battle/floor_manager.hpp"
+#include "battle/game_manager.hpp"
+#include "battle/mission_info.hpp"
+#include "battle/mission_info_manager.hpp"
+#include "battle/mission_manager.hpp"
+#include "data/back_info_manager.hpp"
+#include "data/skill_info_manager.hpp"
+#include "engine/log.hpp"
+#include "engine/scene_manager.hpp"
+#include "player/user_data.hpp"
+#include "progression/artifact_info_manager.hpp"
+#include "progression/merc_manager.hpp"
+#include "progression/relic_manager.hpp"
+#include "progression/skill_manager.hpp"
+
+namespace rb {
+
+double Rebirth::CoinsFor(double i_runGold) { return UserData::GetRebirthCoin(i_runGold); }
+
+float Rebirth::NextCoinFraction(double i_runGold) {
+  const double r = std::pow(i_runGold / 1e12, 1.0 / 3.0);
+  if (!std::isfinite(r) || r < 0.0) return 0.f;
+  return static_cast<float>(r - std::floor(r));
+}
+
+void Rebirth::Apply(double i_coins, GameManager* i_game) {
+  engine::Log("Rebirth : " + std::to_string(static_cast<long long>(i_coins)) + " coins");
+  if (UserData* user = UserData::Instance()) user->Rebirth(i_coins);
+  if (SkillManager* skills = SkillManager::Instance()) skills->ClearLevel();
+  if (MercManager* mercs = MercManager::Instance()) mercs->ClearLevel();
+
+  if (auto* missions = dynamic_cast<MissionInfoManager*>(MissionInfoManager::Instance())) missions->ClearLevel();
+  if (MissionManager* current = MissionManager::Instance()) current->SetCurMission(0);
+  if (i_game != nullptr && i_game->GetFloorManager() != nullptr) {
+    const MissionInfoManager* missions = dynamic_cast<MissionInfoManager*>(MissionInfoManager::Instance());
+    const MissionInfo* first = missions != nullptr ? missions->Get(0) : nullptr;
+    const auto* backs = BackInfoManager::Instance();
+    const BackInfo* back = (first != nullptr && backs != nullptr) ? backs->Get(first->_idBack) : nullptr;
+    i_game->GetFloorManager()->ChangeBackSprite(back);
+  }
+
+  if (ArtifactInfoManager* artifacts = ArtifactInfoManager::Get()) artifacts->ClearLevel();
+
+  if (i_game != nullptr && i_game->GetRelicManager() != nullptr) {
+    i_game->GetRelicManager()->ClearAllRelic();
+  } else {
+    RelicManager relics;
+    relics.ClearAllRelic();
+  }
+
+  if (i_game != nullptr) i_game->ClearStone();
+}
+
+void Rebirth::ChangeToReviveScene() { engine::SceneManager::LoadScene(kReviveScene); }
+
+std::string_view Rebirth::PageKey(int i_page) {
+  if (i_page < 0 || i_page >= kPageCount) return {};
+  return kPageKeys[static_cast<std::size_t>(i_page)];
+}
+
+bool Rebirth::IsListed(const SkillInfo& i_info, int i_page, int i_fighterLevel) {
+  if (i_page < 0 || i_page >= kPageCount || !i_info._isRevive) return false;
+  return static_cast<int>(i_info._reviveType) == i_page + 1 && i_fighterLevel + kListLevelMargin >= i_info._activeLevel;
+}
+
+std::vector<const SkillInfo*> Rebirth::ListPage(int i_page) {
+  const UserData* user = UserData::Instance();
+  return ListPage(i_page, user != nullptr ? user->charData().Level() : 1);
+}
+
+std::vector<const SkillInfo*> Rebirth::ListPage(int i_page, int i_fighterLevel) {
+  std::vector<const SkillInfo*> list;
+  const SkillInfoManager* infos = SkillInfoManager::Instance();
+  if (infos == nullptr) return list;
+  for (const auto& info : infos->Dictionary()) {
+    if (info && IsListed(*info, i_page, i_fighterLevel)) list.push_back(info.get());
+  }
+  return list;
+}
+
+int Rebirth::PrevPage(int i_page) { return i_page <= 0 ? kPageCount - 1 : i_page - 1; }
+
+int Rebirth::NextPage(int i_page) { return i_page >= kPageCount - 1 ? 0 : i_page + 1; }
+
+}  // namespace rb

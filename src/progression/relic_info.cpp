@@ -1,0 +1,231 @@
+#include "progression/relic_info.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <string>
+#include <utility>
+
+#include "battle/char_core.hpp"
+#include "battle/game_manager.hpp"
+#include "data/game_config.hpp"
+#include "data/skill_info_manager.hpp"
+#include "player/save_manager.hpp"
+#include "progression/merc.hpp"
+#include "progression/merc_info.hpp"
+#include "progression/merc_manager.hpp"
+
+namespace rb {
+
+namespace {
+
+constexpr std::array<std::pair<RelicInfo::GRADE, std::string_view>, 6> kGradeNames{{
+    {RelicInfo::GRADE::NORMAL, "NORMAL"},
+    {RelicInfo::GRADE::MAGIC, "MAGIC"},
+    {RelicInfo::GRADE::RARE, "RARE"},
+    {RelicInfo::GRADE::EPIC, "EPIC"},
+    {RelicInfo::GRADE::UNIQUE, "UNIQUE"},
+    {RelicInfo::GRADE::LEGEND, "LEGEND"},
+}};
+
+constexpr std::array<std::pair<RelicInfo::TYPE, std::string_view>, 10> kTypeNames{{
+    {RelicInfo::TYPE::NONE, "NONE"},
+    {RelicInfo::TYPE::ADDPOW, "ADDPOW"},
+    {RelicInfo::TYPE::GOLDRATE, "GOLDRATE"},
+    {RelicInfo::TYPE::EXPRATE, "EXPRATE"},
+    {RelicInfo::TYPE::CRIRATE, "CRIRATE"},
+    {RelicInfo::TYPE::ADDEXP, "ADDEXP"},
+    {RelicInfo::TYPE::ADDATKSPEED, "ADDATKSPEED"},
+    {RelicInfo::TYPE::SKILLUP_RATE, "SKILLUP_RATE"},
+    {RelicInfo::TYPE::MERCUP_RATE, "MERCUP_RATE"},
+    {RelicInfo::TYPE::DOUBLE_STRIKE, "DOUBLE_STRIKE"},
+}};
+
+template <class E, std::size_t N>
+std::string_view NameIn(const std::array<std::pair<E, std::string_view>, N>& i_table, E i_value) {
+  for (const auto& [value, name] : i_table) {
+    if (value == i_value) return name;
+  }
+  return {};
+}
+
+template <class E, std::size_t N>
+std::optional<E> ValueIn(const std::array<std::pair<E, std::string_view>, N>& i_table, std::string_view i_name) {
+  for (const auto& [value, name] : i_table) {
+    if (name == i_name) return value;
+  }
+  return std::nullopt;
+}
+
+// The default text of a double: up to 15 significant digits, no trailing zeros ("0.3",
+// "12", "1.5E+20").
+std::string NumberText(double i_value) {
+  char buffer[40];
+  std::snprintf(buffer, sizeof(buffer), "%.15G", i_value);
+  return std::string(buffer);
+}
+
+std::string Replace(std::string i_format, std::string_view i_placeholder, std::string_view i_value) {
+  const std::size_t at = i_format.find(i_placeholder);
+  if (at != std::string::npos) i_format.replace(at, i_placeholder.size(), i_value);
+  return i_format;
+}
+
+std::string SkillName(int i_id) {
+  const SkillInfoManager* skills = SkillInfoManager::Instance();
+  const SkillInfo* info = skills != nullptr ? skills->Get(i_id) : nullptr;
+  return info != nullptr ? info->Name() : std::string();
+}
+
+std::string MercName(int i_id) {
+  MercManager* mercs = MercManager::Instance();
+  const Merc* merc = mercs != nullptr ? mercs->Get(i_id) : nullptr;
+  return (merc != nullptr && merc->Info() != nullptr) ? merc->Info()->Name() : std::string();
+}
+
+std::string KeyOf(const char* i_prefix, int i_id) { return i_prefix + std::to_string(i_id); }
+
+}  // namespace
+
+std::string_view ToString(RelicInfo::GRADE i_value) { return NameIn(kGradeNames, i_value); }
+std::string_view ToString(RelicInfo::TYPE i_value) { return NameIn(kTypeNames, i_value); }
+std::optional<RelicInfo::GRADE> ParseRelicGrade(std::string_view i_name) { return ValueIn(kGradeNames, i_name); }
+std::optional<RelicInfo::TYPE> ParseRelicType(std::string_view i_name) { return ValueIn(kTypeNames, i_name); }
+
+bool Parse(std::string_view i_name, RelicInfo::GRADE& o_value) {
+  const auto value = ParseRelicGrade(i_name);
+  if (value) o_value = *value;
+  return value.has_value();
+}
+
+bool Parse(std::string_view i_name, RelicInfo::TYPE& o_value) {
+  const auto value = ParseRelicType(i_name);
+  if (value) o_value = *value;
+  return value.has_value();
+}
+
+void RelicInfo::Columns(engine::ColumnMap<RelicInfo>& io_map) {
+  BaseColumns(io_map);
+  io_map.Text("_iconPath", &RelicInfo::_iconPath)
+      .Int("_randNum", &RelicInfo::_randNum)
+      .Int("_level", &RelicInfo::_level)
+      .Int("_levelMax", &RelicInfo::_levelMax)
+      .Int("_exp", &RelicInfo::_exp);
+}
+
+engine::Color RelicInfo::GetGradeColor(GRADE i_grade) {
+  return GameConfig::Instance().GetGradeColor(static_cast<int>(i_grade));
+}
+
+int RelicInfo::AddCount() {
+  _isCollected = true;
+  _count = std::min(_count + 1, _levelMax);
+  return _count;
+}
+
+void RelicInfo::LoadData() {
+  const SaveManager& save = SaveManager::Instance();
+  _count = save.GetInt(KeyOf(kKeyCount, _id), 0);
+  _isCollected = save.GetBool(KeyOf(kKeyCollected, _id), false);
+}
+
+void RelicInfo::SaveData() const {
+  SaveManager& save = SaveManager::Instance();
+  save.SetInt(KeyOf(kKeyCount, _id), _count);
+  save.SetBool(KeyOf(kKeyCollected, _id), _isCollected);
+}
+
+void RelicInfo::SaveCollected(bool i_flag) {
+  _isCollected = i_flag;
+  SaveManager::Instance().SetBool(KeyOf(kKeyCollected, _id), _isCollected);
+}
+
+std::string RelicInfo::GetInfoText() const {
+  std::string text;
+  const double n = _count;
+  for (const BUF& buf : _listBuf) {
+    const std::string x = NumberText(buf._value * n);
+    switch (buf._type) {
+      case TYPE::ADDPOW:
+        text += Replace("공격력이 <size=26><color=#7fff7f>{0}</color></size> 증가한다\n", "{0}", x);
+        break;
+      case TYPE::GOLDRATE:
+        text += Replace("골드 획득이 <size=26><color=#7fff7f>{0}</color></size> % 증가한다\n", "{0}", x);
+        break;
+      case TYPE::EXPRATE:
+        text += Replace("경험치 획득량이 <size=26><color=#7fff7f>{0}</color></size> % 증가한다\n", "{0}", x);
+        break;
+      case TYPE::CRIRATE:
+        text += Replace("치명타 확률이 <size=26><color=#7fff7f>{0}</color></size> % 증가한다\n", "{0}", x);
+        break;
+      case TYPE::ADDEXP:
+        text += Replace("경험치 획득량이 <size=26><color=#7fff7f>{0}</color></size> 증가한다\n", "{0}", x);
+        break;
+      case TYPE::ADDATKSPEED:
+        text += Replace("공격 속도가 <size=26><color=#7fff7f>{0}</color></size> 증가한다\n", "{0}",
+                        NumberText(buf._value * (n * 0.01)));
+        break;
+      case TYPE::SKILLUP_RATE:
+        text += Replace(Replace("<size=26><color=#ffff1f>[{0}]</color></size> 스킬이 "
+                                "<size=26><color=#7fff7f>{1}</color></size> % 강해진다\n",
+                                "{0}", SkillName(buf._idTarget)),
+                        "{1}", x);
+        break;
+      case TYPE::MERCUP_RATE:
+        text += Replace(Replace("<size=26><color=#ffff1f>[{0}]</color></size> 용병이 "
+                                "<size=26><color=#7fff7f>{1}</color></size> % 강해진다\n",
+                                "{0}", MercName(buf._idTarget)),
+                        "{1}", x);
+        break;
+      case TYPE::DOUBLE_STRIKE:
+        text += "일정 확률로 적을 두번 공격한다.";
+        break;
+      case TYPE::NONE:
+        break;
+    }
+  }
+  return text;
+}
+
+void RelicInfo::SetEffect(CharCore& io_core) const {
+  RelicEffectTargets targets;
+  if (GameManager* game = GameManager::Instance()) {
+    targets.goldRate = &game->_goldRate;
+    targets.expRate = &game->_expRate;
+  }
+  targets.mercs = MercManager::Instance();
+  SetEffect(io_core, targets);
+}
+
+void RelicInfo::SetEffect(CharCore& io_core, const RelicEffectTargets& i_targets) const {
+  if (!_isCollected) return;
+  const double n = _count;
+  STAT& add = io_core._addStat;
+  for (const BUF& buf : _listBuf) {
+    const double v = buf._value;
+    const double percent = v * 0.01 * n;
+    switch (buf._type) {
+      case TYPE::ADDPOW: add._power += v * n; break;
+      case TYPE::GOLDRATE:
+        if (i_targets.goldRate != nullptr) *i_targets.goldRate += static_cast<float>(percent);
+        break;
+      case TYPE::EXPRATE:
+        if (i_targets.expRate != nullptr) *i_targets.expRate += static_cast<float>(percent);
+        break;
+      case TYPE::CRIRATE: add._criRate += static_cast<float>(percent); break;
+      case TYPE::ADDATKSPEED: add._atkSpeed += static_cast<float>(percent); break;
+      case TYPE::MERCUP_RATE:
+        if (i_targets.mercs != nullptr) {
+          if (Merc* merc = i_targets.mercs->Get(buf._idTarget)) merc->_relicRate += percent;
+        }
+        break;
+      case TYPE::ADDEXP:
+      case TYPE::SKILLUP_RATE:
+      case TYPE::DOUBLE_STRIKE:
+      case TYPE::NONE:
+        break;
+    }
+  }
+}
+
+}  // namespace rb
