@@ -1,0 +1,62 @@
+#include "ui/ui_panel_damage.hpp"
+
+#include "data/util.hpp"
+#include "engine/node.hpp"
+#include "engine/random.hpp"
+#include "engine/time.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/world.hpp"
+#include "ui/ui_widgets.hpp"
+
+namespace rb {
+
+void UITextDamage::Update() {
+  const float dt = engine::Time::deltaTime();
+  node()->localPosition().x += dt * kDriftSpeed * _xPower;
+  _xPower *= 0.9f;
+  // A drifting number slows down but never stops.
+  if (_xPower > 0.f && _xPower < 0.1f) _xPower = 0.1f;
+  if (_xPower < 0.f && _xPower > -0.1f) _xPower = -0.1f;
+  _lifeTime -= dt;
+  if (_lifeTime <= 0.f) engine::World::Destroy(node());
+}
+
+void UIPanelDamage::Awake() { _instance = this; }
+
+void UIPanelDamage::OnDestroy() {
+  if (_instance == this) _instance = nullptr;
+}
+
+UITextDamage* UIPanelDamage::NewText(const std::string& i_font, const std::string& i_text, engine::Color i_color,
+                                     int i_fontSize) {
+  if (node() == nullptr) return nullptr;
+  engine::Node* item = uiw::Centred(node(), "TextDamage", {}, {600.f, 140.f});
+  item->SetLocalScale({1.f, 1.f, 1.f});
+  const float x = engine::Random::Range(-50.f, 50.f);
+  const float y = engine::Random::Range(-100.f, -50.f);
+  item->SetLocalPosition({x, y, 0.f});
+  engine::ui::Text* text = uiw::AddText(item, i_fontSize, i_color, i_text);
+  text->font = i_font;
+  text->raycastTarget = false;
+  auto* damage = item->AddComponent<UITextDamage>();
+  damage->_text = text;
+  return damage;
+}
+
+UITextDamage* UIPanelDamage::CreateText(const std::string& i_text, engine::Color i_color, int i_fontSize) {
+  UITextDamage* text = NewText(_fontNormal, i_text, i_color, i_fontSize);
+  if (text != nullptr) text->_xPower = 0.f;
+  return text;
+}
+
+void UIPanelDamage::OnDamaged(Rock*, double i_damage, bool i_isCritical) {
+  UITextDamage* text = NewText(_fontDamage, Util::GetMoneyString(i_damage),
+                               i_isCritical ? kCriticalColor : kNormalColor,
+                               i_isCritical ? kCriticalSize : kNormalSize);
+  if (text == nullptr) return;
+  float power = engine::Random::Range(0.4f, 0.7f);
+  if (engine::Random::Range(0, 2) == 0) power = -power;
+  text->_xPower = power;
+}
+
+}  // namespace rb
