@@ -111,11 +111,11 @@ def quota(area_id):
 def boss_rate(area_id, is_chapter_end):
     # Gentle first bosses; a chapter's last boss is tougher.
     if area_id < 10:
-        rate = 6.0
+        rate = 5.0
     elif area_id < 30:
-        rate = 8.0
+        rate = 7.0
     else:
-        rate = 10.0
+        rate = 8.0
     return rate * 1.5 if is_chapter_end else rate
 
 

@@ -26,6 +26,8 @@ std::optional<MissionInfo> MissionInfoManager::LoadInfo(engine::Table& i_array, 
 
 bool MissionInfoManager::LoadData() {
   const bool fromFile = _header.LoadHeader();
+  _isHeaderWritten = false;
+  _writtenClearMax.reset();
   const engine::SaveSettings& file = _header.Settings();
   _clearMaxID = engine::SaveStore::LoadInt(kClearMaxKey, -1, file);
   _loadErrorCount = 0;
@@ -53,8 +55,14 @@ bool MissionInfoManager::LoadData() {
 }
 
 void MissionInfoManager::SaveData() {
-  _header.SaveHeader();
-  engine::SaveStore::SaveInt(kClearMaxKey, _clearMaxID, _header.Settings());
+  if (!_isHeaderWritten) {
+    _header.SaveHeader();
+    _isHeaderWritten = true;
+  }
+  if (_writtenClearMax != _clearMaxID) {
+    engine::SaveStore::SaveInt(kClearMaxKey, _clearMaxID, _header.Settings());
+    _writtenClearMax = _clearMaxID;
+  }
   for (auto& [id, info] : _dicInfo) {
     if (info.IsDirty()) info.Save(_header);
   }

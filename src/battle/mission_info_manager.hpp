@@ -33,7 +33,9 @@ class MissionInfoManager : public InfoManager<MissionInfo> {
   // Progress of every area from "msn.dat" (or the older preference keys when the file did
   // not load), area 0 opened, the last area marked; then saved.
   bool LoadData() override;
-  // Header, "clearMax", then every dirty area.
+  // Header, "clearMax", then every dirty area. The header and "clearMax" are written only
+  // when they differ from what this registry last wrote: every smashed rock saves, and each
+  // write is its own durable transaction.
   void SaveData();
   // Every area back to no progress except area 0, which stays open (the rebirth).
   void ClearLevel();
@@ -53,6 +55,8 @@ class MissionInfoManager : public InfoManager<MissionInfo> {
 
  private:
   int _loadErrorCount = 0;
+  bool _isHeaderWritten = false;
+  std::optional<int> _writtenClearMax;
 };
 
 }  // namespace rb
