@@ -18,20 +18,13 @@
 
 #include "engine/math.hpp"
 #include "look/draw_list.hpp"
+#include "look/viewport.hpp"
 
 namespace engine {
 class World;
 }
 
 namespace rb::look {
-
-// The part of the canvas the battle field covers (canvas units, y down).
-struct Viewport {
-  float x = 0.f;
-  float y = 0.f;
-  float width = 720.f;
-  float height = 1280.f;
-};
 
 class WorldPainter {
  public:
