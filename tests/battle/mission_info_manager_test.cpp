@@ -5,6 +5,9 @@
 #include <string>
 
 #include "area_fixture.hpp"
+#include "battle/rock_manager.hpp"
+#include "data/back_info_manager.hpp"
+#include "data/obj_info_manager.hpp"
 #include "engine/log.hpp"
 #include "engine/prefs_store.hpp"
 #include "engine/save_store.hpp"
@@ -216,6 +219,44 @@ TEST_F(MissionInfoManagerTest, ClearLevelLocksEveryAreaButTheFirst) {
   EXPECT_EQ(registry->clearMaxID(), -1);
   EXPECT_FALSE(registry->Get(3)->_isCleared);
   EXPECT_EQ(SaveStore::LoadString("msn3", "", File()), "0,False,False");
+}
+
+}  // namespace
+
+namespace {
+
+// The table the game ships, against the rock and backdrop tables it names.
+class ShippedMissionTableTest : public rbtest::WorldFixture {};
+
+TEST_F(ShippedMissionTableTest, FiveHundredAreasWithABossEveryFifthAndKnownBossesAndBackdrops) {
+  engine::LogCapture log;
+  engine::Node* node = world().CreateNode("InfoManager");
+  auto* objs = node->AddComponent<rb::ObjInfoManager>();
+  auto* backs = node->AddComponent<rb::BackInfoManager>();
+  auto* areas = node->AddComponent<rb::MissionInfoManager>();
+  EXPECT_EQ(log.Count(engine::LogType::ERROR), 0u);
+  ASSERT_GE(areas->Count(), 500);
+
+  int lastQuota = 0;
+  for (const auto& [id, area] : areas->GetDictionary()) {
+    SCOPED_TRACE(id);
+    ASSERT_EQ(id, area._id);
+    EXPECT_FALSE(area._name.empty());
+    EXPECT_FALSE(area._info.empty());
+    EXPECT_FALSE(area._floorMaterial.empty());
+    EXPECT_NE(backs->Get(area._idBack), nullptr);
+    EXPECT_EQ(area.IsBossMission(), id % 5 == 4);
+    if (area.IsBossMission()) {
+      EXPECT_GE(area._idBoss, rb::RockManager::kOrdinaryRockKinds);
+      EXPECT_NE(objs->Get(area._idBoss), nullptr);
+      EXPECT_GT(area._bossRate, 0.f);
+    } else {
+      EXPECT_GE(area._enemyMax, lastQuota);
+      lastQuota = area._enemyMax;
+      for (int kind : area._idEnemy) EXPECT_LT(kind, rb::RockManager::kOrdinaryRockKinds);
+    }
+  }
+  EXPECT_TRUE(areas->LastMission()->_isLastMission);
 }
 
 }  // namespace
