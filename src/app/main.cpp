@@ -9,7 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/headless_runner.hpp"
 #include "app/sound_tool.hpp"
+#include "app/window_runner.hpp"
 
 namespace {
 
@@ -48,7 +50,17 @@ int main(int argc, char** argv) {
     PrintUsage();
     return 0;
   }
-  if (Has(args, "--has-window")) return 1;
+  // tools/play.sh asks this before opening a window.
+  if (Has(args, "--has-window")) return rb::HasWindow() ? 0 : 1;
+  if (Has(args, "--headless")) {
+    std::string error;
+    auto options = rb::ParseHeadlessArgs(argc, argv, error);
+    if (!options) {
+      std::fprintf(stderr, "rockbreaker: %s\n%s\n", error.c_str(), rb::HeadlessUsage());
+      return 2;
+    }
+    return rb::RunHeadless(*options);
+  }
   if (Has(args, "--write-sounds")) {
     std::string dir = ValueOf(args, "--write-sounds");
     if (dir.empty()) {
@@ -57,7 +69,6 @@ int main(int argc, char** argv) {
     }
     return rb::WriteSounds(dir);
   }
-  if (Has(args, "--sound-test")) return rb::RunSoundTest(true);
-  PrintUsage();
-  return 2;
+  if (Has(args, "--sound-test")) return rb::RunSoundTest(!rb::HasWindow());
+  return rb::RunWindowMain(argc - 1, argv + 1);
 }
