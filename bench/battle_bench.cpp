@@ -10,7 +10,6 @@
 #include "battle/mission_info_manager.hpp"
 #include "battle/rock.hpp"
 #include "battle/rock_manager.hpp"
-#include "data/info_tables.hpp"
 #include "data/skill_info_manager.hpp"
 #include "engine/log.hpp"
 #include "engine/paths.hpp"
@@ -18,9 +17,9 @@
 #include "engine/world.hpp"
 #include "player/user_data.hpp"
 #include "progression/merc_manager.hpp"
-#include "progression/progression_startup.hpp"
 #include "progression/skill_manager.hpp"
 #include "scenes/game_scene.hpp"
+#include "scenes/game_setup.hpp"
 
 namespace {
 
@@ -36,11 +35,7 @@ rb::GameManager& Battle() {
     engine::SetDataDir(data);
     engine::LogHub::SetStderrEnabled(false);
 
-    rb::InfoTables::RegisterPrefab();
-    rb::MissionInfoManager::Register();
-    rb::UserData::RegisterStartup();
-    rb::ProgressionStartup::Register();
-    rb::GameScene::Register();
+    rb::GameSetup::RegisterAll();
     engine::SceneManager::LoadScene(rb::GameScene::kName);
     engine::World::Current().Step(kFrame);
     rb::GameManager* game = rb::GameManager::Instance();

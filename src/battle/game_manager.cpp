@@ -32,7 +32,10 @@
 #include "player/play_data.hpp"
 #include "player/save_manager.hpp"
 #include "player/user_data.hpp"
+#include "progression/achieve_info_manager.hpp"
+#include "progression/artifact_info_manager.hpp"
 #include "progression/merc_manager.hpp"
+#include "progression/relic_manager.hpp"
 #include "progression/skill_manager.hpp"
 #include "services/analytics.hpp"
 
@@ -105,6 +108,7 @@ void GameManager::Start() {
 
   _skillManager = SkillManager::Instance();
   _mercManager = MercManager::Instance();
+  _achieveManager = AchieveInfoManager::Get();
   if (_skillManager != nullptr) {
     _skillManager->InitSkillList();
     _skillManager->SetCharMain(_player);
@@ -474,10 +478,27 @@ void GameManager::OnEventLevelUp(CharData& i_charData) {
   BattleLinks::ReportScore(i_charData.Level(), "leaderboard_level");
 }
 
-void GameManager::CreateRelicManager() {}
-void GameManager::ApplyRelicEffects(CharCore& /*io_core*/) {}
-void GameManager::RelicItemDrop(bool /*i_isBoss*/, int /*i_level*/) {}
-void GameManager::LoadArtifacts() {}
-void GameManager::ProcessAchievementsAndArtifacts() {}
+void GameManager::CreateRelicManager() {
+  _relicManager = Owned<RelicManager>(new RelicManager(this), &DeleteOwned<RelicManager>);
+  _relicManager->Init();
+  _relicManager->CheckActiveRelic();
+}
+
+void GameManager::ApplyRelicEffects(CharCore& io_core) {
+  if (_relicManager) _relicManager->InitRelicEffect(io_core);
+}
+
+void GameManager::RelicItemDrop(bool i_isBoss, int i_level) {
+  if (_relicManager) _relicManager->ItemDrop(i_isBoss, i_level, false);
+}
+
+void GameManager::LoadArtifacts() {
+  if (ArtifactInfoManager* artifacts = ArtifactInfoManager::Get()) artifacts->LoadData();
+}
+
+void GameManager::ProcessAchievementsAndArtifacts() {
+  if (_achieveManager != nullptr) _achieveManager->Process();
+  if (ArtifactInfoManager* artifacts = ArtifactInfoManager::Get()) artifacts->Process();
+}
 
 }  // namespace rb

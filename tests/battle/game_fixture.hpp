@@ -12,13 +12,11 @@
 #include "battle/mission_manager.hpp"
 #include "battle/rock.hpp"
 #include "battle/rock_manager.hpp"
-#include "data/info_tables.hpp"
 #include "data/initialize_manager.hpp"
 #include "engine/log.hpp"
-#include "player/social_manager.hpp"
 #include "player/user_data.hpp"
-#include "progression/progression_startup.hpp"
 #include "scenes/game_scene.hpp"
+#include "scenes/game_setup.hpp"
 #include "support/world_fixture.hpp"
 
 namespace rbtest {
@@ -30,11 +28,7 @@ class GameFixture : public WorldFixture {
   void SetUp() override {
     WorldFixture::SetUp();
     rb::BattleLinks::SetObserver([this](const rb::BattleLinks::Call& i_call) { calls.push_back(i_call); });
-    rb::InfoTables::RegisterPrefab();
-    rb::MissionInfoManager::Register();
-    rb::UserData::RegisterStartup();
-    rb::ProgressionStartup::Register();
-    rb::GameScene::RegisterPrefabs();
+    rb::GameSetup::RegisterAll();
     rb::InitializeManager::Init();
     SetAreas({false, false, true, false, true});
   }

@@ -1,4 +1,5 @@
 #include "scenes/game_scene.hpp"
+#include "scenes/game_setup.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,6 @@
 #include "battle/mission_manager.hpp"
 #include "battle/rock.hpp"
 #include "battle/rock_manager.hpp"
-#include "data/info_tables.hpp"
 #include "data/obj_info_manager.hpp"
 #include "engine/animator.hpp"
 #include "engine/camera_rig.hpp"
@@ -19,7 +19,6 @@
 #include "engine/scene_manager.hpp"
 #include "player/play_data.hpp"
 #include "player/user_data.hpp"
-#include "progression/progression_startup.hpp"
 #include "support/world_fixture.hpp"
 
 namespace {
@@ -30,11 +29,7 @@ class GameSceneTest : public rbtest::WorldFixture {
  protected:
   void SetUp() override {
     WorldFixture::SetUp();
-    rb::InfoTables::RegisterPrefab();
-    rb::MissionInfoManager::Register();
-    rb::UserData::RegisterStartup();
-    rb::ProgressionStartup::Register();
-    GameScene::Register();
+    rb::GameSetup::RegisterAll();
   }
   void Load() {
     engine::SceneManager::LoadScene(GameScene::kName);
