@@ -3,9 +3,13 @@
 #include "audio/sound_object.hpp"
 #include "battle/mission_info_manager.hpp"
 #include "player/social_manager.hpp"
+#include "progression/achieve_info_manager.hpp"
+#include "progression/artifact_info_manager.hpp"
+#include "progression/relic_info_manager.hpp"
 #include "player/user_data.hpp"
 #include "progression/progression_startup.hpp"
 #include "scenes/game_scene.hpp"
+#include "scenes/screens_setup.hpp"
 #include "ui/ui_popup_manager.hpp"
 
 namespace rb {
@@ -15,7 +19,11 @@ void GameSetup::RegisterAll() {
   SocialManager::RegisterStartup();
   MissionInfoManager::Register();
   ProgressionStartup::Register();
+  RelicInfoManager::Register();
+  ArtifactInfoManager::Register();
+  AchieveInfoManager::Register();
   GameScene::Register();
+  ScreensSetup::Register();
   UIPopupManager::RegisterPrefabs();
   SoundObject::RegisterPrefab();
 }
