@@ -10,12 +10,12 @@
 #include "data/back_info_manager.hpp"
 #include "data/skill_info_manager.hpp"
 #include "engine/log.hpp"
-#include "engine/scene_manager.hpp"
 #include "player/user_data.hpp"
 #include "progression/artifact_info_manager.hpp"
 #include "progression/merc_manager.hpp"
 #include "progression/relic_manager.hpp"
 #include "progression/skill_manager.hpp"
+#include "ui/scene_changer.hpp"
 
 namespace rb {
 
@@ -24,7 +24,9 @@ double Rebirth::CoinsFor(double i_runGold) { return UserData::GetRebirthCoin(i_r
 float Rebirth::NextCoinFraction(double i_runGold) {
   const double r = std::pow(i_runGold / 1e12, 1.0 / 3.0);
   if (!std::isfinite(r) || r < 0.0) return 0.f;
-  return static_cast<float>(r - std::floor(r));
+  const float f = static_cast<float>(r - std::floor(r));
+  // Just short of a whole coin the float rounds up to 1: the bar must not read full then.
+  return f < 1.f ? f : std::nextafter(1.f, 0.f);
 }
 
 void Rebirth::Apply(double i_coins, GameManager* i_game) {
@@ -55,7 +57,9 @@ void Rebirth::Apply(double i_coins, GameManager* i_game) {
   if (i_game != nullptr) i_game->ClearStone();
 }
 
-void Rebirth::ChangeToReviveScene() { engine::SceneManager::LoadScene(kReviveScene); }
+void Rebirth::ChangeToReviveScene() {
+  if (SceneChanger* changer = SceneChanger::Instance()) changer->ChangeScene(SceneChanger::SCENETAG::REVIVE, 0.f);
+}
 
 std::string_view Rebirth::PageKey(int i_page) {
   if (i_page < 0 || i_page >= kPageCount) return {};

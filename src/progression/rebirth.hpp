@@ -35,7 +35,7 @@ class Rebirth {
   // Every reset of a rebirth except the scene change (see the top of this file). i_game,
   // when given, has its rocks cleared and its backdrop switched to area 0.
   static void Apply(double i_coins, GameManager* i_game);
-  // The change to the revive scene.
+  // The change to the revive scene ("Revive2") through the scene switcher, at once.
   static void ChangeToReviveScene();
 
   // The page key of index 0 .. 5, empty outside.
