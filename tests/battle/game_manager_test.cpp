@@ -13,6 +13,7 @@
 #include "engine/prefs_store.hpp"
 #include "game_fixture.hpp"
 #include "player/play_data.hpp"
+#include "progression/relic_manager.hpp"
 #include "services/analytics.hpp"
 
 namespace {
@@ -235,9 +236,11 @@ TEST_F(GameManagerBossTest, FailureKneelsAndReturnsToThePreviousArea) {
   engine::LogCapture log;
   EnterBossArea();
   rb::Rock* boss = LandBoss();
-  game->OnStartBattle();
+  // The boss message starts the countdown when a screen shows one; without, the test does.
+  Run(3.f);
+  if (!boss->_isBossCountStart) game->OnStartBattle();
   boss->DPSHit(1);
-  Run(30.05f);
+  Run(boss->_timeBossCount + 0.05f);
   EXPECT_TRUE(log.Contains("BossFail !"));
   EXPECT_EQ(boss->HP().Value(), boss->HP().Max());
   EXPECT_FALSE(game->Player()->IsAttackEnable());  // kneeling
@@ -272,6 +275,23 @@ TEST_F(GameManagerBossTest, SmashedBossStopsRocksUntilTheNextArea) {
   EXPECT_EQ(Count(BattleLinks::KIND::BGM, "BGM_GAME"), 0);
   Run(0.2f);
   EXPECT_EQ(Count(BattleLinks::KIND::BGM, "BGM_GAME"), 1);
+}
+
+TEST_F(GameManagerBossTest, BossRewardRollComesFourSecondsLater) {
+  EnterBossArea();
+  LandBoss();
+  rb::RelicManager* relics = game->GetRelicManager();
+  ASSERT_NE(relics, nullptr);
+  int drops = 0;
+  relics->_delItemDrop.Add(this, [&drops] { ++drops; });
+  rocks->GetRock()->DPSHit(rocks->GetRock()->HP().Value());
+  Run(0.4f);  // the smash
+  Run(3.8f);
+  EXPECT_EQ(drops, 0);
+  Run(0.3f);
+  EXPECT_EQ(drops, 1);
+  EXPECT_GE(relics->NewDropCount(), 1);
+  relics->_delItemDrop.Remove(this);
 }
 
 TEST_F(GameManagerBossTest, SurrenderGoesBackAtOnce) {
@@ -345,6 +365,16 @@ TEST_F(GameManagerTest, ExperiencePotionAddsATenthOfTheLimit) {
   ASSERT_NEAR(data.LevelLimit(), 1000.f, 1e-3f);
   EXPECT_NEAR(game->ExpPotion(), 100.f, 1e-3f);
   EXPECT_NEAR(data.Exp(), 100.f, 1e-3f);
+}
+
+TEST_F(GameManagerTest, PowerRebuildAppliesCollectedRelics) {
+  Start();
+  ASSERT_NE(game->GetRelicManager(), nullptr);
+  ASSERT_EQ(game->GetRelicManager()->AwardRelic(0), 1);  // "Pebble Knuckle": +2 power a count
+  game->InitPowerEffect();
+  EXPECT_DOUBLE_EQ(game->Player()->Power(), 3.0);
+  game->InitPowerEffect();  // rebuilt, never added twice
+  EXPECT_DOUBLE_EQ(game->Player()->Power(), 3.0);
 }
 
 TEST_F(GameManagerTest, PowerRebuildStartsFromClearRates) {
