@@ -37,7 +37,6 @@
 #include "progression/merc_manager.hpp"
 #include "progression/relic_manager.hpp"
 #include "progression/skill_manager.hpp"
-#include "services/analytics.hpp"
 
 namespace rb {
 
@@ -374,6 +373,9 @@ engine::Routine GameManager::Break(Rock* i_rock) {
     BattleLinks::SpawnEffect("Prefabs\\Effect\\Eff_Victory", kCelebrationPos, false);
   }
   if (i_rock->IsBoss()) {
+    // Mercenaries may smash the boss while she still kneels after a failed countdown: the
+    // victory holds, the pending way back does not.
+    CancelInvoke(&GameManager::GotoPrevAreaDelayed);
     if (_player != nullptr) _player->Salute();
     StartCoroutine(ItemDrop(true, i_rock->Level()));
     if (_rockManager != nullptr) _rockManager->_isStart = false;

@@ -255,6 +255,21 @@ TEST_F(GameManagerBossTest, FailureKneelsAndReturnsToThePreviousArea) {
   EXPECT_EQ(Count(BattleLinks::KIND::BGM, "BGM_GAME"), 1);
 }
 
+TEST_F(GameManagerBossTest, BossSmashedWhileKneelingKeepsTheVictory) {
+  EnterBossArea();
+  rb::Rock* boss = LandBoss();
+  Run(3.f);
+  if (!boss->_isBossCountStart) game->OnStartBattle();
+  Run(boss->_timeBossCount + 0.05f);  // out of time: kneeling, back in 5 s
+  ASSERT_EQ(Count(BattleLinks::KIND::SOUND, "SFX_BOSS_LOSE"), 1);
+  boss->DPSHit(boss->HP().Value());  // the mercenaries finish it meanwhile
+  Run(6.f);
+  EXPECT_TRUE(Area(2)->IsCleared());
+  EXPECT_EQ(Missions()->CurMission(), 2);
+  ASSERT_NE(game->GotoNextArea(), nullptr);
+  EXPECT_EQ(Missions()->CurMission(), 3);
+}
+
 TEST_F(GameManagerBossTest, SmashedBossStopsRocksUntilTheNextArea) {
   EnterBossArea();
   rb::Rock* boss = LandBoss();
