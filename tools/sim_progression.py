@@ -12,7 +12,8 @@ cleared. It prints where the run stands and how many rebirth coins it would give
 It ignores relics, artifacts, potions, insects and active skills, so the real game runs a
 little ahead of it. The game's own headless bot is the reference; this is for quick what-ifs.
 
-Usage: tools/sim_progression.py [hours]
+Usage: tools/sim_progression.py [hours] [--cheapest]
+  --cheapest: buy the cheapest offer first, as the game's headless greedy bot does.
 """
 import math
 import pathlib
@@ -95,7 +96,9 @@ class Skill:
 
 
 def main():
-    hours = float(sys.argv[1]) if len(sys.argv) > 1 else 6
+    args = [a for a in sys.argv[1:] if not a.startswith("--")]
+    hours = float(args[0]) if args else 6
+    cheapest = "--cheapest" in sys.argv[1:]
     mercs = [Merc(row) for row in read_tsv("MercInfo.tsv")]
     areas = read_tsv("MissionInfo.tsv")
     skills = [Skill(e) for e in ET.parse(TABLES / "SkillInfo.xml").getroot()]
@@ -151,6 +154,8 @@ def main():
             for m in mercs:
                 if level >= m.limit and m.price() <= wallet:
                     gain = (m.dps(m.level + 1) - m.dps()) / m.price()
+                    if cheapest:
+                        gain = 1 / m.price()
                     if best is None or gain > best[0]:
                         best = (gain, m, m.price())
             for s in skills:
@@ -164,7 +169,7 @@ def main():
                     gain = (1.6 + add[2]) * crit * delta
                 else:  # speed, crits and experience: worth a small share of the damage
                     gain = total * 0.02
-                gain /= price
+                gain = 1 / price if cheapest else gain / price
                 if best is None or gain > best[0]:
                     best = (gain, s, price)
             if best is None:
