@@ -4,8 +4,9 @@
 // areas, runs the boss encounter (fall, landing, countdown, failure, victory, item drop),
 // pays gold for the time the game was away, and drives the battle managers every frame.
 //
-// Contents: fields and events, operations called by other systems, the scene lifecycle,
-// then the timed steps run by name.
+// Contents: read-only properties, operations called by other systems, the scene lifecycle,
+// the eight events, the fields (rates written by skills and relics, scene-set values), then
+// the private steps, the timed ones run by name.
 #include <memory>
 #include <string>
 
