@@ -1,6 +1,6 @@
-// The battle's heavy moments: the power rebuild with every skill learned (and every relic
-// collected once the relic table ships), and battle frames with 30 hired mercenaries, the
-// frame of their once-a-second strike included.
+// The battle's heavy moments: the power rebuild with every skill learned and every relic
+// collected, and battle frames with 30 hired mercenaries, the frame of their once-a-second
+// strike included.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,6 +17,8 @@
 #include "engine/world.hpp"
 #include "player/user_data.hpp"
 #include "progression/merc_manager.hpp"
+#include "progression/relic_info_manager.hpp"
+#include "progression/relic_manager.hpp"
 #include "progression/skill_manager.hpp"
 #include "scenes/game_scene.hpp"
 #include "scenes/game_setup.hpp"
@@ -25,7 +27,7 @@ namespace {
 
 constexpr float kFrame = 1.f / 60.f;
 
-// The battle scene running, every skill learned, 30 mercenaries hired.
+// The battle scene running, every skill learned, every relic collected, 30 mercenaries hired.
 rb::GameManager& Battle() {
   static rb::GameManager* s_game = [] {
     engine::SetAssetDir(RB_ASSET_DIR);
@@ -51,6 +53,12 @@ rb::GameManager& Battle() {
       }
     }
     if (rb::SkillManager* skills = rb::SkillManager::Instance()) skills->InitSkillList();
+
+    if (rb::RelicManager* relics = game->GetRelicManager(); relics != nullptr && rb::RelicInfoManager::Get()) {
+      for (const auto& [id, relic] : rb::RelicInfoManager::Get()->GetDictionary()) {
+        for (int n = 0; n < 5; ++n) relics->AwardRelic(id);
+      }
+    }
 
     if (rb::MercManager* mercs = rb::MercManager::Instance()) {
       int hired = 0;
@@ -81,6 +89,7 @@ void BM_InitPowerEffect(benchmark::State& state) {
   }
   const rb::SkillManager* skills = rb::SkillManager::Instance();
   state.counters["skills"] = skills != nullptr ? static_cast<double>(skills->List().size()) : 0.0;
+  state.counters["relics"] = static_cast<double>(game.GetRelicManager()->ActiveRelics().size());
 }
 BENCHMARK(BM_InitPowerEffect)->Unit(benchmark::kMicrosecond);
 
