@@ -2,10 +2,15 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 #if RB_HAVE_SDL
 #include "sdl/front_end.hpp"
+#include "sdl/link_anchor.hpp"
+
+RB_SDL_LINK_ANCHOR()
 #endif
 
 namespace rb {
@@ -25,10 +30,12 @@ WindowOptions WithAssets(WindowOptions i_options) {
   return i_options;
 }
 
+#if !RB_HAVE_SDL
 int NoWindow() {
   std::fputs("This build has no window (SDL2 was not found when it was built): run it with --headless.\n", stderr);
   return 2;
 }
+#endif
 
 }  // namespace
 
@@ -59,7 +66,9 @@ int RunScreenshot(const WindowOptions& i_options) {
 }
 
 int RunWindowMain(int i_argc, char** i_argv) {
-  const WindowArgs args = ParseWindowArgs(i_argc, i_argv);
+  std::vector<std::string_view> list;
+  for (int i = 0; i < i_argc; ++i) list.emplace_back(i_argv[i]);
+  const WindowArgs args = ParseWindowArgs(list);
   if (!args.ok()) {
     std::fprintf(stderr, "rockbreaker: %s\n", args.error.c_str());
     return 2;
@@ -68,7 +77,7 @@ int RunWindowMain(int i_argc, char** i_argv) {
     std::fputs(WindowUsage().c_str(), stdout);
     return 0;
   }
-  return args.options.screenshot() ? RunScreenshot(args.options) : RunWindow(args.options);
+  return args.options.screenshot() ? rb::RunScreenshot(args.options) : rb::RunWindow(args.options);
 }
 
 }  // namespace rb

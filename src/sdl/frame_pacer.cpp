@@ -1,0 +1,32 @@
+#include "sdl/frame_pacer.hpp"
+
+#include <algorithm>
+
+namespace rb::sdl {
+
+void FramePacer::SetTarget(int i_frameRate, bool i_vsync, int i_displayRefresh) {
+  int rate = i_frameRate > 0 ? i_frameRate : kDefaultFrameRate;
+  if (i_vsync) {
+    // Vertical sync paces the frames; never sleep past a refresh.
+    const int refresh = i_displayRefresh > 0 ? i_displayRefresh : kDefaultFrameRate;
+    _period = 1.0 / (refresh * 1.05);
+    return;
+  }
+  rate = std::clamp(rate, 1, 1000);
+  _period = 1.0 / rate;
+}
+
+void FramePacer::FrameStarted(double i_now) {
+  if (_next < 0.0 || i_now - _next > _period) {
+    _next = i_now + _period;  // first frame, or we fell behind: start a new grid
+  } else {
+    _next += _period;
+  }
+}
+
+double FramePacer::WaitTime(double i_now) const {
+  if (_next < 0.0) return 0.0;
+  return std::max(0.0, _next - i_now);
+}
+
+}  // namespace rb::sdl

@@ -1,0 +1,49 @@
+#pragma once
+// One drawn frame: the canvas layer behind the battle field, the battle field from the look's
+// painter, the screens' canvases in front, and (while the game is paused) a dimmed veil.
+#include <cstddef>
+#include <string>
+
+#include "look/draw_list.hpp"
+#include "look/world_painter.hpp"
+#include "sdl/canvas_drawer.hpp"
+#include "sdl/painter.hpp"
+#include "sdl/text_cache.hpp"
+
+struct SDL_Renderer;
+
+namespace engine {
+class World;
+}
+
+namespace rb::sdl {
+
+class FontLibrary;
+
+class FrameRenderer {
+ public:
+  FrameRenderer(SDL_Renderer* i_renderer, FontLibrary& i_fonts);
+
+  // Draws the world as it stands (does not present).
+  void Render(engine::World& i_world, bool i_paused = false);
+
+  Painter& painter() { return _painter; }
+  TextCache& texts() { return _texts; }
+  const look::DrawList& worldList() const { return _world; }
+  std::size_t lastTriangles() const { return _triangles; }
+
+ private:
+  void DrawWorldTexts();
+  void DrawPauseVeil();
+
+  FontLibrary& _fonts;
+  Painter _painter;
+  TextCache _texts;
+  CanvasDrawer _canvas;
+  look::WorldPainter _worldPainter;
+  look::DrawList _world;
+  std::string _scene;  // the scene last drawn: a new one forgets debris in flight
+  std::size_t _triangles = 0;
+};
+
+}  // namespace rb::sdl

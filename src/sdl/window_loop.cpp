@@ -1,0 +1,319 @@
+// The window: events to input, the frame loop at the game's frame rate, pause and resume.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "engine/audio_device.hpp"
+#include "engine/device.hpp"
+#include "engine/input.hpp"
+#include "engine/log.hpp"
+#include "engine/world.hpp"
+#include "sdl/device_bridge.hpp"
+#include "sdl/font_library.hpp"
+#include "sdl/frame_pacer.hpp"
+#include "sdl/frame_renderer.hpp"
+#include "sdl/front_end.hpp"
+#include "sdl/game_session.hpp"
+#include "sdl/key_map.hpp"
+#include "sdl/pointer_queue.hpp"
+#include "sdl/sdl_audio_device.hpp"
+
+namespace rb::sdl {
+namespace {
+
+// Longer frames are cut to this much game time, so a stall does not jump the battle ahead.
+constexpr float kMaxFrameTime = 0.25f;
+
+double Now() {
+  static const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  return static_cast<double>(SDL_GetPerformanceCounter()) / frequency;
+}
+
+std::filesystem::path UserFolder() {
+  std::filesystem::path out;
+  if (char* pref = SDL_GetPrefPath("Rockbreaker", "Rockbreaker")) {
+    out = pref;
+    SDL_free(pref);
+  }
+  return out;
+}
+
+// Portrait, as tall as the desktop comfortably allows.
+void InitialSize(const WindowOptions& i_options, int& o_width, int& o_height) {
+  if (i_options.width > 0 && i_options.height > 0) {
+    o_width = i_options.width;
+    o_height = i_options.height;
+    return;
+  }
+  SDL_Rect usable{0, 0, 720, 1280};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 1280, 800};
+  o_height = std::clamp(static_cast<int>(usable.h * 0.92f), 320, 1280);
+  o_width = o_height * 9 / 16;
+}
+
+class Window {
+ public:
+  explicit Window(const WindowOptions& i_options) : _options(i_options) {}
+  ~Window() { Close(); }
+
+  int Run();
+
+ private:
+  bool Open(std::string& o_error);
+  void Close();
+  void HandleEvent(const SDL_Event& i_event);
+  void HandleWindowEvent(const SDL_WindowEvent& i_event);
+  void SetPaused(bool i_paused);
+  // Window points to engine::Input's canvas coordinates.
+  engine::Vec2 FromWindow(float i_x, float i_y) const;
+  void ApplyFrameRate();
+
+  WindowOptions _options;
+  SDL_Window* _window = nullptr;
+  SDL_Renderer* _renderer = nullptr;
+  std::unique_ptr<FontLibrary> _fonts;
+  std::unique_ptr<FrameRenderer> _frame;
+  std::unique_ptr<DeviceBridge> _device;
+  GameSession _session;
+  PointerQueue _pointer;
+  FramePacer _pacer;
+  bool _quit = false;
+  bool _focused = true;
+  bool _minimised = false;
+  bool _paused = false;
+  bool _redraw = false;
+  int _vsync = -1;  // as applied to the renderer
+  bool _ttf = false;
+  bool _audio = false;
+};
+
+bool Window::Open(std::string& o_error) {
+  int w = 0, h = 0;
+  InitialSize(_options, w, h);
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (_options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  _window = SDL_CreateWindow("Rockbreaker", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  if (_window == nullptr) {
+    o_error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(_window, 180, 320);
+  if (!_options.softwareRenderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
+  if (_renderer == nullptr) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+  if (_renderer == nullptr) {
+    o_error = std::string("cannot draw in the window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(_renderer, &info) == 0) engine::Log(std::string("Window : renderer ") + info.name);
+  if (TTF_Init() != 0) {
+    o_error = std::string("cannot start the font renderer: ") + TTF_GetError();
+    return false;
+  }
+  _ttf = true;
+  _device = std::make_unique<DeviceBridge>(_window);
+  _device->Install();
+  engine::AudioDevice::Install(OpenAudioDevice());
+  _audio = true;
+  return true;
+}
+
+void Window::Close() {
+  _session.Stop();
+  if (_audio) engine::AudioDevice::Install(nullptr);
+  _audio = false;
+  _device.reset();
+  _frame.reset();
+  _fonts.reset();
+  if (_ttf) TTF_Quit();
+  _ttf = false;
+  if (_renderer != nullptr) SDL_DestroyRenderer(_renderer);
+  _renderer = nullptr;
+  if (_window != nullptr) SDL_DestroyWindow(_window);
+  _window = nullptr;
+}
+
+engine::Vec2 Window::FromWindow(float i_x, float i_y) const {
+  int ww = 1, wh = 1, pw = 1, ph = 1;
+  SDL_GetWindowSize(_window, &ww, &wh);
+  SDL_GetRendererOutputSize(_renderer, &pw, &ph);
+  const Letterbox box(pw, ph);
+  // High-dpi windows have more pixels than points.
+  const float sx = ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.f;
+  const float sy = wh > 0 ? static_cast<float>(ph) / static_cast<float>(wh) : 1.f;
+  return box.ToInput({i_x * sx, i_y * sy});
+}
+
+void Window::SetPaused(bool i_paused) {
+  if (i_paused == _paused) return;
+  _paused = i_paused;
+  if (_paused) _pointer.Release();
+  engine::Log(_paused ? "Window : paused" : "Window : resumed");
+  engine::World::Current().SendApplicationPause(_paused);
+  _redraw = true;
+}
+
+void Window::HandleWindowEvent(const SDL_WindowEvent& i_event) {
+  switch (i_event.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST: _focused = false; break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: _focused = true; break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN: _minimised = true; break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN: _minimised = false; break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED: _redraw = true; break;
+    default: break;
+  }
+  SetPaused(!_focused || _minimised);
+}
+
+void Window::HandleEvent(const SDL_Event& i_event) {
+  switch (i_event.type) {
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING: _quit = true; break;
+    case SDL_APP_WILLENTERBACKGROUND: _minimised = true; SetPaused(true); break;
+    case SDL_APP_DIDENTERFOREGROUND: _minimised = false; SetPaused(!_focused); break;
+    case SDL_WINDOWEVENT: HandleWindowEvent(i_event.window); break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      if (_frame) _frame->texts().Clear();
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      // Touches come as finger events; SDL's copies of them as mouse events are skipped.
+      if (i_event.button.which != SDL_TOUCH_MOUSEID && i_event.button.button == SDL_BUTTON_LEFT) {
+        _pointer.Down(PointerQueue::kMouse, FromWindow(static_cast<float>(i_event.button.x), static_cast<float>(i_event.button.y)));
+      }
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (i_event.button.which != SDL_TOUCH_MOUSEID && i_event.button.button == SDL_BUTTON_LEFT) {
+        _pointer.Up(PointerQueue::kMouse, FromWindow(static_cast<float>(i_event.button.x), static_cast<float>(i_event.button.y)));
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (i_event.motion.which != SDL_TOUCH_MOUSEID) {
+        _pointer.Move(PointerQueue::kMouse, FromWindow(static_cast<float>(i_event.motion.x), static_cast<float>(i_event.motion.y)));
+      }
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      int ww = 1, wh = 1;
+      SDL_GetWindowSize(_window, &ww, &wh);
+      const engine::Vec2 at = FromWindow(i_event.tfinger.x * static_cast<float>(ww), i_event.tfinger.y * static_cast<float>(wh));
+      const auto finger = static_cast<std::int64_t>(i_event.tfinger.fingerId);
+      if (i_event.type == SDL_FINGERDOWN) _pointer.Down(finger, at);
+      else if (i_event.type == SDL_FINGERUP) _pointer.Up(finger, at);
+      else _pointer.Move(finger, at);
+      break;
+    }
+    case SDL_KEYDOWN: {
+      if (i_event.key.repeat != 0) break;
+      const SDL_Keycode key = i_event.key.keysym.sym;
+      if (key == SDLK_F11) {
+        const bool full = (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        break;
+      }
+      if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) engine::Device::SetBackKeyDown(true);
+      if (const auto mapped = MapKey(key)) engine::Input::SetKeyDown(*mapped);
+      break;
+    }
+    case SDL_KEYUP:
+      if (const auto mapped = MapKey(i_event.key.keysym.sym)) engine::Input::SetKeyUp(*mapped);
+      break;
+    default: break;
+  }
+}
+
+void Window::ApplyFrameRate() {
+  const int vsync = engine::Device::vSyncCount() > 0 ? 1 : 0;
+  if (vsync != _vsync) {
+    SDL_RenderSetVSync(_renderer, vsync);
+    _vsync = vsync;
+  }
+  SDL_DisplayMode mode{};
+  const int refresh = SDL_GetWindowDisplayMode(_window, &mode) == 0 ? mode.refresh_rate : 60;
+  _pacer.SetTarget(engine::Device::targetFrameRate(), vsync == 1, refresh);
+}
+
+int Window::Run() {
+  std::string error;
+  if (!Open(error)) {
+    std::fprintf(stderr, "rockbreaker: %s\n", error.c_str());
+    return 1;
+  }
+  const std::filesystem::path dataDir = ResolveDataDir(_options.dataDir, std::getenv("ROCKBREAKER_DATA"), UserFolder());
+  if (!_session.Start(_options, dataDir, error)) {
+    std::fprintf(stderr, "rockbreaker: %s\n", error.c_str());
+    return 2;
+  }
+  // After the session, so the font choice is in the log file; before the first frame, so the
+  // scene's layout rules measure with the real font.
+  _fonts = std::make_unique<FontLibrary>();
+  _fonts->InstallMeasureHooks();
+  _frame = std::make_unique<FrameRenderer>(_renderer, *_fonts);
+  engine::World& world = engine::World::Current();
+  double last = Now();
+  while (!_quit) {
+    ApplyFrameRate();
+    SDL_Event event;
+    if (_paused && SDL_WaitEventTimeout(&event, 250) != 0) HandleEvent(event);
+    while (SDL_PollEvent(&event) != 0) HandleEvent(event);
+    if (_quit) break;
+    if (_paused) {
+      // Nothing moves while paused; the picture is kept up to date for the window manager.
+      if (_redraw) {
+        _frame->Render(world, true);
+        SDL_RenderPresent(_renderer);
+        _redraw = false;
+      }
+      last = Now();
+      continue;
+    }
+    const double now = Now();
+    const float dt = static_cast<float>(std::clamp(now - last, 0.0, static_cast<double>(kMaxFrameTime)));
+    last = now;
+    _pacer.FrameStarted(now);
+    _pointer.ApplyFrame();
+    _device->Update(now);
+    world.Step(dt);
+    if (engine::Device::quitRequested()) break;
+    _frame->Render(world);
+    SDL_RenderPresent(_renderer);
+    _redraw = false;
+    const double wait = _pacer.WaitTime(Now());
+    if (wait >= 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+  }
+  Close();
+  return 0;
+}
+
+}  // namespace
+
+int RunWindow(const WindowOptions& i_options) {
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    std::fprintf(stderr,
+                 "rockbreaker: no display (%s); to play without a window run: "
+                 "rockbreaker --headless --seconds 600 --taps 5 --bot greedy\n",
+                 SDL_GetError());
+    return 3;
+  }
+  int code = 0;
+  {
+    Window window(i_options);
+    code = window.Run();
+  }
+  SDL_Quit();
+  return code;
+}
+
+}  // namespace rb::sdl
