@@ -14,7 +14,7 @@
 
 namespace rb {
 
-void GameSetup::RegisterAll() {
+void GameSetup::RegisterCore() {
   UserData::RegisterStartup();
   SocialManager::RegisterStartup();
   MissionInfoManager::Register();
@@ -23,9 +23,13 @@ void GameSetup::RegisterAll() {
   ArtifactInfoManager::Register();
   AchieveInfoManager::Register();
   GameScene::Register();
-  ScreensSetup::Register();
   UIPopupManager::RegisterPrefabs();
   SoundObject::RegisterPrefab();
+}
+
+void GameSetup::RegisterAll() {
+  RegisterCore();
+  ScreensSetup::Register();
 }
 
 }  // namespace rb

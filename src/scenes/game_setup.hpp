@@ -7,7 +7,11 @@ namespace rb {
 
 class GameSetup {
  public:
-  // Safe to call more than once (tests call it in every fixture).
+  // The rules, records, tables, prefabs and the battle scene without its screens: what the
+  // battle and progression tests build on. Safe to call again after a static reset.
+  static void RegisterCore();
+  // The whole game: the core plus every scene's screens and the menu panels. The window,
+  // the screenshot mode and the headless run use this. Call once per reset.
   static void RegisterAll();
 };
 

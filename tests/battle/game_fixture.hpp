@@ -28,7 +28,7 @@ class GameFixture : public WorldFixture {
   void SetUp() override {
     WorldFixture::SetUp();
     rb::BattleLinks::SetObserver([this](const rb::BattleLinks::Call& i_call) { calls.push_back(i_call); });
-    rb::GameSetup::RegisterAll();
+    rb::GameSetup::RegisterCore();
     rb::InitializeManager::Init();
     SetAreas({false, false, true, false, true});
   }

@@ -29,7 +29,7 @@ class GameSceneTest : public rbtest::WorldFixture {
  protected:
   void SetUp() override {
     WorldFixture::SetUp();
-    rb::GameSetup::RegisterAll();
+    rb::GameSetup::RegisterCore();
   }
   void Load() {
     engine::SceneManager::LoadScene(GameScene::kName);
