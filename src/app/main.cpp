@@ -70,5 +70,5 @@ int main(int argc, char** argv) {
     return rb::WriteSounds(dir);
   }
   if (Has(args, "--sound-test")) return rb::RunSoundTest(!rb::HasWindow());
-  return rb::RunWindowMain(argc - 1, argv + 1);
+  return rb::RunWindowMain(argc, argv);
 }
