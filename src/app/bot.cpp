@@ -9,12 +9,19 @@
 #include "battle/rage_manager.hpp"
 #include "battle/rock.hpp"
 #include "battle/rock_manager.hpp"
+#include "battle/treasure_box.hpp"
 #include "data/skill_info.hpp"
+#include "engine/node.hpp"
 #include "engine/time.hpp"
+#include "engine/world.hpp"
 #include "player/user_data.hpp"
+#include "progression/artifact_info.hpp"
+#include "progression/artifact_info_manager.hpp"
 #include "progression/merc_info.hpp"
 #include "progression/merc_info_manager.hpp"
+#include "progression/drop_item.hpp"
 #include "progression/merc_manager.hpp"
+#include "progression/relic_manager.hpp"
 #include "progression/skill.hpp"
 #include "progression/skill_manager.hpp"
 
@@ -24,9 +31,10 @@ namespace {
 
 // One upgrade the bot could buy now or save for.
 struct Offer {
-  enum class KIND { NONE, MERC, SKILL } kind = KIND::NONE;
+  enum class KIND { NONE, MERC, SKILL, ARTIFACT } kind = KIND::NONE;
   const MercInfo* merc = nullptr;
   const SkillInfo* skill = nullptr;
+  ArtifactInfo* artifact = nullptr;
   double price = std::numeric_limits<double>::infinity();
 };
 
@@ -43,6 +51,7 @@ void GreedyBot::Start() {
   _game->OnBreak.Add<&GreedyBot::OnBreak>(this);
   _game->OnEventBossFail.Add<&GreedyBot::OnBossFail>(this);
   _game->OnGemBoxActivated.Add<&GreedyBot::OnGemBox>(this);
+  if (RelicManager* relics = _game->GetRelicManager()) relics->_delItemDrop.Add<&GreedyBot::OnItemDrop>(this);
 }
 
 void GreedyBot::OnDestroy() {
@@ -51,6 +60,7 @@ void GreedyBot::OnDestroy() {
   _game->OnBreak.Remove<&GreedyBot::OnBreak>(this);
   _game->OnEventBossFail.Remove<&GreedyBot::OnBossFail>(this);
   _game->OnGemBoxActivated.Remove<&GreedyBot::OnGemBox>(this);
+  if (RelicManager* relics = _game->GetRelicManager()) relics->_delItemDrop.Remove<&GreedyBot::OnItemDrop>(this);
 }
 
 void GreedyBot::Update() {
@@ -62,7 +72,16 @@ void GreedyBot::Update() {
     _gemBoxPending = false;
     GemBoxManager* gems = _game->GetGemBoxManager();
     if (gems != nullptr && gems->IsGemBox()) {
-      _game->ClickGemBox(static_cast<BUGTYPE>(_gemBoxKind), nullptr);
+      // Tap the insect on the screen when there is one, else stand in for it.
+      UITreasureBox* shown = nullptr;
+      for (UITreasureBox* box : engine::World::FindObjectsOfType<UITreasureBox>()) {
+        if (!box->IsDie()) shown = box;
+      }
+      if (shown != nullptr) {
+        shown->OnClickTreasureBox();
+      } else {
+        _game->ClickGemBox(static_cast<BUGTYPE>(_gemBoxKind), nullptr);
+      }
       ++_stats.gemBoxes;
     }
   }
@@ -103,7 +122,8 @@ int GreedyBot::BuyUpgrades() {
       for (const auto& [id, info] : mercTable->GetDictionary()) {
         if (user->charData().Level() < info._levelLimit) continue;
         const Merc* merc = mercs->Get(id);
-        Consider(best, {Offer::KIND::MERC, &info, nullptr, info.GetPrice(merc != nullptr ? merc->Level() : -1)});
+        Consider(best,
+                 {Offer::KIND::MERC, &info, nullptr, nullptr, info.GetPrice(merc != nullptr ? merc->Level() : -1)});
       }
     }
     if (skills != nullptr) {
@@ -112,7 +132,12 @@ int GreedyBot::BuyUpgrades() {
         if (info._coinType != COINTYPE::GOLD) continue;
         const SkillManager::BUY_REFUSAL refusal = SkillManager::CheckBuy(info, false);
         if (refusal != SkillManager::BUY_REFUSAL::NONE && refusal != SkillManager::BUY_REFUSAL::NOT_ENOUGH) continue;
-        Consider(best, {Offer::KIND::SKILL, nullptr, &info, info.GetPrice(SkillManager::NextLevel(info))});
+        Consider(best, {Offer::KIND::SKILL, nullptr, &info, nullptr, info.GetPrice(SkillManager::NextLevel(info))});
+      }
+    }
+    if (ArtifactInfoManager* artifacts = ArtifactInfoManager::Get()) {
+      for (auto& [id, info] : artifacts->GetDictionary()) {
+        if (info.IsOffered()) Consider(best, {Offer::KIND::ARTIFACT, nullptr, nullptr, &info, info._price});
       }
     }
     if (best.kind == Offer::KIND::NONE || best.price > user->Gold()) break;
@@ -120,9 +145,12 @@ int GreedyBot::BuyUpgrades() {
     if (best.kind == Offer::KIND::MERC) {
       if (!mercs->BuyLevel(*best.merc, 1)) break;
       ++_stats.mercBuys;
-    } else {
+    } else if (best.kind == Offer::KIND::SKILL) {
       if (!SkillManager::BuyLevel(*best.skill)) break;
       ++_stats.skillBuys;
+    } else {
+      if (!best.artifact->Purchase()) break;
+      ++_stats.artifactBuys;
     }
   }
 
@@ -216,6 +244,15 @@ void GreedyBot::OnBreak(Rock* i_rock) {
 void GreedyBot::OnBossFail() {
   ++_stats.bossFails;
   _failedDps = MeasuredDps();
+}
+
+void GreedyBot::OnItemDrop() {
+  const RelicManager* relics = _game != nullptr ? _game->GetRelicManager() : nullptr;
+  if (relics == nullptr) return;
+  for (int i = 0; i < relics->NewDropCount(); ++i) {
+    ++_stats.rewards;
+    if (relics->GetDropItem(i)._type == DropItem::TYPE::RELIC) ++_stats.relics;
+  }
 }
 
 void GreedyBot::OnGemBox(BUGTYPE i_bugType) {

@@ -39,6 +39,9 @@ class GreedyBot : public engine::Behaviour {
     int skillBuys = 0;
     int artifactBuys = 0;
     int bossWins = 0;
+    // Entries of the boss reward rolls (gold, rubies, rebirth coins, potions, relics).
+    int rewards = 0;
+    int relics = 0;
     int bossFails = 0;
     int areaMoves = 0;
     int gemBoxes = 0;
@@ -73,6 +76,7 @@ class GreedyBot : public engine::Behaviour {
   void OnBreak(Rock* i_rock);
   void OnBossFail();
   void OnGemBox(BUGTYPE i_bugType);
+  void OnItemDrop();
 
   GameManager* _game = nullptr;
   float _thinkTime = 0.f;

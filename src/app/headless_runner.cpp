@@ -24,7 +24,12 @@
 #include "engine/scene_manager.hpp"
 #include "engine/world.hpp"
 #include "player/user_data.hpp"
+#include "player/play_data.hpp"
+#include "progression/achieve_info_manager.hpp"
+#include "progression/artifact_info_manager.hpp"
 #include "progression/merc_manager.hpp"
+#include "progression/rebirth.hpp"
+#include "progression/relic_info_manager.hpp"
 #include "scenes/game_scene.hpp"
 #include "scenes/game_setup.hpp"
 
@@ -97,12 +102,17 @@ void PrintProgress(double i_gameSeconds, const GreedyBot* i_bot, bool i_isEnd) {
   line += "  gold " + Util::GetMoneyString(user != nullptr ? user->Gold() : 0.0);
   line += "  rubies " + Util::GetMoneyString(user != nullptr ? user->Crystal() : 0.0);
   line += "  rebirth coins " + Util::GetMoneyString(user != nullptr ? user->RebirthCoin() : 0.0);
+  // What a rebirth now would give for the gold of this run.
+  if (const PlayData* play = PlayData::Instance()) {
+    line += " (+" + Util::GetMoneyString(Rebirth::CoinsFor(play->_totalGold)) + ")";
+  }
   line += "  merc DPS " + Util::GetMoneyString(mercs != nullptr ? mercs->StrikeDamage() : 0.0);
   if (i_bot != nullptr) {
     const GreedyBot::Stats& s = i_bot->GetStats();
     line += "  | bought merc " + std::to_string(s.mercBuys) + " skill " + std::to_string(s.skillBuys) +
             " artifact " + std::to_string(s.artifactBuys) + "  bosses won " + std::to_string(s.bossWins) +
-            " lost " + std::to_string(s.bossFails) + "  insects " + std::to_string(s.gemBoxes) + "  rages " +
+            " lost " + std::to_string(s.bossFails) + "  rewards " + std::to_string(s.rewards) + " (relics " +
+            std::to_string(s.relics) + ")  insects " + std::to_string(s.gemBoxes) + "  rages " +
             std::to_string(s.rages) + "  best area " + std::to_string(i_bot->BestArea() + 1);
   }
   std::puts(line.c_str());
@@ -220,6 +230,11 @@ int RunHeadless(const HeadlessOptions& i_options) {
   if (!i_options.language.empty()) engine::Localization::SetLanguage(i_options.language);
 
   GameSetup::RegisterAll();
+  // The registries of relics, artifacts and achievements join the shared tables (adding one
+  // twice does nothing).
+  RelicInfoManager::Register();
+  ArtifactInfoManager::Register();
+  AchieveInfoManager::Register();
   engine::World& world = engine::World::Current();
   engine::SceneManager::LoadScene(GameScene::kName);
   world.Step(kFrameTime);
