@@ -4,11 +4,13 @@
 
 #include "audio/sound_manager.hpp"
 #include "battle/effect_base.hpp"
+#include "engine/device.hpp"
 #include "engine/log.hpp"
 #include "engine/node.hpp"
 #include "engine/prefabs.hpp"
 #include "engine/static_resets.hpp"
 #include "player/social_manager.hpp"
+#include "ui/ui_panel_damage.hpp"
 #include "ui/ui_popup_manager.hpp"
 #include "services/analytics.hpp"
 
@@ -71,7 +73,18 @@ void BattleLinks::FloatText(const std::string& i_text, engine::Color i_color, in
                             engine::Vec2 i_screenPoint) {
   Notify({KIND::FLOAT_TEXT, i_text, static_cast<double>(i_fontSize), {i_screenPoint.x, i_screenPoint.y, 0.f},
           i_color});
-  if (FloatTextSlot()) FloatTextSlot()(i_text, i_color, i_fontSize, i_screenPoint);
+  if (FloatTextSlot()) {
+    FloatTextSlot()(i_text, i_color, i_fontSize, i_screenPoint);
+    return;
+  }
+  UIPanelDamage* panel = UIPanelDamage::Instance();
+  UITextDamage* text = panel != nullptr ? panel->CreateText(i_text, i_color, i_fontSize) : nullptr;
+  if (text == nullptr) return;
+  // The screen point in units of the 720 x 1280 canvas, relative to the panel, which sits
+  // centred on the canvas.
+  const float r = static_cast<float>(engine::Device::screenWidth()) / 720.f;
+  const engine::Vec2 offset = panel->node()->rect().anchoredPosition;
+  text->node()->SetLocalPosition({i_screenPoint.x / r - 360.f - offset.x, i_screenPoint.y / r - 640.f - offset.y, 0.f});
 }
 
 void BattleLinks::ShowAlert(int i_id, const std::string& i_title, const std::string& i_message) {

@@ -42,10 +42,11 @@ class BattleLinks {
   static engine::Routine SpawnEffectDelay(std::string i_path, engine::Vec3 i_position, float i_delay,
                                           bool i_isSpawn);
 
-  // A floating text of the battle screen at a screen point (720-wide reference scaled by r).
+  // A floating text of the battle screen at a screen point (pixels from the bottom left),
+  // shown by the screen's damage panel unless a handler takes it.
   static void FloatText(const std::string& i_text, engine::Color i_color, int i_fontSize,
                         engine::Vec2 i_screenPoint);
-  // The battle screen shows floating texts through this.
+  // Another way to show them (a tool, a different screen).
   using FloatTextHandler =
       std::function<void(const std::string&, engine::Color, int, engine::Vec2)>;
   static void SetFloatTextHandler(FloatTextHandler i_handler);

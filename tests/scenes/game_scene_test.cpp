@@ -1,7 +1,10 @@
 #include "scenes/game_scene.hpp"
-#include "scenes/game_setup.hpp"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "battle/cam_manager.hpp"
 #include "battle/char_main.hpp"
@@ -17,9 +20,13 @@
 #include "engine/object_pool.hpp"
 #include "engine/prefabs.hpp"
 #include "engine/scene_manager.hpp"
+#include "engine/ui/text.hpp"
 #include "player/play_data.hpp"
 #include "player/user_data.hpp"
+#include "scenes/game_setup.hpp"
+#include "scenes/screens_setup.hpp"
 #include "support/world_fixture.hpp"
+#include "ui/ui_panel_damage.hpp"
 
 namespace {
 
@@ -81,6 +88,25 @@ TEST_F(GameSceneTest, CoinsComeFromThePoolAtScaleOne) {
   ASSERT_NE(coin, nullptr);
   EXPECT_EQ(coin->node()->localScale(), engine::Vec3::one());
   EXPECT_EQ(engine::ObjectPool::CountActive(GameScene::kCoinPrefab), 1);
+}
+
+TEST_F(GameSceneTest, SmashTextsFloatOnTheBattleScreen) {
+  rb::ScreensSetup::Register();  // the whole game: the battle with its screen
+  Load();
+  ASSERT_NE(rb::UIPanelDamage::Instance(), nullptr);
+  game->StartGame();
+  Run(0.6f);
+  rb::Rock* rock = game->GetRockManager()->GetRock();
+  ASSERT_NE(rock, nullptr);
+  rock->DPSHit(rock->HP().Value());
+  Run(0.4f);
+  std::vector<std::string> shown;
+  // The start panel still covers the battle screen here, so its texts are not yet shown.
+  for (const rb::UITextDamage* text : engine::World::FindObjectsOfType<rb::UITextDamage>(true)) {
+    shown.push_back(text->_text->text());
+  }
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "+1 G"), shown.end());
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "+3 Exp"), shown.end());
 }
 
 TEST_F(GameSceneTest, StepsAddedByTheFrontEndRunWithTheScene) {
