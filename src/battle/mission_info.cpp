@@ -1,6 +1,7 @@
 #include "battle/mission_info.hpp"
 
 #include <cctype>
+#include <functional>
 #include <optional>
 #include <string_view>
 
