@@ -56,7 +56,7 @@ StageView StageView::Build(Vec3 i_eye, Quat i_rotation, float i_fovDegrees, cons
   view._up = (i_rotation * Vec3::up()).Normalized();
   view._forward = (i_rotation * Vec3::forward()).Normalized();
   const float fov = engine::Mathf::Clamp(i_fovDegrees, 10.f, 120.f);
-  view._focal = i_viewport.height * 0.5f / std::tan(fov * 0.5f * engine::Mathf::Deg2Rad);
+  view._focal = kZoom * i_viewport.height * 0.5f / std::tan(fov * 0.5f * engine::Mathf::Deg2Rad);
   view._center = {i_viewport.x + i_viewport.width * 0.5f, i_viewport.y + i_viewport.height * 0.5f};
   return view;
 }

@@ -27,13 +27,15 @@ struct Projected {
 
 class StageView {
  public:
-  static constexpr float kSwingDegrees = -35.f;
+  static constexpr float kSwingDegrees = -40.f;
   static constexpr engine::Vec3 kPivot{0.f, 0.f, 3.5f};
   // The eye never comes closer to its focus than this (the idle camera stands very near).
   static constexpr float kMinFocusDistance = 9.f;
   // Noise on screen is livelier than on a phone's 3D camera.
   static constexpr float kShakeGain = 2.f;
   static constexpr float kNearPlane = 0.5f;
+  // A slightly longer lens than the scene's cameras: the stage fills the portrait screen.
+  static constexpr float kZoom = 1.15f;
 
   StageView() = default;
   // i_focus: the world point the view centres on.

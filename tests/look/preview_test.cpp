@@ -9,6 +9,7 @@
 #include "look/raster.hpp"
 #include "look/rock_painter.hpp"
 #include "look/rock_shape.hpp"
+#include "look/face_painter.hpp"
 
 namespace rb::look {
 namespace {
@@ -33,6 +34,105 @@ TEST(LookPreview, DISABLED_RockSheet) {
   raster.Clear(Rgba::Hex(0x8FD3FF));
   raster.Draw(list);
   EXPECT_TRUE(raster.WritePng(OutPath("look_rocks.png")));
+}
+
+}  // namespace
+}  // namespace rb::look
+
+#include "battle/face_type.hpp"
+#include "engine/animator.hpp"
+#include "look/fighter_clips.hpp"
+#include "look/fighter_painter.hpp"
+#include "scenes/game_scene.hpp"
+
+namespace rb::look {
+namespace {
+
+TEST(LookPreview, DISABLED_FighterSheet) {
+  DrawList list;
+  const auto controller = GameScene::FighterController();
+  const char* states[] = {"idle", "punchNormal", "punchDouble", "kick", "buttStrike", "kneeldown", "salute", "dance"};
+  for (int i = 0; i < 8; ++i) {
+    const engine::AnimatorState* state = controller->FindState(states[i]);
+    const float t = state && !FighterClips::HitTimes(state->clip).empty() ? FighterClips::HitTimes(state->clip).front()
+                                                                          : (state ? state->clip.length : 1.f);
+    FighterLook look;
+    look.outfit = FighterOutfit::FromSlots(i, 100 + i, i < 6 ? 200 + i : -1);
+    look.pose = FighterClips::PoseAt(states[i], state ? &state->clip : nullptr, t, 0);
+    look.face = static_cast<FACE_TYPE>(i * 2);
+    PaintFighter(list, look, {90.f + 180.f * static_cast<float>(i % 4), 300.f + 330.f * static_cast<float>(i / 4)}, 2.6f);
+  }
+  for (int f = 0; f < 19; ++f) {
+    FighterLook look;
+    look.face = static_cast<FACE_TYPE>(f);
+    list.PushTransform(Transform2D::Translate({40.f + 70.f * static_cast<float>(f % 10), 720.f + 80.f * static_cast<float>(f / 10)}));
+    list.PushTransform(Transform2D::ScaleBy({2.6f, -2.6f}));
+    list.AddCircle({0.f, 0.f}, 11.f, look.outfit.skin);
+    PaintFace(list, look.face, false, {});
+    list.PopTransform();
+    list.PopTransform();
+  }
+  Raster raster(720, 900);
+  raster.Clear(Rgba::Hex(0x8FD3FF));
+  raster.Draw(list);
+  EXPECT_TRUE(raster.WritePng(OutPath("look_fighter.png")));
+}
+
+}  // namespace
+}  // namespace rb::look
+
+#include "battle/game_manager.hpp"
+#include "battle/rock.hpp"
+#include "battle/rock_manager.hpp"
+#include "engine/scene_manager.hpp"
+#include "look/world_painter.hpp"
+#include "scenes/game_setup.hpp"
+#include "support/world_fixture.hpp"
+
+namespace rb::look {
+namespace {
+
+class LookBattlePreview : public rbtest::WorldFixture {
+ protected:
+  void SetUp() override {
+    WorldFixture::SetUp();
+    GameSetup::RegisterCore();
+  }
+  void Shot(WorldPainter& i_painter, const std::string& i_name) {
+    DrawList list;
+    i_painter.Paint(world(), list);
+    Raster raster(720, 1280);
+    raster.Clear(list.clearColor());
+    raster.Draw(list);
+    EXPECT_TRUE(raster.WritePng(OutPath(i_name)));
+    std::printf("%s: %zu triangles\n", i_name.c_str(), list.triangleCount());
+  }
+};
+
+TEST_F(LookBattlePreview, DISABLED_BattleFrames) {
+  engine::SceneManager::LoadScene(GameScene::kName);
+  Step();
+  GameManager* game = GameManager::Instance();
+  ASSERT_NE(game, nullptr);
+  WorldPainter painter;
+  Run(1.f);
+  Shot(painter, "look_battle_idle.png");
+  game->StartGame();
+  Run(2.5f);
+  Shot(painter, "look_battle_rock.png");
+  for (int frame = 0; frame < 600; ++frame) {
+    if (frame % 6 == 0) game->Attack();
+    Step();
+    DrawList list;
+    painter.Paint(world(), list);
+    Rock* rock = game->GetRockManager()->GetRock();
+    if (frame == 20) Shot(painter, "look_battle_hit.png");
+    if (rock != nullptr && rock->IsDie()) {
+      Run(0.12f);
+      Shot(painter, "look_battle_burst.png");
+      break;
+    }
+  }
 }
 
 }  // namespace
