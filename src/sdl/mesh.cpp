@@ -47,6 +47,11 @@ void ClipTriangle(const std::array<Vertex, 3>& i_tri, Vec2 i_point, Vec2 i_norma
   const int base = static_cast<int>(o_out.vertices.size());
   for (int k = 0; k < n; ++k) o_out.vertices.push_back(poly[k]);
   for (int k = 1; k + 1 < n; ++k) {
+    // A cut through a corner leaves slivers of no area: nothing to draw.
+    const Vertex& p0 = poly[0];
+    const Vertex& p1 = poly[k];
+    const Vertex& p2 = poly[k + 1];
+    if (std::fabs((p1.x - p0.x) * (p2.y - p0.y) - (p2.x - p0.x) * (p1.y - p0.y)) < 1e-7f) continue;
     o_out.indices.push_back(base);
     o_out.indices.push_back(base + k);
     o_out.indices.push_back(base + k + 1);

@@ -75,8 +75,11 @@ void PaintBar(DrawList& o_list, float i_w, float i_h, bool i_fill) {
     RoundedGradient(o_list, {i_w * 0.02f, i_h * 0.12f}, {i_w * 0.98f, i_h * 0.45f}, r * 0.5f, Rgba{255, 255, 255, 140},
                     Rgba{255, 255, 255, 0});
   } else {
-    RoundedGradient(o_list, {0, 0}, {i_w, i_h}, r, Rgba::Hex(0x1A1A22, 220), Rgba::Hex(0x33333D, 220));
-    RoundedOutline(o_list, {0, 0}, {i_w, i_h}, r, std::clamp(i_h * 0.1f, 1.f, 3.f), Rgba{255, 255, 255, 70});
+    // The slot a bar fills: drawn light so the screen's colour decides, with a darker inside.
+    RoundedGradient(o_list, {0, 0}, {i_w, i_h}, r, Rgba::Hex(0xFFFFFF), Rgba::Hex(0xE0E0E0));
+    const float rim = std::clamp(i_h * 0.1f, 1.f, 3.f);
+    RoundedGradient(o_list, {rim, rim}, {i_w - rim, i_h - rim}, std::max(0.f, r - rim), Rgba::Hex(0xA8A8A8),
+                    Rgba::Hex(0xC4C4C4));
   }
 }
 
@@ -125,6 +128,7 @@ void EnsureBuiltIns() {
   RegisterFrames();
   RegisterIconArt();
   RegisterItemArt();
+  RegisterScreenArt();
 }
 
 std::string CacheKey(std::string_view i_name, int i_w, int i_h) {

@@ -20,6 +20,16 @@
 //                "UI/Flame", "UI/Map", "UI/Shop", "UI/Trophy", "UI/People", "UI/Book", "UI/Gem",
 //                "UI/Vase", "UI/Shirt", "UI/Rebirth", "UI/Clock", "UI/Play", "UI/Plus",
 //                "UI/Minus", "UI/Menu", "UI/Spinner", "UI/Boss", "UI/Potion", "UI/Sound"
+//   menu tiles   "Image/Icon/<name>": a light tile with the icon embossed on it, so the
+//                button's colour tints the tile (Map, Skill, Merc, Artifact, Achieve, Rank,
+//                Rebirth, Dungeon, Cloth, Shop, Setting, Relic, Boss, Potion ...)
+//   screens      "UI/PanelBack", "UI/TopBar", "UI/BarBack", "UI/CurrencyBack", "UI/CountBack",
+//                "UI/InfoBack", "UI/NamePlate", "UI/TitleBack", "UI/IntroBack", "UI/ReviveBack",
+//                "UI/ClothBack", "UI/MapBack", "UI/ButtonStart", "UI/ButtonNext", "UI/ButtonClose",
+//                "UI/ButtonBoss", "UI/RageButton", "UI/LightRays", "UI/Ring", "UI/PathDot",
+//                "UI/MapPin", "UI/MapPinSelected", "UI/MapPinLocked", "UI/AreaSelected",
+//                "UI/AreaOpen", "UI/AreaLocked", "UI/TabCursor", "UI/Fire", "UI/BossBand",
+//                "UI/BannerShadow", "Image/GemBox"
 #include <functional>
 #include <string>
 #include <string_view>
@@ -50,8 +60,9 @@ class SpriteArt {
   static std::size_t cacheSize();
 };
 
-// The built-in drawings (sprite_art_icons.cpp, sprite_art_items.cpp).
+// The built-in drawings (sprite_art_icons.cpp, sprite_art_items.cpp, sprite_art_screens.cpp).
 void RegisterIconArt();
 void RegisterItemArt();
+void RegisterScreenArt();
 
 }  // namespace rb::sdl

@@ -118,7 +118,13 @@ void Portrait(DrawList& l, float w, float h, std::string_view i_name) {
   const Rgba skin = Rgba::Lerp(Rgba::Hex(0xFFD8B8), Rgba::Hex(0xB07850), static_cast<float>((hash >> 20) % 100u) / 160.f);
   RoundedGradient(l, b.P(-0.95f, -0.95f), b.P(0.95f, 0.95f), b.L(0.2f), back.Shade(0.2f), back.Shade(-0.2f));
   // Shoulders, head, hair, eyes.
-  l.AddEllipse(b.P(0.f, 1.0f), {b.L(0.75f), b.L(0.45f)}, HueColor(hash >> 4, 0.6f, 0.7f), HueColor(hash >> 4, 0.6f, 0.55f));
+  // Shoulders: the top half of an ellipse standing on the frame's lower edge.
+  std::vector<Vec2> shoulders;
+  for (int i = 0; i <= 16; ++i) {
+    const float a = (180.f + 180.f * static_cast<float>(i) / 16.f) * engine::Mathf::Deg2Rad;
+    shoulders.push_back(b.P(std::cos(a) * 0.75f, 0.95f + std::sin(a) * 0.5f));
+  }
+  l.AddConvexPolygon(shoulders, HueColor(hash >> 4, 0.6f, 0.7f), HueColor(hash >> 4, 0.6f, 0.55f));
   l.AddEllipse(b.P(0.f, -0.22f), {b.L(0.5f), b.L(0.55f)}, hair, hair);
   l.AddEllipse(b.P(0.f, -0.05f), {b.L(0.4f), b.L(0.45f)}, skin.Shade(0.1f), skin);
   l.AddEllipse(b.P(0.f, -0.5f), {b.L(0.44f), b.L(0.2f)}, hair, hair);
