@@ -96,6 +96,19 @@ bool AchieveInfo::IsComplete() const {
   return false;
 }
 
+double AchieveInfo::ProgressRate() const {
+  const double target = AchieveValue();
+  if (IsLevelMax() || target == 0.0) return 1.0;
+  return _achieveValueCur / target;
+}
+
+std::string_view AchieveInfo::StepNumeral(int i_step) {
+  static constexpr std::array<std::string_view, 10> kNumerals{"I", "II", "III", "IV", "V",
+                                                               "VI", "VII", "VIII", "IX", "X"};
+  if (i_step < 0 || i_step >= static_cast<int>(kNumerals.size())) return {};
+  return kNumerals[static_cast<std::size_t>(i_step)];
+}
+
 bool AchieveInfo::IsClaimable() const { return !IsLevelMax() && IsComplete(); }
 
 double AchieveInfo::CounterValue(ACHIEVETYPE i_type) {

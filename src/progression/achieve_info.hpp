@@ -67,6 +67,13 @@ class AchieveInfo : public InfoBase {
   bool IsComplete() const;
   // Complete and a step is left to claim.
   bool IsClaimable() const;
+  // The bar of the achievement screen: counter / current target, 1 when the target is 0 or
+  // every step is claimed.
+  double ProgressRate() const;
+  // The numeral of the step shown ("I" .. "X" for steps 0 .. 9, empty beyond): the claimed
+  // steps, or MaxLevel once every step is claimed.
+  std::string_view StepNumeral() const { return StepNumeral(IsLevelMax() ? MaxLevel() : _level); }
+  static std::string_view StepNumeral(int i_step);
   int TargetCount() const { return static_cast<int>(_achieveValue.size()); }
   int RewardCount() const { return static_cast<int>(_rewardValue.size()); }
   int Level() const { return _level; }

@@ -161,6 +161,23 @@ TEST_F(AchieveTest, TheLastStepStaysAtItsTargetAndPaysNoMore) {
   EXPECT_TRUE(log.Contains("Level Max : 2"));
   EXPECT_FALSE(achievements.Claim(1));
   EXPECT_EQ(User().Gold(), 1100.0);
+  EXPECT_EQ(a.StepNumeral(), "II");  // stays at the last step's numeral
+  EXPECT_EQ(a.ProgressRate(), 1.0);
+}
+
+TEST_F(AchieveTest, StepNumeralsAndTheProgressBar) {
+  const char* numerals[] = {"I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X"};
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(AchieveInfo::StepNumeral(i), numerals[i]);
+  EXPECT_EQ(AchieveInfo::StepNumeral(10), "");
+  EXPECT_EQ(AchieveInfo::StepNumeral(-1), "");
+  AchieveInfo info;
+  info._achieveValue = {0, 200};
+  info._rewardValue = {1, 1};
+  EXPECT_EQ(info.ProgressRate(), 1.0);  // a target of 0
+  info._level = 1;
+  info._achieveValueCur = 50;
+  EXPECT_EQ(info.ProgressRate(), 0.25);
+  EXPECT_EQ(info.StepNumeral(), "II");
 }
 
 TEST_F(AchieveTest, ARewardIsOnDiskWithItsStep) {
