@@ -3,6 +3,7 @@
 #include "engine/static_resets.hpp"
 #include "scenes/game_screens.hpp"
 #include "ui/ui_panel_merc.hpp"
+#include "ui/ui_panel_skill.hpp"
 
 namespace rb {
 
@@ -17,6 +18,7 @@ void PanelsSetup::Register() {
   (void)s_reset;
   if (s_registered) return;
   s_registered = true;
+  GameScreens::SetPanel(kPanelSkill, [](engine::Node* i_parent) { return UIPanelSkillMain::Build(i_parent); });
   GameScreens::SetPanel(kPanelMerc, [](engine::Node* i_parent) { return UIPanelMercMain::Build(i_parent); });
 }
 
