@@ -53,8 +53,8 @@ bench: deps
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DRB_BUILD_TESTS=OFF -DRB_BUILD_FUZZ=ON -DRB_SANITIZE=ON
-	cmake --build $(FUZZ_DIR) -j $(NPROC)
-	@for f in $(FUZZ_DIR)/fuzz/*_fuzz; do \
+	cmake --build $(FUZZ_DIR) -j $(NPROC) --target $(notdir $(basename $(wildcard fuzz/*_fuzz.cpp)))
+	@set -o pipefail; for f in $(FUZZ_DIR)/fuzz/*_fuzz; do \
 	  name=$$(basename $$f); mkdir -p $(FUZZ_DIR)/corpus/$$name; \
 	  echo "== $$name for $(FUZZ_SECONDS) s"; \
 	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $(FUZZ_DIR)/corpus/$$name fuzz/seeds/$$name 2>&1 | tail -n 5 || exit 1; \

@@ -22,6 +22,11 @@ function(rb_add_module mod)
   target_include_directories(rb_${mod} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(rb_${mod} PUBLIC PkgConfig::SQLITE3 pugixml::pugixml
                         nlohmann_json::nlohmann_json CURL::libcurl Threads::Threads)
+  # Coverage for the fuzzers inside the game code too (clang cannot instrument the battle's
+  # coroutines, so that folder is left out).
+  if(RB_BUILD_FUZZ AND NOT mod STREQUAL "battle" AND NOT mod STREQUAL "sdl")
+    target_compile_options(rb_${mod} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
   if(mod STREQUAL "sdl")
     target_link_libraries(rb_${mod} PUBLIC PkgConfig::SDL2 PkgConfig::FONTCONFIG)
   else()
