@@ -12,7 +12,7 @@ BENCH_DIR := build-bench
 FUZZ_DIR := build-fuzz
 FUZZ_SECONDS ?= 30
 
-.PHONY: deps play test bench fuzz lint headless clean
+.PHONY: deps release play test bench fuzz lint headless clean
 
 # Installs only what is missing; silent when everything is there.
 deps:

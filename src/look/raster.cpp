@@ -41,6 +41,14 @@ void Raster::FillTriangle(const Vertex& i_a, const Vertex& i_b, const Vertex& i_
   const int y0 = std::max(0, static_cast<int>(std::floor(std::min({ay, by, cy}))));
   const int y1 = std::min(_height - 1, static_cast<int>(std::ceil(std::max({ay, by, cy}))));
   const float inv = 1.f / area;
+  // Top-left fill rule: a pixel centre on an edge shared by two triangles is filled once.
+  auto topLeft = [&](float x0, float y0, float x1, float y1) {
+    const float dx = x1 - x0, dy = y1 - y0;
+    const bool ccw = area > 0.f;
+    const float ex = ccw ? dx : -dx, ey = ccw ? dy : -dy;
+    return (ey == 0.f && ex < 0.f) || ey > 0.f;
+  };
+  const bool tl0 = topLeft(bx, by, cx, cy), tl1 = topLeft(cx, cy, ax, ay), tl2 = topLeft(ax, ay, bx, by);
   for (int y = y0; y <= y1; ++y) {
     const float py = static_cast<float>(y) + 0.5f;
     for (int x = x0; x <= x1; ++x) {
@@ -49,6 +57,7 @@ void Raster::FillTriangle(const Vertex& i_a, const Vertex& i_b, const Vertex& i_
       const float w1 = ((cx - px) * (ay - py) - (cy - py) * (ax - px)) * inv;
       const float w2 = 1.f - w0 - w1;
       if (w0 < 0.f || w1 < 0.f || w2 < 0.f) continue;
+      if ((w0 == 0.f && !tl0) || (w1 == 0.f && !tl1) || (w2 == 0.f && !tl2)) continue;
       auto mix = [&](std::uint8_t a, std::uint8_t b, std::uint8_t c) { return w0 * a + w1 * b + w2 * c; };
       const float sa = mix(i_a.color.a, i_b.color.a, i_c.color.a) / 255.f;
       if (sa <= 0.f) continue;

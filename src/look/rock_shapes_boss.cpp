@@ -81,17 +81,19 @@ void Vault(std::vector<RockShape>& o) {
   RockShape& s = Add(o, "BossVault");
   ShapeBuilder b(s);
   s.detail = Rgba::Hex(0xE8C04A);
-  b.Rect(Ink::Dark(), -1.8f, 0.f, 1.8f, 3.5f);
-  b.Circle(Ink::Base(), {0.f, 1.75f}, 1.55f, 32);
-  b.Circle(Ink::Light(), {0.f, 1.75f}, 1.2f, 28).outlined = false;
-  b.Circle(Ink::Base(), {0.f, 1.75f}, 1.05f, 28).outlined = false;
+  // A round vault door standing on its plinth, hinges on the left.
+  b.Rect(Ink::Dark(), -1.3f, 0.f, 1.3f, 0.45f);
+  b.Rect(Ink::Dark(), -2.05f, 1.2f, -1.45f, 1.7f);
+  b.Rect(Ink::Dark(), -2.05f, 2.5f, -1.45f, 3.0f);
+  b.Circle(Ink::Base(), {0.f, 2.05f}, 1.75f, 32);
+  b.Circle(Ink::Light(), {0.f, 2.05f}, 1.35f, 28).outlined = false;
+  b.Circle(Ink::Base(), {0.f, 2.05f}, 1.2f, 28).outlined = false;
   for (int i = 0; i < 6; ++i) {
     const float a = static_cast<float>(i) * 1.0472f;
-    b.Line(Ink::Detail(), {{std::cos(a) * 0.25f, 1.75f + std::sin(a) * 0.25f}, {std::cos(a) * 0.85f, 1.75f + std::sin(a) * 0.85f}}, 0.12f);
-    b.Circle(Ink::Dark(), {std::cos(a + 0.5f) * 1.38f, 1.75f + std::sin(a + 0.5f) * 1.38f}, 0.09f, 8).outlined = false;
+    b.Line(Ink::Detail(), {{std::cos(a) * 0.25f, 2.05f + std::sin(a) * 0.25f}, {std::cos(a) * 0.95f, 2.05f + std::sin(a) * 0.95f}}, 0.12f);
+    b.Circle(Ink::Dark(), {std::cos(a + 0.5f) * 1.55f, 2.05f + std::sin(a + 0.5f) * 1.55f}, 0.09f, 8).outlined = false;
   }
-  b.Circle(Ink::Detail(), {0.f, 1.75f}, 0.3f, 16);
-  b.Rect(Ink::Detail(), 1.45f, 1.2f, 1.7f, 2.3f);
+  b.Circle(Ink::Detail(), {0.f, 2.05f}, 0.3f, 16);
 }
 
 void Chest(std::vector<RockShape>& o) {

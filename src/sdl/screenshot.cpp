@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -35,7 +36,7 @@ SDL_Surface* Capture(FontLibrary& i_fonts, const CaptureOptions& i_options, std:
   {
     FrameRenderer frame(renderer, i_fonts);
     const float dt = i_options.frameTime > 0.f ? i_options.frameTime : 1.f / 60.f;
-    const int frames = std::max(1, static_cast<int>(std::ceil(i_options.seconds / dt - 1e-3f)));
+    const int frames = std::max(0, static_cast<int>(std::ceil(i_options.seconds / dt - 1e-3f)));
     engine::World& world = engine::World::Current();
     for (int i = 0; i < frames; ++i) {
       if (i_options.beforeFrame) i_options.beforeFrame(i);
@@ -102,7 +103,8 @@ int RunScreenshot(const WindowOptions& i_options) {
       CaptureOptions capture;
       capture.width = i_options.width > 0 ? i_options.width : 720;
       capture.height = i_options.height > 0 ? i_options.height : 1280;
-      capture.seconds = i_options.afterSeconds;
+      // At least one frame, so the scene is loaded and has started.
+      capture.seconds = std::max(i_options.afterSeconds, capture.frameTime);
       SDL_Surface* picture = Capture(fonts, capture, error);
       if (picture != nullptr && SavePng(picture, i_options.screenshotFile, error)) {
         std::printf("Wrote %s (%dx%d, scene %s, %.2f s of game time)\n", i_options.screenshotFile.string().c_str(),

@@ -15,7 +15,7 @@ class FontLibrary;
 struct CaptureOptions {
   int width = 720;  // the picture in pixels; the canvas is letterboxed into it
   int height = 1280;
-  float seconds = 0.f;  // game time stepped before the picture (at least one frame)
+  float seconds = 0.f;  // game time stepped before the picture (0: the world as it stands)
   float frameTime = 1.f / 60.f;
   // Called before each frame is stepped, with the frame's index (taps, scripted moves).
   std::function<void(int i_frame)> beforeFrame;
