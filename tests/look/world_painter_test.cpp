@@ -1,0 +1,164 @@
+#include "look/world_painter.hpp"
+
+#include <gtest/gtest.h>
+
+#include "battle/char_main.hpp"
+#include "battle/game_manager.hpp"
+#include "battle/rock.hpp"
+#include "battle/rock_manager.hpp"
+#include "engine/camera_rig.hpp"
+#include "engine/node.hpp"
+#include "engine/scene_manager.hpp"
+#include "look/raster.hpp"
+#include "look/stage_view.hpp"
+#include "player/user_data.hpp"
+#include "scenes/game_scene.hpp"
+#include "scenes/game_setup.hpp"
+#include "support/world_fixture.hpp"
+
+namespace rb::look {
+namespace {
+
+using engine::Vec3;
+
+class WorldPainterTest : public rbtest::WorldFixture {
+ protected:
+  void SetUp() override {
+    WorldFixture::SetUp();
+    GameSetup::RegisterCore();
+  }
+  // The battle running with a rock in place.
+  void StartBattle() {
+    engine::SceneManager::LoadScene(GameScene::kName);
+    Step();
+    game = GameManager::Instance();
+    ASSERT_NE(game, nullptr);
+    game->StartGame();
+    Run(2.f);
+    ASSERT_NE(game->GetRockManager()->GetRock(), nullptr);
+  }
+  DrawList Paint() {
+    DrawList list;
+    painter.Paint(world(), list);
+    return list;
+  }
+  static Raster Render(const DrawList& i_list) {
+    Raster raster(360, 640);
+    raster.Clear(i_list.clearColor());
+    raster.Draw(i_list, 0.5f);
+    return raster;
+  }
+  // Smashes the rock with one blow and lets the holder go, painting every frame as the
+  // window does.
+  void Smash() {
+    Rock* rock = game->GetRockManager()->GetRock();
+    ASSERT_NE(rock, nullptr);
+    game->GetRockManager()->Hit(game->Player(), rock->HP().Max() * 2.0, false);
+    for (int frame = 0; frame < 27; ++frame) {
+      Step();
+      Paint();
+    }
+  }
+
+  GameManager* game = nullptr;
+  WorldPainter painter;
+};
+
+TEST_F(WorldPainterTest, NoBattleOnlySky) {
+  const DrawList list = Paint();
+  EXPECT_GT(list.triangleCount(), 0u);
+  EXPECT_LE(list.triangleCount(), 4u);
+  EXPECT_EQ(list.clearColor().a, 255);
+}
+
+TEST_F(WorldPainterTest, TheRockDrawsRightOfTheFighter) {
+  StartBattle();
+  const Raster withRock = Render(Paint());
+  game->GetRockManager()->ClearStone();
+  game->GetRockManager()->_isStart = false;  // no next rock for this frame
+  Step();
+  const Raster without = Render(Paint());
+  int changedLeft = 0, changedRight = 0;
+  for (int y = 0; y < 640; ++y) {
+    for (int x = 0; x < 360; ++x) {
+      if (withRock.At(x, y) == without.At(x, y)) continue;
+      (x < 180 ? changedLeft : changedRight)++;
+    }
+  }
+  EXPECT_GT(changedRight, 3000);  // a rock of a fair size
+  EXPECT_GT(changedRight, changedLeft * 3);
+}
+
+TEST_F(WorldPainterTest, DebrisKeepsFlyingAfterTheRockIsGone) {
+  auto smashed = [&](FRAGMENT i_setting) {
+    UserData::Instance()->SetValueFragment(i_setting);
+    Smash();
+    return Paint().triangleCount();
+  };
+  StartBattle();
+  const std::size_t none = smashed(FRAGMENT::NONE);
+  Run(2.f);  // the next rock comes
+  const std::size_t high = smashed(FRAGMENT::HIGH);
+  // By now the holder is destroyed; the painter still draws every piece.
+  EXPECT_GE(high, none + 800);
+  for (int frame = 0; frame < 120; ++frame) {
+    Step();
+    Paint();
+  }
+  EXPECT_LT(Paint().triangleCount(), none + 400);  // and then they are gone
+}
+
+TEST_F(WorldPainterTest, CostumeChangesShowOnTheFighter) {
+  StartBattle();
+  game->GetRockManager()->_isStart = false;
+  const DrawList before = Paint();
+  UserData::Instance()->clothData().SetParts(PARTTYPE::BODY, 5);
+  const DrawList after = Paint();
+  EXPECT_NE(before.vertices().size(), after.vertices().size());
+}
+
+TEST(StageView, FighterLeftOfTheRockOnTheBattleCamera) {
+  engine::CameraPose pose;
+  pose.position = {0.f, 5.f, 17.f};
+  const StageView view = StageView::FromPose(pose, {0.f, 3.f, 2.6f}, Viewport{});
+  const auto rock = view.Project({0.f, 1.5f, 0.f});
+  const auto fighter = view.Project({0.f, 2.f, 5.2f});
+  ASSERT_TRUE(rock && fighter);
+  EXPECT_LT(fighter->point.x, rock->point.x - 150.f);
+  for (const auto& p : {*rock, *fighter}) {
+    EXPECT_GT(p.point.x, 0.f);
+    EXPECT_LT(p.point.x, 720.f);
+    EXPECT_GT(p.point.y, 300.f);
+    EXPECT_LT(p.point.y, 1100.f);
+  }
+  EXPECT_GT(fighter->scale, rock->scale);  // she stands nearer
+  EXPECT_FALSE(view.Project({0.f, 5.f, 40.f}).has_value());  // behind the eye
+}
+
+TEST(StageView, CameraNoiseShakesThePicture) {
+  engine::CameraPose still;
+  still.position = {0.f, 5.f, 17.f};
+  engine::CameraPose shaken = still;
+  shaken.rotation = engine::Quat::Euler(0.4f, -0.5f, 0.2f);
+  shaken.position += Vec3{0.03f, -0.02f, 0.f};
+  const Vec3 focus{0.f, 3.f, 2.6f};
+  const auto a = StageView::FromPose(still, focus, Viewport{}).Project({0.f, 1.5f, 0.f});
+  const auto b = StageView::FromPose(shaken, focus, Viewport{}).Project({0.f, 1.5f, 0.f});
+  ASSERT_TRUE(a && b);
+  EXPECT_GT(engine::Vec2::Distance(a->point, b->point), 5.f);
+  EXPECT_LT(engine::Vec2::Distance(a->point, b->point), 80.f);
+}
+
+TEST(StageView, ViewportScalesThePicture) {
+  engine::CameraPose pose;
+  pose.position = {0.f, 5.f, 17.f};
+  const Vec3 focus{0.f, 3.f, 2.6f};
+  const auto full = StageView::FromPose(pose, focus, Viewport{}).Project({1.f, 1.f, 1.f});
+  const auto half = StageView::FromPose(pose, focus, Viewport{100.f, 0.f, 360.f, 640.f}).Project({1.f, 1.f, 1.f});
+  ASSERT_TRUE(full && half);
+  EXPECT_NEAR(half->point.x, 100.f + full->point.x * 0.5f, 0.01f);
+  EXPECT_NEAR(half->point.y, full->point.y * 0.5f, 0.01f);
+}
+
+}  // namespace
+}  // namespace rb::look
