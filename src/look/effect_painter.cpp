@@ -128,23 +128,34 @@ void PaintEffect(DrawList& o, const StageView& i_view, EFFECT_KIND i_kind, Vec3 
     }
     case EFFECT_KIND::PUNCH_SLASH:
     case EFFECT_KIND::KICK_SLASH: {
+      // A crescent swoosh along the blow, toward the rock (+x on screen), a little below the
+      // spawn point where the fist or foot meets the rock's face.
       const bool kick = i_kind == EFFECT_KIND::KICK_SLASH;
-      const float r = s * (kick ? 1.9f : 1.3f);
-      const float sweep = 160.f * (0.3f + 0.7f * (1.f - (1.f - t) * (1.f - t)));
-      const float from = kick ? 150.f : 200.f;
-      const Rgba inner = kick ? Rgba{120, 220, 255, 0} : Rgba{255, 230, 120, 0};
-      const Rgba outer = kick ? Rgba{230, 250, 255, A(1.f - t)} : Rgba{255, 255, 235, A(1.f - t)};
-      o.AddArc(c, r * 0.55f, r, from, from + sweep, inner, outer, 18);
-      o.AddArc(c, r * 0.92f, r * 1.05f, from + sweep * 0.3f, from + sweep, Rgba{255, 255, 255, A(1.f - t)},
-               Rgba{255, 255, 255, 0}, 14);
+      const float r = s * (kick ? 1.6f : 1.15f);
+      const Vec2 centre = c + Vec2{-r * 0.55f, s * (kick ? 1.2f : 0.9f)};
+      const float grow = 1.f - (1.f - t) * (1.f - t);
+      const float half = (kick ? 75.f : 55.f) * (0.35f + 0.65f * grow);
+      const float tilt = kick ? -10.f : 8.f;
+      const Rgba inner = kick ? Rgba{120, 220, 255, 0} : Rgba{255, 220, 110, 0};
+      const Rgba outer = kick ? Rgba{225, 250, 255, A(1.f - t)} : Rgba{255, 252, 230, A(1.f - t)};
+      o.AddArc(centre, r * 0.62f, r, tilt - half, tilt + half, inner, outer, 16);
+      o.AddArc(centre, r * 0.94f, r * 1.06f, tilt - half * 0.8f, tilt + half * 0.8f, Rgba{255, 255, 255, A(1.f - t)},
+               Rgba{255, 255, 255, 0}, 12);
+      for (std::uint32_t i = 0; i < 3; ++i) {
+        const float a = (tilt + (Hash01(i_seed, i) - 0.5f) * half * 1.4f) * kDeg;
+        const Vec2 d{std::cos(a), std::sin(a)};
+        o.AddLine(centre + d * r * (1.1f + 0.3f * grow), centre + d * r * (1.3f + 0.5f * grow), s * 0.06f, outer);
+      }
       break;
     }
     case EFFECT_KIND::BOSS_DOWN: {
-      // A ring of dust rolling out along the floor.
+      // A ring of dust rolling out along the floor under the boss (the effect is spawned
+      // above and behind it).
+      const Vec3 ground{i_position.x, 0.f, i_position.z + 3.f};
       for (std::uint32_t i = 0; i < 14; ++i) {
         const float a = static_cast<float>(i) / 14.f * 360.f * kDeg;
         const float dist = 1.2f + 4.5f * (1.f - (1.f - t) * (1.f - t));
-        const Vec3 w{i_position.x + std::cos(a) * dist, 0.3f + 0.6f * t, i_position.z - 3.f + std::sin(a) * dist * 0.7f};
+        const Vec3 w{ground.x + std::cos(a) * dist, 0.3f + 0.6f * t, ground.z + std::sin(a) * dist * 0.7f};
         const auto q = i_view.Project(w);
         if (!q) continue;
         const float r = q->scale * (0.7f + 1.1f * t) * (0.8f + 0.4f * Hash01(i_seed, i));
@@ -154,8 +165,7 @@ void PaintEffect(DrawList& o, const StageView& i_view, EFFECT_KIND i_kind, Vec3 
         const float a = (20.f + 140.f * Hash01(i_seed, i + 30)) * kDeg;
         const float speed = 5.f + 4.f * Hash01(i_seed, i + 40);
         const float tt = i_age;
-        const Vec3 w{i_position.x + std::cos(a) * speed * tt, std::max(0.f, std::sin(a) * speed * tt - 8.f * tt * tt),
-                     i_position.z - 3.f};
+        const Vec3 w{ground.x + std::cos(a) * speed * tt, std::max(0.f, std::sin(a) * speed * tt - 8.f * tt * tt), ground.z};
         const auto q = i_view.Project(w);
         if (!q) continue;
         const float r = q->scale * 0.2f;

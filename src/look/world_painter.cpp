@@ -50,7 +50,7 @@ const Vec3 kFighterStageOffset{0.f, 0.f, -1.8f};
 const Vec3 kDefaultEye{0.f, 5.f, 17.f};
 // Where each scene camera looks: the battle, the boss, the fighter (from the idle camera).
 const Vec3 kBattleFocus{0.f, 3.0f, 2.6f};
-const Vec3 kBossFocus{0.f, 3.8f, -1.5f};
+const Vec3 kBossFocus{0.f, 3.2f, 1.2f};
 const Vec3 kFighterFocusOffset{0.f, 2.7f, 0.f};
 
 std::uint32_t SeedOf(const void* i_pointer) {
@@ -102,8 +102,11 @@ Vec3 FocusFor(const CamManager* i_cams, const engine::CameraPose& i_pose, const 
   Vec3 focus[CamManager::kCamCount] = {kBattleFocus, kBossFocus, kBattleFocus};
   if (i_fighter != nullptr) focus[CamManager::kCamIdle] = StagePosition(*i_fighter) + kFighterFocusOffset;
   if (i_rock != nullptr && i_rock->IsBoss()) {
+    // Between the boss and her, so both stay in the picture.
     const Vec3 boss = i_rock->node()->position();
-    focus[CamManager::kCamBoss] = {boss.x, std::max(3.f, boss.y * 0.5f + 3.f), boss.z + 1.5f};
+    const Vec3 her = i_fighter != nullptr ? StagePosition(*i_fighter) : Vec3{0.f, 0.f, 5.f};
+    focus[CamManager::kCamBoss] = {(boss.x + her.x) * 0.5f, 3.2f + std::min(2.f, boss.y * 0.2f), (boss.z + her.z) * 0.5f};
+    focus[CamManager::kCamBattle] = Vec3::Lerp(kBattleFocus, focus[CamManager::kCamBoss], 0.5f);
   }
   if (i_cams == nullptr) return focus[0];
   // Weighted by nearness to each camera, so a blend between two cameras pans smoothly.

@@ -137,3 +137,58 @@ TEST_F(LookBattlePreview, DISABLED_BattleFrames) {
 
 }  // namespace
 }  // namespace rb::look
+
+#include "battle/char_main.hpp"
+#include "battle/floor_manager.hpp"
+#include "engine/world.hpp"
+#include "player/user_data.hpp"
+
+namespace rb::look {
+namespace {
+
+TEST_F(LookBattlePreview, DISABLED_BossAndAreas) {
+  engine::SceneManager::LoadScene(GameScene::kName);
+  Step();
+  GameManager* game = GameManager::Instance();
+  ASSERT_NE(game, nullptr);
+  WorldPainter painter;
+  game->StartGame();
+  Run(2.f);
+  RockManager* rocks = game->GetRockManager();
+  rocks->ClearStone();
+  rocks->_isBossCreate = true;
+  auto run = [&](float seconds) {
+    for (float t = 0.f; t < seconds; t += 1.f / 60.f) {
+      Step();
+      DrawList list;
+      painter.Paint(world(), list);
+    }
+  };
+  run(0.45f);
+  Shot(painter, "look_boss_fall.png");
+  run(0.45f);
+  Shot(painter, "look_boss_land.png");
+  run(1.5f);
+  Shot(painter, "look_boss_fight.png");
+
+  // Other areas, another costume and her dances.
+  UserData::Instance()->clothData().SetParts(PARTTYPE::BODY, 3);
+  UserData::Instance()->clothData().SetParts(PARTTYPE::HAIR, 101);
+  UserData::Instance()->clothData().SetParts(PARTTYPE::ACCESSORY, 202);
+  const char* backs[][3] = {{"back_city", "Asphalt", "1F2A4D"}, {"back_volcano", "Lava", "7A2418"}, {"back_snow", "Snow", "CFE8F7"}};
+  int n = 0;
+  for (const auto& b : backs) {
+    world().FindObjectOfType<BackdropRenderer>()->_sprite = std::string("Image/Back/") + b[0];
+    world().FindObjectOfType<FloorRenderer>()->_material = std::string("Image/Floor/Material/") + b[1];
+    game->GetFloorManager()->ChangeBackColor(b[2], 0.5f);
+    game->Attack();
+    run(0.2f);
+    Shot(painter, "look_area_" + std::to_string(n++) + ".png");
+  }
+  game->Player()->ActionDance(2);
+  run(0.7f);
+  Shot(painter, "look_dance.png");
+}
+
+}  // namespace
+}  // namespace rb::look
