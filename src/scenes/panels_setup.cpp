@@ -6,7 +6,14 @@
 #include "scenes/game_scene.hpp"
 #include "scenes/game_screens.hpp"
 #include "ui/ui_panel_merc.hpp"
+#include "engine/localization.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
 #include "ui/ui_game.hpp"
+#include "ui/ui_game_menu.hpp"
+#include "ui/ui_panel_artifact.hpp"
+#include "ui/ui_panel_frame.hpp"
+#include "ui/ui_panel_relic.hpp"
 #include "ui/ui_panel_skill.hpp"
 #include "ui/ui_potion_timer.hpp"
 #include "ui/ui_skill_bar.hpp"
@@ -34,6 +41,31 @@ void BuildSkillArea(engine::World&, GameManager&) {
   ui->_skillBar = bar;
 }
 
+// Artifacts and relics share one menu entry: two tab pages under one frame.
+engine::Node* BuildTreasurePanel(engine::Node* i_parent) {
+  panelui::Frame frame = panelui::MakeFrame(i_parent, "PanelTreasure", engine::Localization::Get("MENU_ARTIFACT"));
+  auto* tabs = frame.panel->AddComponent<UIToolBar>();
+  auto* close = frame.panel->AddComponent<panelui::PagesClose>();
+  engine::Node* body = uiw::Child(frame.back, "Body", {0.f, 0.f}, {1.f, 1.f}, {0.f, -85.f}, {0.f, -170.f});
+  static constexpr const char* kTabTerms[2] = {"TEXT_ARTIFACT", "TEXT_RELIC"};
+  engine::Node* pages[2] = {UIPanelArtifactMain::BuildPage(body), UIRelicMain::BuildPage(body)};
+  for (int i = 0; i < 2; ++i) {
+    engine::Node* tab = uiw::Child(frame.back, std::string("Tab") + (i == 0 ? "Artifact" : "Relic"), {0.f, 1.f},
+                                   {0.f, 1.f}, {180.f + 340.f * static_cast<float>(i), -125.f}, {300.f, 70.f});
+    engine::ui::Button* button = uiw::AddButton(tab, "UI/Tab", engine::Color::white(), engine::Localization::Get(kTabTerms[i]), 30);
+    tabs->_imgButton.push_back(tab->GetComponent<engine::ui::Image>());
+    tabs->_objPanel.push_back(pages[i]);
+    close->_pages.push_back(pages[i]);
+    button->onClick.Add(tabs, [tabs, i] { tabs->OnClickButton(i); });
+  }
+  tabs->_colPressed = {1.f, 0.75f, 0.2f, 1.f};
+  tabs->_colReleased = {0.45f, 0.45f, 0.5f, 1.f};
+  tabs->_imgButton[0]->color = tabs->_colPressed;
+  tabs->_imgButton[1]->color = tabs->_colReleased;
+  pages[1]->SetActive(false);
+  return frame.panel;
+}
+
 }  // namespace
 
 void PanelsSetup::Register() {
@@ -42,6 +74,7 @@ void PanelsSetup::Register() {
   s_registered = true;
   GameScreens::SetPanel(kPanelSkill, [](engine::Node* i_parent) { return UIPanelSkillMain::Build(i_parent); });
   GameScreens::SetPanel(kPanelMerc, [](engine::Node* i_parent) { return UIPanelMercMain::Build(i_parent); });
+  GameScreens::SetPanel(kPanelArtifact, &BuildTreasurePanel);
   GameScene::AddStep(&BuildSkillArea);
 }
 

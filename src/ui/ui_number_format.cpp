@@ -68,6 +68,14 @@ std::string Format(double i_value, std::string_view i_format) {
   return negative ? "-" + out : out;
 }
 
+std::string Plain(double i_value) {
+  if (std::isnan(i_value)) return "NaN";
+  if (std::isinf(i_value)) return i_value < 0 ? "-Infinity" : "Infinity";
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.6g", i_value == 0.0 ? 0.0 : i_value);
+  return buffer;
+}
+
 std::string Substitute(std::string_view i_pattern, const std::vector<std::string>& i_args) {
   std::string out;
   out.reserve(i_pattern.size());

@@ -13,6 +13,10 @@ namespace rb::numfmt {
 // separators; an empty or unknown format reads as "n0". Rounds half away from zero.
 std::string Format(double i_value, std::string_view i_format = "n0");
 
+// A plain number for a sentence: at most six significant digits, no trailing zeros
+// (25, 2.5, 0.1 x 100 -> "10").
+std::string Plain(double i_value);
+
 // Replaces "{0}", "{1}" ... with the arguments; a placeholder without an argument stays.
 std::string Substitute(std::string_view i_pattern, const std::vector<std::string>& i_args);
 

@@ -37,6 +37,13 @@ List MakeList(engine::Node* i_parent, float i_top, float i_bottom, float i_width
   return list;
 }
 
+void PagesClose::PanelClose() {
+  for (engine::Node* page : _pages) {
+    if (page == nullptr || !page->activeSelf()) continue;
+    for (IPanelCloseReceiver* receiver : page->GetComponents<IPanelCloseReceiver>()) receiver->PanelClose();
+  }
+}
+
 float ScrollOf(const engine::Node* i_content, float i_offset) {
   return i_content != nullptr ? i_content->rect().anchoredPosition.y + i_offset : i_offset;
 }

@@ -3,8 +3,11 @@
 // a title and a close button, and a vertical scroll list whose content hangs from the top
 // of its viewport (rows are placed by anchored position from the content's top-left corner).
 #include <string>
+#include <vector>
 
+#include "engine/behaviour.hpp"
 #include "engine/math.hpp"
+#include "ui/ui_panel.hpp"
 
 namespace engine {
 class Node;
@@ -34,6 +37,13 @@ List MakeList(engine::Node* i_parent, float i_top, float i_bottom, float i_width
 
 // How far a list is scrolled: the content's anchored y plus the list's own offset.
 float ScrollOf(const engine::Node* i_content, float i_offset);
+
+// On a panel made of tab pages: closing the panel closes the page that is open.
+class PagesClose : public engine::Behaviour, public IPanelCloseReceiver {
+ public:
+  void PanelClose() override;
+  std::vector<engine::Node*> _pages;
+};
 
 inline constexpr engine::Color kTitle{1.f, 0.82f, 0.25f, 1.f};
 inline constexpr engine::Color kRowBack{0.16f, 0.15f, 0.21f, 0.96f};
