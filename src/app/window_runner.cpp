@@ -2,9 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <string_view>
 #include <system_error>
-#include <vector>
 
 #if RB_HAVE_SDL
 #include "sdl/front_end.hpp"
@@ -66,9 +64,7 @@ int RunScreenshot(const WindowOptions& i_options) {
 }
 
 int RunWindowMain(int i_argc, char** i_argv) {
-  std::vector<std::string_view> list;
-  for (int i = 0; i < i_argc; ++i) list.emplace_back(i_argv[i]);
-  const WindowArgs args = ParseWindowArgs(list);
+  const WindowArgs args = ParseWindowArgs(i_argc, i_argv);
   if (!args.ok()) {
     std::fprintf(stderr, "rockbreaker: %s\n", args.error.c_str());
     return 2;

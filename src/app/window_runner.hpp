@@ -26,8 +26,8 @@ int RunWindow(const WindowOptions& i_options);
 // to i_options.screenshotFile as a PNG; 0 on success.
 int RunScreenshot(const WindowOptions& i_options);
 
-// Parses the options (the program's name left out: main passes argc - 1, argv + 1), prints
-// --help or a bad option, then runs the window or the screenshot.
+// Parses main's argc and argv (argv[0] is the program's name), prints --help or a bad option,
+// then runs the window or the screenshot.
 int RunWindowMain(int i_argc, char** i_argv);
 
 }  // namespace rb

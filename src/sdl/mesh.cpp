@@ -182,10 +182,9 @@ void TransformMesh(Mesh& io_mesh, const look::Transform2D& i_transform, const en
     v.x = p.x;
     v.y = p.y;
     if (plainTint) continue;
-    float r = v.color.r / 255.f, g = v.color.g / 255.f, b = v.color.b / 255.f;
+    float r = v.color.r / 255.f * i_tint.r, g = v.color.g / 255.f * i_tint.g, b = v.color.b / 255.f * i_tint.b;
     if (i_grey) r = g = b = 0.299f * r + 0.587f * g + 0.114f * b;
-    v.color = {channel(r * i_tint.r), channel(g * i_tint.g), channel(b * i_tint.b),
-               channel(v.color.a / 255.f * i_tint.a)};
+    v.color = {channel(r), channel(g), channel(b), channel(v.color.a / 255.f * i_tint.a)};
   }
 }
 

@@ -40,7 +40,7 @@ struct FillSpec {
 Mesh ClipToFill(const Mesh& i_mesh, float i_width, float i_height, const FillSpec& i_fill);
 
 // Maps every vertex through i_transform and multiplies its colour by i_tint; with i_grey the
-// colour is first turned into its grey of equal brightness.
+// result is turned into its grey of equal brightness (the look of what cannot be had yet).
 void TransformMesh(Mesh& io_mesh, const look::Transform2D& i_transform, const engine::Color& i_tint,
                    bool i_grey);
 

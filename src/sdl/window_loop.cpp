@@ -170,15 +170,14 @@ void Window::HandleWindowEvent(const SDL_WindowEvent& i_event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED: _redraw = true; break;
     default: break;
   }
-  SetPaused(!_focused || _minimised);
 }
 
 void Window::HandleEvent(const SDL_Event& i_event) {
   switch (i_event.type) {
     case SDL_QUIT:
     case SDL_APP_TERMINATING: _quit = true; break;
-    case SDL_APP_WILLENTERBACKGROUND: _minimised = true; SetPaused(true); break;
-    case SDL_APP_DIDENTERFOREGROUND: _minimised = false; SetPaused(!_focused); break;
+    case SDL_APP_WILLENTERBACKGROUND: _minimised = true; break;
+    case SDL_APP_DIDENTERFOREGROUND: _minimised = false; break;
     case SDL_WINDOWEVENT: HandleWindowEvent(i_event.window); break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
@@ -266,6 +265,9 @@ int Window::Run() {
     if (_paused && SDL_WaitEventTimeout(&event, 250) != 0) HandleEvent(event);
     while (SDL_PollEvent(&event) != 0) HandleEvent(event);
     if (_quit) break;
+    // Decided once per batch of events, so a window that flickers (hidden and shown again at
+    // start) does not pay the absence or charge the rage for nothing.
+    SetPaused(!_focused || _minimised);
     if (_paused) {
       // Nothing moves while paused; the picture is kept up to date for the window manager.
       if (_redraw) {
