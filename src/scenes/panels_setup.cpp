@@ -13,6 +13,7 @@
 #include "ui/ui_game_menu.hpp"
 #include "ui/ui_panel_artifact.hpp"
 #include "ui/ui_panel_frame.hpp"
+#include "ui/ui_panel_rebirth_view.hpp"
 #include "ui/ui_panel_relic.hpp"
 #include "ui/ui_panel_skill.hpp"
 #include "ui/ui_potion_timer.hpp"
@@ -75,6 +76,7 @@ void PanelsSetup::Register() {
   GameScreens::SetPanel(kPanelSkill, [](engine::Node* i_parent) { return UIPanelSkillMain::Build(i_parent); });
   GameScreens::SetPanel(kPanelMerc, [](engine::Node* i_parent) { return UIPanelMercMain::Build(i_parent); });
   GameScreens::SetPanel(kPanelArtifact, &BuildTreasurePanel);
+  GameScreens::SetPanel(kPanelRebirth, [](engine::Node* i_parent) { return UIPanelRebirthView::Build(i_parent); });
   GameScene::AddStep(&BuildSkillArea);
 }
 
