@@ -389,15 +389,17 @@ void PaintBottom(const Pen& pen, const FighterLook& i_look, const FighterSkeleto
 void PaintRage(const Pen& pen, const FighterLook& i_look, const FighterSkeleton& s) {
   const float t = i_look.time;
   const Vec2 c = (s.hip + s.neck) * 0.5f + Vec2{0.f, 4.f};
-  pen.list.AddEllipse(c, {34.f, 58.f}, Rgba{255, 120, 40, 110}, Rgba{255, 60, 30, 0});
-  for (int i = 0; i < 9; ++i) {
-    const float phase = std::fmod(t * 1.6f + static_cast<float>(i) * 0.37f, 1.f);
-    const float x = -22.f + 44.f * static_cast<float>(i) / 8.f;
-    const Vec2 base{c.x + x, 2.f + phase * 50.f};
-    const float h = 16.f * (1.f - phase);
-    const auto alpha = static_cast<std::uint8_t>(180.f * (1.f - phase));
-    pen.list.AddTriangle(base + Vec2{-4.f, 0.f}, base + Vec2{4.f, 0.f}, base + Vec2{0.f, h}, Rgba{255, 200, 60, alpha},
-                         Rgba{255, 120, 30, alpha}, Rgba{255, 60, 20, 0});
+  const float pulse = 0.85f + 0.15f * std::sin(t * kTau * 3.f);
+  pen.list.AddEllipse(c, Vec2{36.f, 60.f} * pulse, Rgba{255, 210, 90, 120}, Rgba{255, 120, 40, 0});
+  pen.list.AddEllipse(c, Vec2{22.f, 44.f} * pulse, Rgba{255, 245, 180, 90}, Rgba{255, 200, 80, 0});
+  for (int i = 0; i < 11; ++i) {
+    const float phase = std::fmod(t * 1.8f + static_cast<float>(i) * 0.29f, 1.f);
+    const float x = -24.f + 48.f * static_cast<float>(i) / 10.f + std::sin(t * 5.f + static_cast<float>(i)) * 2.f;
+    const Vec2 base{c.x + x, 4.f + phase * 62.f};
+    const float h = 20.f * (1.f - phase) + 4.f;
+    const auto alpha = static_cast<std::uint8_t>(230.f * (1.f - phase));
+    pen.list.AddTriangle(base + Vec2{-4.5f, 0.f}, base + Vec2{4.5f, 0.f}, base + Vec2{0.f, h}, Rgba{255, 235, 120, alpha},
+                         Rgba{255, 150, 40, alpha}, Rgba{255, 80, 20, 0});
   }
 }
 

@@ -60,6 +60,8 @@ TEST(LookPreview, DISABLED_FighterSheet) {
     look.outfit = FighterOutfit::FromSlots(i, 100 + i, i < 6 ? 200 + i : -1);
     look.pose = FighterClips::PoseAt(states[i], state ? &state->clip : nullptr, t, 0);
     look.face = static_cast<FACE_TYPE>(i * 2);
+    look.rage = i == 3;
+    look.time = 0.4f;
     PaintFighter(list, look, {90.f + 180.f * static_cast<float>(i % 4), 300.f + 330.f * static_cast<float>(i / 4)}, 2.6f);
   }
   for (int f = 0; f < 19; ++f) {
