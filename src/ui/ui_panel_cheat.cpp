@@ -128,9 +128,12 @@ void UIPanelCheat::OnClickDataClear() {
 
   if (UserData* user = UserData::Instance()) {
     user->charData().ClearSkillData();
-    user->Load();
+    // Every key read with its default (Load keeps what is in memory when the file is gone).
+    user->LoadES();
+    user->LoadBuff();
     user->SetValueBGM(0.f);
     user->SetValueSFX(50.f);
+    user->Save();
   }
   if (SoundManager* sound = SoundManager::Instance()) sound->ResetVolume();
   if (PlayData* play = PlayData::Instance()) play->Load();
