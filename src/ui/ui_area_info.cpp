@@ -59,6 +59,8 @@ void UIBossMessage::OnEnable() {
   Invoke(&UIBossMessage::OnAniEnd, kShowTime);
 }
 
+void UIBossMessage::OnDisable() { CancelInvoke(&UIBossMessage::OnAniEnd); }
+
 void UIBossMessage::OnAniEnd() {
   if (GameManager* game = GameManager::Instance()) game->OnStartBattle();
   if (_uiGame != nullptr) _uiGame->OnStartBattle();

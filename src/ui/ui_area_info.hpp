@@ -62,6 +62,8 @@ class UIBossMessage : public engine::Behaviour {
   static constexpr float kShowTime = 2.5f;
 
   void OnEnable() override;
+  // The animation stops with the message: a hidden message never starts the countdown.
+  void OnDisable() override;
   void OnAniEnd();
 
   UIGame* _uiGame = nullptr;

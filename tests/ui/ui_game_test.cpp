@@ -248,3 +248,16 @@ TEST_F(UIGameTest, BossFightFromEncounterToSurrender) {
 }
 
 }  // namespace
+
+namespace {
+
+// The boss message is built hidden; its timer must not start a countdown in an ordinary area.
+TEST_F(UIGameTest, OrdinaryAreaNeverShowsTheSurrenderButton) {
+  StartScreens();
+  Run(rb::UIBossMessage::kShowTime + 1.f);
+  ASSERT_NE(ui->_objBossSurrenderButton, nullptr);
+  EXPECT_FALSE(ui->_objBossSurrenderButton->activeSelf());
+  EXPECT_FALSE(ui->_objCountPanel->activeSelf());
+}
+
+}  // namespace
