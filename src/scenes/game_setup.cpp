@@ -10,6 +10,7 @@
 #include "progression/progression_startup.hpp"
 #include "scenes/game_scene.hpp"
 #include "scenes/screens_setup.hpp"
+#include "scenes/settings_setup.hpp"
 #include "ui/ui_popup_manager.hpp"
 
 namespace rb {
@@ -30,6 +31,7 @@ void GameSetup::RegisterCore() {
 void GameSetup::RegisterAll() {
   RegisterCore();
   ScreensSetup::Register();
+  SettingsSetup::Register();
 }
 
 }  // namespace rb
