@@ -1,5 +1,7 @@
 #include "scenes/game_setup.hpp"
 
+#include <functional>
+
 #include "audio/sound_object.hpp"
 #include "battle/mission_info_manager.hpp"
 #include "player/social_manager.hpp"
@@ -11,6 +13,7 @@
 #include "scenes/game_scene.hpp"
 #include "scenes/screens_setup.hpp"
 #include "scenes/settings_setup.hpp"
+#include "ui/ui_panel_rebirth.hpp"
 #include "ui/ui_popup_manager.hpp"
 
 namespace rb {
@@ -32,6 +35,10 @@ void GameSetup::RegisterAll() {
   RegisterCore();
   ScreensSetup::Register();
   SettingsSetup::Register();
+  // No ad network is built into this game yet: the local stand-in serves every rewarded video
+  // at once, so the rebirth (which is granted after a video) stays reachable.
+  UIPanelRebirth::SetRewardedVideo({[] { return true; },
+                                    [](std::function<void(bool)> i_done) { i_done(true); }});
 }
 
 }  // namespace rb
