@@ -1,6 +1,6 @@
 #include "scenes/panels_setup.hpp"
 
-#include "engine/log.hpp"
+#include "engine/world.hpp"
 #include "engine/node.hpp"
 #include "engine/static_resets.hpp"
 #include "scenes/game_scene.hpp"
@@ -29,17 +29,27 @@ const bool s_reset = engine::StaticResets::Register([] { s_registered = false; }
 
 // Under the top bar and the rock line, on the left: the potion timers, and the skill bar
 // below them.
-void BuildSkillArea(engine::World&, GameManager&) {
-  UIGame* ui = UIGame::Instance();
-  if (ui == nullptr) {
-    engine::LogWarning("PanelsSetup : no battle screen for the skill bar");
-    return;
-  }
-  engine::Node* area = uiw::Child(ui->node(), "PanelSkillArea", {0.f, 1.f}, {0.f, 1.f}, {0.f, -300.f}, {720.f, 420.f});
+void AttachSkillArea(UIGame& io_ui) {
+  if (io_ui._skillBar != nullptr) return;
+  engine::Node* area = uiw::Child(io_ui.node(), "PanelSkillArea", {0.f, 1.f}, {0.f, 1.f}, {0.f, -300.f}, {720.f, 420.f});
   area->rect().pivot = {0.f, 1.f};
   UIActiveSkillBar* bar = UIActiveSkillBar::Build(area, UIActiveSkillBar::ActiveSkillIds());
   UIPanelBuffList::Build(area, bar->node());
-  ui->_skillBar = bar;
+  io_ui._skillBar = bar;
+}
+
+// Screens built by steps added after ours get their bar on the scene's first frame.
+class SkillAreaInstaller : public engine::Behaviour {
+ public:
+  void Start() override {
+    for (UIGame* ui : engine::World::FindObjectsOfType<UIGame>(true)) AttachSkillArea(*ui);
+    engine::World::Destroy(node());
+  }
+};
+
+void BuildSkillArea(engine::World& i_world, GameManager&) {
+  if (UIGame* ui = UIGame::Instance()) AttachSkillArea(*ui);
+  i_world.CreateNode("SkillAreaInstaller")->AddComponent<SkillAreaInstaller>();
 }
 
 // Artifacts and relics share one menu entry: two tab pages under one frame.

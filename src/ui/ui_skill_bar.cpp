@@ -147,8 +147,10 @@ void UIActiveSkillBar::OnEnable() {
 
 void UIActiveSkillBar::OnDestroy() {
   if (!_isListening) return;
-  if (SkillManager* skills = SkillManager::Instance()) skills->OnSkillBought.Remove<&UIActiveSkillBar::OnSkillBought>(this);
   _isListening = false;
+  // At quit the manager may be gone before the bar.
+  if (SkillManager::IsApplicationQuitting()) return;
+  if (SkillManager* skills = SkillManager::Instance()) skills->OnSkillBought.Remove<&UIActiveSkillBar::OnSkillBought>(this);
 }
 
 void UIActiveSkillBar::OnSkillBought(const SkillInfo& /*i_info*/) { Refresh(); }
