@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes assets/Tables/MercInfo.tsv and appends the mercenary terms to terms.tsv.
 
-The curve: mercenary k is hired for about 20 x 3^k gold and deals about 3.2^k DPS per
+The curve: mercenary k is hired for about 20 x 3^k gold and deals about 3.3^k DPS per
 level, each level costing 7 % more than the one before. Later mercenaries are a little
 better value than earlier ones, because rocks harden (x1.55 per area) faster than their
 gold grows (x1.45): a run keeps moving as new mercenaries arrive and slows down, without
@@ -27,7 +27,7 @@ PRICE_BASE = 20.0
 PRICE_STEP = 3.0
 PRICE_EXP = 1.07
 DAMAGE_BASE = 1.0
-DAMAGE_STEP = 3.2
+DAMAGE_STEP = 3.3
 
 # Fighter level needed to hire each mercenary.
 LEVEL_LIMITS = [1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
