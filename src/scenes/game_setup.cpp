@@ -11,6 +11,7 @@
 #include "player/user_data.hpp"
 #include "progression/progression_startup.hpp"
 #include "scenes/game_scene.hpp"
+#include "scenes/panels_setup.hpp"
 #include "scenes/screens_setup.hpp"
 #include "scenes/settings_setup.hpp"
 #include "ui/ui_panel_rebirth.hpp"
@@ -34,6 +35,7 @@ void GameSetup::RegisterCore() {
 void GameSetup::RegisterAll() {
   RegisterCore();
   ScreensSetup::Register();
+  PanelsSetup::Register();
   SettingsSetup::Register();
   // No ad network is built into this game yet: the local stand-in serves every rewarded video
   // at once, so the rebirth (which is granted after a video) stays reachable.

@@ -151,6 +151,8 @@ TEST_F(RebirthTest, TheNextGameStartsWithoutTheOldArtifactRates) {
 }
 
 TEST_F(RebirthTest, EndsInTheReviveScene) {
+  // The logic fixture builds no screens; an empty revive scene is enough to arrive in.
+  engine::SceneManager::Register(std::string(Rebirth::kReviveScene), [](engine::World&) {});
   Start();
   Rebirth::ChangeToReviveScene();
   Step();
