@@ -9,8 +9,8 @@
 
 namespace rb::sdl {
 
-FrameRenderer::FrameRenderer(SDL_Renderer* i_renderer, FontLibrary& i_fonts)
-    : _fonts(i_fonts), _painter(i_renderer), _texts(i_renderer, i_fonts), _canvas(_painter, _texts, i_fonts) {}
+FrameRenderer::FrameRenderer(SDL_Renderer* i_renderer, FontLibrary& i_fonts, SDL_Surface* i_directTarget)
+    : _fonts(i_fonts), _painter(i_renderer, i_directTarget), _texts(i_renderer, i_fonts), _canvas(_painter, _texts, i_fonts) {}
 
 void FrameRenderer::Render(engine::World& i_world, bool i_paused) {
   if (engine::SceneManager::ActiveSceneName() != _scene) {

@@ -11,6 +11,7 @@
 #include "sdl/text_cache.hpp"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace engine {
 class World;
@@ -22,7 +23,8 @@ class FontLibrary;
 
 class FrameRenderer {
  public:
-  FrameRenderer(SDL_Renderer* i_renderer, FontLibrary& i_fonts);
+  // i_directTarget: the surface of a software renderer (see Painter).
+  FrameRenderer(SDL_Renderer* i_renderer, FontLibrary& i_fonts, SDL_Surface* i_directTarget = nullptr);
 
   // Draws the world as it stands (does not present).
   void Render(engine::World& i_world, bool i_paused = false);

@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "sdl/soft_raster.hpp"
+
 namespace rb::sdl {
 
 static_assert(sizeof(look::Vertex) == sizeof(SDL_Vertex), "the look's vertices go to SDL as they are");
 
-Painter::Painter(SDL_Renderer* i_renderer) : _renderer(i_renderer) {}
+Painter::Painter(SDL_Renderer* i_renderer, SDL_Surface* i_directTarget)
+    : _renderer(i_renderer), _direct(i_directTarget) {}
 
 void Painter::BeginFrame(look::Rgba i_background) {
   int w = 0, h = 0;
@@ -40,6 +43,10 @@ void Painter::SetClip(const engine::ui::Rect* i_clip) {
   r.y = static_cast<int>(std::floor(a.y));
   r.w = std::max(0, static_cast<int>(std::ceil(b.x)) - r.x);
   r.h = std::max(0, static_cast<int>(std::ceil(b.y)) - r.y);
+  _clip[0] = r.x;
+  _clip[1] = r.y;
+  _clip[2] = r.w;
+  _clip[3] = r.h;
   if (r.w == 0 || r.h == 0) {
     // SDL reads an empty clip as no clip: keep one pixel outside the output instead.
     r = {-2, -2, 1, 1};
@@ -57,6 +64,13 @@ void Painter::DrawTriangles(std::span<const look::Vertex> i_vertices, std::span<
     v.y = o.y + v.y * s;
   }
   const int count = static_cast<int>(i_indices.size() / 3 * 3);
+  if (_direct != nullptr) {
+    // What the renderer has queued (texts) goes first, so the order stays as drawn.
+    SDL_RenderFlush(_renderer);
+    RasterTriangles(_direct, PixelRect{_clip[0], _clip[1], _clip[2], _clip[3]}, _scratch,
+                    i_indices.first(static_cast<std::size_t>(count)));
+    return;
+  }
   SDL_RenderGeometry(_renderer, nullptr, reinterpret_cast<const SDL_Vertex*>(_scratch.data()),
                      static_cast<int>(_scratch.size()), i_indices.data(), count);
 }

@@ -11,13 +11,16 @@
 #include "sdl/mesh.hpp"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace rb::sdl {
 
 class Painter {
  public:
-  explicit Painter(SDL_Renderer* i_renderer);
+  // With i_directTarget (the surface a software renderer draws into), triangles are drawn
+  // straight into it, which is many times faster than SDL's software triangles.
+  explicit Painter(SDL_Renderer* i_renderer, SDL_Surface* i_directTarget = nullptr);
 
   SDL_Renderer* renderer() const { return _renderer; }
   const Letterbox& box() const { return _box; }
@@ -43,8 +46,10 @@ class Painter {
 
  private:
   SDL_Renderer* _renderer;
+  SDL_Surface* _direct;
   Letterbox _box;
   std::vector<look::Vertex> _scratch;
+  int _clip[4] = {0, 0, 0, 0};  // the clip in output pixels: x, y, w, h
 };
 
 }  // namespace rb::sdl

@@ -4,13 +4,19 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <system_error>
+#include <vector>
 
 #include "engine/log.hpp"
+#include "player/user_data.hpp"
+#include "sdl/auto_tapper.hpp"
 #include "engine/world.hpp"
 #include "sdl/device_bridge.hpp"
 #include "sdl/font_library.hpp"
@@ -34,16 +40,46 @@ SDL_Surface* Capture(FontLibrary& i_fonts, const CaptureOptions& i_options, std:
     return nullptr;
   }
   {
-    FrameRenderer frame(renderer, i_fonts);
+    using Clock = std::chrono::steady_clock;
+    const auto ms = [](Clock::duration i_d) { return std::chrono::duration<double, std::milli>(i_d).count(); };
+    FrameRenderer frame(renderer, i_fonts, surface);
     const float dt = i_options.frameTime > 0.f ? i_options.frameTime : 1.f / 60.f;
     const int frames = std::max(0, static_cast<int>(std::ceil(i_options.seconds / dt - 1e-3f)));
     engine::World& world = engine::World::Current();
+    std::vector<double> draws;
+    double stepTotal = 0.0;
+    CaptureStats stats;
     for (int i = 0; i < frames; ++i) {
       if (i_options.beforeFrame) i_options.beforeFrame(i);
+      const Clock::time_point stepStart = Clock::now();
       world.Step(dt);
+      stepTotal += ms(Clock::now() - stepStart);
+      if (i_options.drawEveryFrame && i + 1 < frames) {
+        const Clock::time_point drawStart = Clock::now();
+        frame.Render(world);
+        SDL_RenderPresent(renderer);
+        draws.push_back(ms(Clock::now() - drawStart));
+        if (draws.size() == 1) stats.firstFrameAt = Clock::now();
+        stats.maxTriangles = std::max(stats.maxTriangles, frame.lastTriangles());
+      }
     }
+    const Clock::time_point drawStart = Clock::now();
     frame.Render(world);
     SDL_RenderPresent(renderer);
+    draws.push_back(ms(Clock::now() - drawStart));
+    if (draws.size() == 1) stats.firstFrameAt = Clock::now();
+    stats.maxTriangles = std::max(stats.maxTriangles, frame.lastTriangles());
+    if (i_options.stats != nullptr) {
+      stats.frames = static_cast<int>(draws.size());
+      stats.stepMsMean = frames > 0 ? stepTotal / frames : 0.0;
+      double sum = 0.0;
+      for (const double d : draws) sum += d;
+      stats.drawMsMean = sum / static_cast<double>(draws.size());
+      std::sort(draws.begin(), draws.end());
+      stats.drawMsP95 = draws[std::min(draws.size() - 1, draws.size() * 95 / 100)];
+      stats.drawMsMax = draws.back();
+      *i_options.stats = stats;
+    }
   }
   SDL_DestroyRenderer(renderer);
   return surface;
@@ -73,6 +109,7 @@ bool SavePng(SDL_Surface* i_surface, const std::filesystem::path& i_file, std::s
 }
 
 int RunScreenshot(const WindowOptions& i_options) {
+  const auto started = std::chrono::steady_clock::now();
   if (SDL_Init(0) != 0 || TTF_Init() != 0) {
     std::fprintf(stderr, "rockbreaker: cannot start SDL: %s\n", SDL_GetError());
     return 1;
@@ -105,7 +142,29 @@ int RunScreenshot(const WindowOptions& i_options) {
       capture.height = i_options.height > 0 ? i_options.height : 1280;
       // At least one frame, so the scene is loaded and has started.
       capture.seconds = std::max(i_options.afterSeconds, capture.frameTime);
+      AutoTapper tapper(i_options.taps);
+      const int debris = i_options.debris;
+      capture.beforeFrame = [&tapper, debris, dt = capture.frameTime](int i_frame) {
+        // After the first frame the scene has made the user record.
+        if (debris >= 0 && i_frame > 0) {
+          if (UserData* user = UserData::Instance()) user->SetValueFragment(static_cast<FRAGMENT>(debris));
+        }
+        tapper.BeforeFrame(dt);
+      };
+      CaptureStats stats;
+      capture.drawEveryFrame = i_options.stats;
+      capture.stats = &stats;
       SDL_Surface* picture = Capture(fonts, capture, error);
+      if (picture != nullptr && i_options.stats) {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        std::printf(
+            "Frames drawn %d, the first %.1f ms after start; game step %.3f ms; drawing mean %.3f ms, p95 %.3f ms, max %.3f ms; "
+            "most battle triangles %zu; taps %d; peak memory %.1f MB\n",
+            stats.frames,
+            std::chrono::duration<double, std::milli>(stats.firstFrameAt - started).count(), stats.stepMsMean, stats.drawMsMean, stats.drawMsP95, stats.drawMsMax,
+            stats.maxTriangles, tapper.taps(), static_cast<double>(usage.ru_maxrss) / 1024.0);
+      }
       if (picture != nullptr && SavePng(picture, i_options.screenshotFile, error)) {
         std::printf("Wrote %s (%dx%d, scene %s, %.2f s of game time)\n", i_options.screenshotFile.string().c_str(),
                     capture.width, capture.height, i_options.scene.c_str(), static_cast<double>(capture.seconds));

@@ -30,6 +30,11 @@ struct WindowOptions {
   bool softwareRenderer = false;
   std::optional<std::uint32_t> seed;
   bool help = false;
+  // Unattended screenshot runs: taps a second on the battle (the start button first), the
+  // debris setting for the run (-1: the saved one), and frame costs printed at the end.
+  float taps = 0.f;
+  int debris = -1;
+  bool stats = false;
 
   bool screenshot() const { return !screenshotFile.empty(); }
 };
@@ -52,6 +57,9 @@ inline std::string WindowUsage() {
          "  --assets DIR        folder of the shipped tables\n"
          "  --screenshot FILE   no window: step the game, then write the frame as a PNG\n"
          "  --after SECONDS     game seconds before the screenshot, default 0\n"
+         "  --taps R            with --screenshot: press start, then tap the battle R times a second\n"
+         "  --debris 0..3       with --screenshot: the rock debris setting for the run\n"
+         "  --stats             with --screenshot: draw every frame and print what it cost\n"
          "  --headless ...      play without a window (see --headless --help)\n";
 }
 
@@ -111,8 +119,11 @@ inline WindowArgs ParseWindowArgs(const std::vector<std::string_view>& i_args) {
       o.fullscreen = true;
     } else if (arg == "--software") {
       o.softwareRenderer = true;
+    } else if (arg == "--stats") {
+      o.stats = true;
     } else if (arg == "--scene" || arg == "--data-dir" || arg == "--assets" || arg == "--screenshot" ||
-               arg == "--lang" || arg == "--size" || arg == "--after" || arg == "--seed") {
+               arg == "--lang" || arg == "--size" || arg == "--after" || arg == "--seed" || arg == "--taps" ||
+               arg == "--debris") {
       const auto v = value();
       if (!v) {
         missing();
@@ -143,6 +154,17 @@ inline WindowArgs ParseWindowArgs(const std::vector<std::string_view>& i_args) {
           return out;
         }
         sawAfter = true;
+      } else if (arg == "--taps") {
+        if (!detail::ParseSeconds(*v, o.taps) || o.taps > 30.f) {
+          out.error = "--taps takes taps a second from 0 to 30, not \"" + std::string(*v) + "\"";
+          return out;
+        }
+      } else if (arg == "--debris") {
+        if (*v != "0" && *v != "1" && *v != "2" && *v != "3") {
+          out.error = "--debris takes 0, 1, 2 or 3, not \"" + std::string(*v) + "\"";
+          return out;
+        }
+        o.debris = (*v)[0] - '0';
       } else if (arg == "--seed") {
         std::uint32_t seed = 0;
         if (!detail::ParseSeed(*v, seed)) {
@@ -157,6 +179,9 @@ inline WindowArgs ParseWindowArgs(const std::vector<std::string_view>& i_args) {
     }
   }
   if (sawAfter && !o.screenshot()) out.error = "--after only goes with --screenshot FILE";
+  if ((o.taps > 0.f || o.debris >= 0 || o.stats) && !o.screenshot()) {
+    out.error = "--taps, --debris and --stats only go with --screenshot FILE";
+  }
   if (o.scene.empty()) out.error = "--scene needs a scene name";
   return out;
 }

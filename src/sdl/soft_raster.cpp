@@ -1,0 +1,167 @@
+#include "sdl/soft_raster.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace rb::sdl {
+namespace {
+
+using look::Vertex;
+
+inline std::uint32_t Blend(std::uint32_t i_dst, std::uint32_t i_r, std::uint32_t i_g, std::uint32_t i_b,
+                           std::uint32_t i_a) {
+  const std::uint32_t inv = 255u - i_a;
+  const std::uint32_t dr = (i_dst >> 16) & 0xFFu, dg = (i_dst >> 8) & 0xFFu, db = i_dst & 0xFFu;
+  const std::uint32_t da = i_dst >> 24;
+  // x / 255 as (x + 128) * 257 >> 16, exact for the products here.
+  const auto div = [](std::uint32_t x) { return ((x + 128u) * 257u) >> 16; };
+  const std::uint32_t r = div(i_r * i_a + dr * inv);
+  const std::uint32_t g = div(i_g * i_a + dg * inv);
+  const std::uint32_t b = div(i_b * i_a + db * inv);
+  const std::uint32_t a = i_a + div(da * inv);
+  return a << 24 | r << 16 | g << 8 | b;
+}
+
+struct Edge {
+  // E(x, y) = a * x + b * y + c; inside where E > 0, or E == 0 on a top-left edge.
+  float a, b, c;
+  bool topLeft;
+};
+
+Edge MakeEdge(const Vertex& i_p, const Vertex& i_q) {
+  Edge e;
+  e.a = i_p.y - i_q.y;
+  e.b = i_q.x - i_p.x;
+  e.c = i_p.x * i_q.y - i_p.y * i_q.x;
+  // With the triangle wound so that the inside is positive: a top edge runs exactly
+  // horizontal with the inside below, a left edge has the inside to its right.
+  e.topLeft = (e.a == 0.f && e.b > 0.f) || e.a > 0.f;
+  return e;
+}
+
+void FillTriangle(SDL_Surface* io_target, const PixelRect& i_clip, Vertex i_a, Vertex i_b, Vertex i_c) {
+  // Far beyond any screen the float maths would overflow; such points are pulled in.
+  for (Vertex* v : {&i_a, &i_b, &i_c}) {
+    v->x = std::clamp(v->x, -1e6f, 1e6f);
+    v->y = std::clamp(v->y, -1e6f, 1e6f);
+  }
+  float det = (i_b.x - i_a.x) * (i_c.y - i_a.y) - (i_c.x - i_a.x) * (i_b.y - i_a.y);
+  if (!(std::fabs(det) > 1e-6f)) return;  // no area (or NaN)
+  if (det < 0.f) {
+    std::swap(i_b, i_c);
+    det = -det;
+  }
+  const float minX = std::min({i_a.x, i_b.x, i_c.x}), maxX = std::max({i_a.x, i_b.x, i_c.x});
+  const float minY = std::min({i_a.y, i_b.y, i_c.y}), maxY = std::max({i_a.y, i_b.y, i_c.y});
+  if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) || !std::isfinite(maxY)) return;
+  // Limited to the clip before turning into integers, so far-off points cannot overflow.
+  const auto within = [](float i_v, int i_lo, int i_hi) {
+    return std::clamp(i_v, static_cast<float>(i_lo), static_cast<float>(i_hi));
+  };
+  const int x0 = static_cast<int>(std::floor(within(minX, i_clip.x, i_clip.x + i_clip.w)));
+  const int x1 = std::min(i_clip.x + i_clip.w - 1, static_cast<int>(std::ceil(within(maxX, i_clip.x - 1, i_clip.x + i_clip.w))));
+  const int y0 = static_cast<int>(std::floor(within(minY, i_clip.y, i_clip.y + i_clip.h)));
+  const int y1 = std::min(i_clip.y + i_clip.h - 1, static_cast<int>(std::ceil(within(maxY, i_clip.y - 1, i_clip.y + i_clip.h))));
+  if (x0 > x1 || y0 > y1) return;
+
+  // Inside is E >= 0 with y down and this winding.
+  const Edge edges[3] = {MakeEdge(i_b, i_c), MakeEdge(i_c, i_a), MakeEdge(i_a, i_b)};
+
+  // Colour planes: value(x, y) = v0 + dx * (x - ax) + dy * (y - ay).
+  const float ex1 = i_b.x - i_a.x, ey1 = i_b.y - i_a.y, ex2 = i_c.x - i_a.x, ey2 = i_c.y - i_a.y;
+  struct Plane {
+    float v0, dx, dy;
+  };
+  const auto plane = [&](float i_va, float i_vb, float i_vc) {
+    const float d1 = i_vb - i_va, d2 = i_vc - i_va;
+    return Plane{i_va, (d1 * ey2 - d2 * ey1) / det, (d2 * ex1 - d1 * ex2) / det};
+  };
+  const Plane pr = plane(i_a.color.r, i_b.color.r, i_c.color.r);
+  const Plane pg = plane(i_a.color.g, i_b.color.g, i_c.color.g);
+  const Plane pb = plane(i_a.color.b, i_b.color.b, i_c.color.b);
+  const Plane pa = plane(i_a.color.a, i_b.color.a, i_c.color.a);
+  const bool flat = i_a.color == i_b.color && i_a.color == i_c.color;
+  if (flat && i_a.color.a == 0) return;
+
+  auto* base = static_cast<std::uint8_t*>(io_target->pixels);
+  const int pitch = io_target->pitch;
+  for (int y = y0; y <= y1; ++y) {
+    const float py = static_cast<float>(y) + 0.5f;
+    // The row's span: where every edge holds, solved for x at pixel centres.
+    float lo = static_cast<float>(x0) + 0.5f, hi = static_cast<float>(x1) + 0.5f;
+    bool empty = false;
+    for (const Edge& e : edges) {
+      const float k = e.b * py + e.c;  // E = a * x + k
+      if (e.a == 0.f) {
+        if (k < 0.f || (k == 0.f && !e.topLeft)) empty = true;
+        continue;
+      }
+      const float bound = -k / e.a;
+      if (e.a > 0.f) {
+        lo = std::max(lo, e.topLeft ? bound : std::nextafter(bound, INFINITY));
+      } else {
+        hi = std::min(hi, e.topLeft ? bound : std::nextafter(bound, -INFINITY));
+      }
+    }
+    if (empty || lo > hi) continue;
+    const int sx = std::max(x0, static_cast<int>(std::ceil(lo - 0.5f)));
+    const int ex = std::min(x1, static_cast<int>(std::floor(hi - 0.5f)));
+    if (sx > ex) continue;
+    auto* row = reinterpret_cast<std::uint32_t*>(base + y * pitch);
+
+    if (flat) {
+      const Vertex& v = i_a;
+      const std::uint32_t c = 0xFF000000u | std::uint32_t(v.color.r) << 16 | std::uint32_t(v.color.g) << 8 | v.color.b;
+      if (v.color.a == 255) {
+        std::fill(row + sx, row + ex + 1, c);
+      } else {
+        for (int x = sx; x <= ex; ++x) row[x] = Blend(row[x], v.color.r, v.color.g, v.color.b, v.color.a);
+      }
+      continue;
+    }
+    const float fx = static_cast<float>(sx) + 0.5f - i_a.x;
+    const float fy = py - i_a.y;
+    float r = pr.v0 + pr.dx * fx + pr.dy * fy;
+    float g = pg.v0 + pg.dx * fx + pg.dy * fy;
+    float b = pb.v0 + pb.dx * fx + pb.dy * fy;
+    float a = pa.v0 + pa.dx * fx + pa.dy * fy;
+    for (int x = sx; x <= ex; ++x) {
+      const auto ch = [](float i_v) { return static_cast<std::uint32_t>(std::clamp(i_v, 0.f, 255.f) + 0.5f); };
+      const std::uint32_t ca = ch(a);
+      if (ca >= 255u) {
+        row[x] = 0xFF000000u | ch(r) << 16 | ch(g) << 8 | ch(b);
+      } else if (ca > 0u) {
+        row[x] = Blend(row[x], ch(r), ch(g), ch(b), ca);
+      }
+      r += pr.dx;
+      g += pg.dx;
+      b += pb.dx;
+      a += pa.dx;
+    }
+  }
+}
+
+}  // namespace
+
+void RasterTriangles(SDL_Surface* io_target, const PixelRect& i_clip, std::span<const Vertex> i_vertices,
+                     std::span<const int> i_indices) {
+  if (io_target == nullptr || io_target->format->format != SDL_PIXELFORMAT_ARGB8888) return;
+  PixelRect clip = i_clip;
+  const int cx0 = std::max(0, clip.x), cy0 = std::max(0, clip.y);
+  const int cx1 = std::min(io_target->w, clip.x + clip.w), cy1 = std::min(io_target->h, clip.y + clip.h);
+  clip = {cx0, cy0, cx1 - cx0, cy1 - cy0};
+  if (clip.w <= 0 || clip.h <= 0) return;
+  const bool locked = SDL_MUSTLOCK(io_target) && SDL_LockSurface(io_target) == 0;
+  const auto count = static_cast<int>(i_vertices.size());
+  for (std::size_t i = 0; i + 2 < i_indices.size(); i += 3) {
+    const int a = i_indices[i], b = i_indices[i + 1], c = i_indices[i + 2];
+    if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
+    FillTriangle(io_target, clip, i_vertices[a], i_vertices[b], i_vertices[c]);
+  }
+  if (locked) SDL_UnlockSurface(io_target);
+}
+
+}  // namespace rb::sdl

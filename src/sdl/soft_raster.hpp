@@ -1,0 +1,28 @@
+#pragma once
+// Triangles with interpolated colours drawn straight into a 32-bit ARGB surface, for the
+// software renderer: SDL's own software triangles work out each pixel's colour with
+// divisions, which makes a full-screen gradient cost over ten milliseconds. Here colours step
+// along each row, flat runs are filled, and opaque pixels skip blending.
+//
+// Pixels are sampled at their centres; an edge shared by two triangles belongs to one of
+// them (top-left rule), so translucent meshes show no seams.
+#include <span>
+
+#include "look/draw_list.hpp"
+
+struct SDL_Surface;
+
+namespace rb::sdl {
+
+struct PixelRect {
+  int x = 0;
+  int y = 0;
+  int w = 0;
+  int h = 0;
+};
+
+// Vertices are in the surface's pixels. Straight alpha; the surface must be ARGB8888.
+void RasterTriangles(SDL_Surface* io_target, const PixelRect& i_clip, std::span<const look::Vertex> i_vertices,
+                     std::span<const int> i_indices);
+
+}  // namespace rb::sdl

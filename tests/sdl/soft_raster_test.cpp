@@ -1,0 +1,91 @@
+#include "sdl/soft_raster.hpp"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using rb::look::Rgba;
+using rb::look::Vertex;
+using rb::sdl::PixelRect;
+using rb::sdl::RasterTriangles;
+
+struct Surface {
+  std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> s{nullptr, SDL_FreeSurface};
+  Surface(int i_w, int i_h, Uint32 i_fill) {
+    s.reset(SDL_CreateRGBSurfaceWithFormat(0, i_w, i_h, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_FillRect(s.get(), nullptr, i_fill);
+  }
+  Uint32 At(int x, int y) const { return static_cast<const Uint32*>(s->pixels)[y * s->pitch / 4 + x]; }
+  int Count(Uint32 i_value) const {
+    int n = 0;
+    for (int y = 0; y < s->h; ++y)
+      for (int x = 0; x < s->w; ++x) n += At(x, y) == i_value;
+    return n;
+  }
+};
+
+std::vector<Vertex> Quad(float i_x0, float i_y0, float i_x1, float i_y1, Rgba i_c) {
+  return {{i_x0, i_y0, i_c, 0, 0}, {i_x1, i_y0, i_c, 0, 0}, {i_x1, i_y1, i_c, 0, 0}, {i_x0, i_y1, i_c, 0, 0}};
+}
+const std::vector<int> kQuad{0, 1, 2, 0, 2, 3};
+
+TEST(SoftRaster, AQuadCoversExactlyItsPixelsOnce) {
+  Surface s(20, 20, 0xFF000000u);
+  // Half-transparent white: a pixel drawn twice would come out brighter.
+  RasterTriangles(s.s.get(), {0, 0, 20, 20}, Quad(2, 3, 12, 13, {255, 255, 255, 128}), kQuad);
+  const Uint32 once = s.At(5, 5);
+  EXPECT_EQ(s.Count(once), 100);            // 10 x 10, diagonal included
+  EXPECT_EQ(s.Count(0xFF000000u), 400 - 100);
+  EXPECT_EQ((once >> 16) & 0xFF, 128u);
+}
+
+TEST(SoftRaster, NeighbouringQuadsLeaveNoGapAndNoOverlap) {
+  Surface s(30, 10, 0xFF000000u);
+  std::vector<Vertex> v = Quad(0, 0, 10.5f, 10, {255, 255, 255, 128});
+  const std::vector<Vertex> right = Quad(10.5f, 0, 30, 10, {255, 255, 255, 128});
+  v.insert(v.end(), right.begin(), right.end());
+  const std::vector<int> idx{0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
+  RasterTriangles(s.s.get(), {0, 0, 30, 10}, v, idx);
+  EXPECT_EQ(s.Count(s.At(0, 0)), 300);
+}
+
+TEST(SoftRaster, StaysInsideTheClip) {
+  Surface s(20, 20, 0xFF000000u);
+  RasterTriangles(s.s.get(), {5, 5, 4, 4}, Quad(-10, -10, 40, 40, {0, 255, 0, 255}), kQuad);
+  EXPECT_EQ(s.Count(0xFF00FF00u), 16);
+  EXPECT_EQ(s.At(5, 5), 0xFF00FF00u);
+  EXPECT_EQ(s.At(9, 9), 0xFF000000u);
+}
+
+TEST(SoftRaster, ColoursFollowTheVertices) {
+  Surface s(101, 1, 0xFF000000u);
+  std::vector<Vertex> v = Quad(0, 0, 101, 1, {0, 0, 0, 255});
+  v[1].color = v[2].color = {200, 0, 0, 255};
+  RasterTriangles(s.s.get(), {0, 0, 101, 1}, v, kQuad);
+  EXPECT_NEAR(static_cast<int>((s.At(0, 0) >> 16) & 0xFF), 1, 1);
+  EXPECT_NEAR(static_cast<int>((s.At(50, 0) >> 16) & 0xFF), 100, 2);
+  EXPECT_NEAR(static_cast<int>((s.At(100, 0) >> 16) & 0xFF), 199, 2);
+}
+
+TEST(SoftRaster, BadInputDrawsNothing) {
+  Surface s(10, 10, 0xFF000000u);
+  std::vector<Vertex> v = Quad(0, 0, 10, 10, {255, 255, 255, 255});
+  RasterTriangles(s.s.get(), {0, 0, 10, 10}, v, std::vector<int>{0, 1, 9});  // index out of range
+  v[2].x = std::nanf("");
+  RasterTriangles(s.s.get(), {0, 0, 10, 10}, v, std::vector<int>{0, 1, 2});
+  v[2].x = INFINITY;
+  RasterTriangles(s.s.get(), {0, 0, 10, 10}, v, std::vector<int>{0, 1, 2});
+  RasterTriangles(s.s.get(), {0, 0, 10, 10}, Quad(0, 0, 10, 10, {255, 255, 255, 0}), kQuad);  // invisible
+  EXPECT_EQ(s.Count(0xFF000000u), 100);
+  // Points very far away are clipped, not overflowed.
+  RasterTriangles(s.s.get(), {0, 0, 10, 10}, Quad(-1e30f, -1e30f, 1e30f, 1e30f, {9, 9, 9, 255}), kQuad);
+  EXPECT_EQ(s.Count(0xFF090909u), 100);
+  RasterTriangles(nullptr, {0, 0, 10, 10}, v, kQuad);
+}
+
+}  // namespace
