@@ -29,7 +29,9 @@ void UIPanelDamage::OnDestroy() {
 
 UITextDamage* UIPanelDamage::NewText(const std::string& i_font, const std::string& i_text, engine::Color i_color,
                                      int i_fontSize) {
-  if (node() == nullptr) return nullptr;
+  // A hidden panel shows nothing, and its texts would never run out (inactive nodes get no
+  // Update): make none.
+  if (node() == nullptr || !node()->activeInHierarchy()) return nullptr;
   engine::Node* item = uiw::Centred(node(), "TextDamage", {}, {600.f, 140.f});
   item->SetLocalScale({1.f, 1.f, 1.f});
   const float x = engine::Random::Range(-50.f, 50.f);

@@ -261,3 +261,19 @@ TEST_F(UIGameTest, OrdinaryAreaNeverShowsTheSurrenderButton) {
 }
 
 }  // namespace
+
+namespace {
+
+// Texts made under a hidden panel never get an Update to run out; a long battle behind the
+// start panel used to pile them up.
+TEST_F(UIGameTest, HiddenDamagePanelMakesNoTexts) {
+  StartScreens();
+  rb::UIPanelDamage* panel = ui->_panelDamage;
+  ASSERT_NE(panel, nullptr);
+  panel->node()->SetActive(false);
+  panel->OnDamaged(nullptr, 10.0, false);
+  EXPECT_EQ(panel->CreateText("+1 G", engine::Color::white(), 40), nullptr);
+  EXPECT_TRUE(panel->node()->GetComponentsInChildren<rb::UITextDamage>(true).empty());
+}
+
+}  // namespace
