@@ -1,8 +1,10 @@
 #include "scenes/game_setup.hpp"
 
 #include <functional>
+#include <string>
 
 #include "audio/sound_object.hpp"
+#include "battle/gem_box_manager.hpp"
 #include "battle/mission_info_manager.hpp"
 #include "player/social_manager.hpp"
 #include "progression/achieve_info_manager.hpp"
@@ -14,6 +16,7 @@
 #include "scenes/panels_setup.hpp"
 #include "scenes/screens_setup.hpp"
 #include "scenes/settings_setup.hpp"
+#include "ui/ui_panel_damage.hpp"
 #include "ui/ui_panel_rebirth.hpp"
 #include "ui/ui_popup_manager.hpp"
 
@@ -39,6 +42,12 @@ void GameSetup::RegisterAll() {
   SettingsSetup::Register();
   // No ad network is built into this game yet: the local stand-in serves every rewarded video
   // at once, so the rebirth (which is granted after a video) stays reachable.
+  // An insect's reward floats on the battle screen's damage panel, in gold.
+  GemBoxManager::SetTextHandler([](const std::string& i_msg, engine::Vec3, int i_fontSize) {
+    if (UIPanelDamage* panel = UIPanelDamage::Instance()) {
+      panel->CreateText(i_msg, engine::Color{1.f, 0.85f, 0.2f, 1.f}, i_fontSize);
+    }
+  });
   UIPanelRebirth::SetRewardedVideo({[] { return true; },
                                     [](std::function<void(bool)> i_done) { i_done(true); }});
 }
