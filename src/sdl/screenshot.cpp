@@ -4,8 +4,6 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -21,6 +19,7 @@
 #include "sdl/device_bridge.hpp"
 #include "sdl/font_library.hpp"
 #include "sdl/frame_renderer.hpp"
+#include "sdl/frame_stats.hpp"
 #include "sdl/front_end.hpp"
 #include "sdl/game_session.hpp"
 
@@ -40,46 +39,26 @@ SDL_Surface* Capture(FontLibrary& i_fonts, const CaptureOptions& i_options, std:
     return nullptr;
   }
   {
-    using Clock = std::chrono::steady_clock;
+    using Clock = FrameStats::Clock;
     const auto ms = [](Clock::duration i_d) { return std::chrono::duration<double, std::milli>(i_d).count(); };
     FrameRenderer frame(renderer, i_fonts, surface);
     const float dt = i_options.frameTime > 0.f ? i_options.frameTime : 1.f / 60.f;
     const int frames = std::max(0, static_cast<int>(std::ceil(i_options.seconds / dt - 1e-3f)));
     engine::World& world = engine::World::Current();
-    std::vector<double> draws;
-    double stepTotal = 0.0;
-    CaptureStats stats;
+    const auto draw = [&] {
+      const Clock::time_point start = Clock::now();
+      frame.Render(world);
+      SDL_RenderPresent(renderer);
+      if (i_options.stats != nullptr) i_options.stats->AddDraw(ms(Clock::now() - start), frame.lastTriangles());
+    };
     for (int i = 0; i < frames; ++i) {
       if (i_options.beforeFrame) i_options.beforeFrame(i);
-      const Clock::time_point stepStart = Clock::now();
+      const Clock::time_point start = Clock::now();
       world.Step(dt);
-      stepTotal += ms(Clock::now() - stepStart);
-      if (i_options.drawEveryFrame && i + 1 < frames) {
-        const Clock::time_point drawStart = Clock::now();
-        frame.Render(world);
-        SDL_RenderPresent(renderer);
-        draws.push_back(ms(Clock::now() - drawStart));
-        if (draws.size() == 1) stats.firstFrameAt = Clock::now();
-        stats.maxTriangles = std::max(stats.maxTriangles, frame.lastTriangles());
-      }
+      if (i_options.stats != nullptr) i_options.stats->AddStep(ms(Clock::now() - start));
+      if (i_options.drawEveryFrame && i + 1 < frames) draw();
     }
-    const Clock::time_point drawStart = Clock::now();
-    frame.Render(world);
-    SDL_RenderPresent(renderer);
-    draws.push_back(ms(Clock::now() - drawStart));
-    if (draws.size() == 1) stats.firstFrameAt = Clock::now();
-    stats.maxTriangles = std::max(stats.maxTriangles, frame.lastTriangles());
-    if (i_options.stats != nullptr) {
-      stats.frames = static_cast<int>(draws.size());
-      stats.stepMsMean = frames > 0 ? stepTotal / frames : 0.0;
-      double sum = 0.0;
-      for (const double d : draws) sum += d;
-      stats.drawMsMean = sum / static_cast<double>(draws.size());
-      std::sort(draws.begin(), draws.end());
-      stats.drawMsP95 = draws[std::min(draws.size() - 1, draws.size() * 95 / 100)];
-      stats.drawMsMax = draws.back();
-      *i_options.stats = stats;
-    }
+    draw();
   }
   SDL_DestroyRenderer(renderer);
   return surface;
@@ -109,7 +88,7 @@ bool SavePng(SDL_Surface* i_surface, const std::filesystem::path& i_file, std::s
 }
 
 int RunScreenshot(const WindowOptions& i_options) {
-  const auto started = std::chrono::steady_clock::now();
+  const FrameStats::Clock::time_point started = FrameStats::Clock::now();
   if (SDL_Init(0) != 0 || TTF_Init() != 0) {
     std::fprintf(stderr, "rockbreaker: cannot start SDL: %s\n", SDL_GetError());
     return 1;
@@ -151,19 +130,14 @@ int RunScreenshot(const WindowOptions& i_options) {
         }
         tapper.BeforeFrame(dt);
       };
-      CaptureStats stats;
+      FrameStats stats(started);
       capture.drawEveryFrame = i_options.stats;
       capture.stats = &stats;
       SDL_Surface* picture = Capture(fonts, capture, error);
       if (picture != nullptr && i_options.stats) {
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        std::printf(
-            "Frames drawn %d, the first %.1f ms after start; game step %.3f ms; drawing mean %.3f ms, p95 %.3f ms, max %.3f ms; "
-            "most battle triangles %zu; taps %d; peak memory %.1f MB\n",
-            stats.frames,
-            std::chrono::duration<double, std::milli>(stats.firstFrameAt - started).count(), stats.stepMsMean, stats.drawMsMean, stats.drawMsP95, stats.drawMsMax,
-            stats.maxTriangles, tapper.taps(), static_cast<double>(usage.ru_maxrss) / 1024.0);
+        const std::string summary = stats.Summary() + "; taps " + std::to_string(tapper.taps());
+        std::printf("%s\n", summary.c_str());
+        engine::Log("Screenshot : " + summary);
       }
       if (picture != nullptr && SavePng(picture, i_options.screenshotFile, error)) {
         std::printf("Wrote %s (%dx%d, scene %s, %.2f s of game time)\n", i_options.screenshotFile.string().c_str(),

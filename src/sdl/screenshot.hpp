@@ -2,8 +2,6 @@
 // Pictures of the game without a display: the software renderer draws into a surface in
 // memory. RunScreenshot (front_end.hpp) is the command-line form; Capture is for tests and
 // tools that set the world up themselves.
-#include <chrono>
-#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -13,17 +11,7 @@ struct SDL_Surface;
 namespace rb::sdl {
 
 class FontLibrary;
-
-// What drawing every frame cost (with drawEveryFrame).
-struct CaptureStats {
-  int frames = 0;
-  std::chrono::steady_clock::time_point firstFrameAt;  // when the first frame was drawn
-  double stepMsMean = 0.0;    // the game's own frame work
-  double drawMsMean = 0.0;    // drawing one frame
-  double drawMsP95 = 0.0;
-  double drawMsMax = 0.0;
-  std::size_t maxTriangles = 0;  // of the battle field in one frame
-};
+class FrameStats;
 
 struct CaptureOptions {
   int width = 720;  // the picture in pixels; the canvas is letterboxed into it
@@ -32,9 +20,10 @@ struct CaptureOptions {
   float frameTime = 1.f / 60.f;
   // Called before each frame is stepped, with the frame's index (taps, scripted moves).
   std::function<void(int i_frame)> beforeFrame;
-  // Draw every frame, not only the last (as a window would), and measure it.
+  // Draw every frame, not only the last (as a window would).
   bool drawEveryFrame = false;
-  CaptureStats* stats = nullptr;
+  // Steps and drawings measured into it when set.
+  FrameStats* stats = nullptr;
 };
 
 // Steps the current world and draws its last frame; the picture (32-bit ARGB), which the

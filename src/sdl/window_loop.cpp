@@ -12,10 +12,13 @@
 #include "engine/input.hpp"
 #include "engine/log.hpp"
 #include "engine/world.hpp"
+#include "player/user_data.hpp"
+#include "sdl/auto_tapper.hpp"
 #include "sdl/device_bridge.hpp"
 #include "sdl/font_library.hpp"
 #include "sdl/frame_pacer.hpp"
 #include "sdl/frame_renderer.hpp"
+#include "sdl/frame_stats.hpp"
 #include "sdl/front_end.hpp"
 #include "sdl/game_session.hpp"
 #include "sdl/key_map.hpp"
@@ -57,7 +60,8 @@ void InitialSize(const WindowOptions& i_options, int& o_width, int& o_height) {
 
 class Window {
  public:
-  explicit Window(const WindowOptions& i_options) : _options(i_options) {}
+  Window(const WindowOptions& i_options, FrameStats::Clock::time_point i_started)
+      : _options(i_options), _stats(i_started) {}
   ~Window() { Close(); }
 
   int Run();
@@ -81,6 +85,7 @@ class Window {
   GameSession _session;
   PointerQueue _pointer;
   FramePacer _pacer;
+  FrameStats _stats;
   bool _quit = false;
   bool _focused = true;
   bool _minimised = false;
@@ -108,8 +113,6 @@ bool Window::Open(std::string& o_error) {
     o_error = std::string("cannot draw in the window: ") + SDL_GetError();
     return false;
   }
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(_renderer, &info) == 0) engine::Log(std::string("Window : renderer ") + info.name);
   if (TTF_Init() != 0) {
     o_error = std::string("cannot start the font renderer: ") + TTF_GetError();
     return false;
@@ -252,13 +255,17 @@ int Window::Run() {
     std::fprintf(stderr, "rockbreaker: %s\n", error.c_str());
     return 2;
   }
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(_renderer, &info) == 0) engine::Log(std::string("Window : renderer ") + info.name);
   // After the session, so the font choice is in the log file; before the first frame, so the
   // scene's layout rules measure with the real font.
   _fonts = std::make_unique<FontLibrary>();
   _fonts->InstallMeasureHooks();
   _frame = std::make_unique<FrameRenderer>(_renderer, *_fonts);
   engine::World& world = engine::World::Current();
+  AutoTapper tapper(_options.taps);
   double last = Now();
+  bool firstFrame = true;
   while (!_quit) {
     ApplyFrameRate();
     SDL_Event event;
@@ -283,14 +290,33 @@ int Window::Run() {
     last = now;
     _pacer.FrameStarted(now);
     _pointer.ApplyFrame();
+    tapper.BeforeFrame(dt);
     _device->Update(now);
     world.Step(dt);
+    const double stepped = Now();
+    // After the first frame the scene has made the user record.
+    if (_options.debris >= 0) {
+      if (UserData* user = UserData::Instance()) user->SetValueFragment(static_cast<FRAGMENT>(_options.debris));
+    }
+    if (_options.stats) _stats.AddStep((stepped - now) * 1000.0);
     if (engine::Device::quitRequested()) break;
     _frame->Render(world);
     SDL_RenderPresent(_renderer);
+    // Only the first frame is kept unless asked: a long session would pile them up.
+    if (_options.stats || firstFrame) _stats.AddDraw((Now() - stepped) * 1000.0, _frame->lastTriangles());
+    if (firstFrame) {
+      engine::Log("Window : first frame drawn " + std::to_string(static_cast<int>(_stats.firstFrameMs())) +
+                  " ms after start");
+      firstFrame = false;
+    }
     _redraw = false;
     const double wait = _pacer.WaitTime(Now());
     if (wait >= 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+  }
+  if (_options.stats) {
+    const std::string summary = _stats.Summary() + "; taps " + std::to_string(tapper.taps());
+    std::printf("%s\n", summary.c_str());
+    engine::Log("Window : " + summary);
   }
   Close();
   return 0;
@@ -299,6 +325,7 @@ int Window::Run() {
 }  // namespace
 
 int RunWindow(const WindowOptions& i_options) {
+  const FrameStats::Clock::time_point started = FrameStats::Clock::now();
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -311,7 +338,7 @@ int RunWindow(const WindowOptions& i_options) {
   }
   int code = 0;
   {
-    Window window(i_options);
+    Window window(i_options, started);
     code = window.Run();
   }
   SDL_Quit();

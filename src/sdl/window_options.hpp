@@ -30,8 +30,8 @@ struct WindowOptions {
   bool softwareRenderer = false;
   std::optional<std::uint32_t> seed;
   bool help = false;
-  // Unattended screenshot runs: taps a second on the battle (the start button first), the
-  // debris setting for the run (-1: the saved one), and frame costs printed at the end.
+  // Unattended runs (timings, demos): taps a second on the battle (the start button first),
+  // the debris setting for the run (-1: the saved one), and frame costs printed at the end.
   float taps = 0.f;
   int debris = -1;
   bool stats = false;
@@ -57,9 +57,9 @@ inline std::string WindowUsage() {
          "  --assets DIR        folder of the shipped tables\n"
          "  --screenshot FILE   no window: step the game, then write the frame as a PNG\n"
          "  --after SECONDS     game seconds before the screenshot, default 0\n"
-         "  --taps R            with --screenshot: press start, then tap the battle R times a second\n"
-         "  --debris 0..3       with --screenshot: the rock debris setting for the run\n"
-         "  --stats             with --screenshot: draw every frame and print what it cost\n"
+         "  --taps R            press start, then tap the battle R times a second by itself\n"
+         "  --debris 0..3       the rock debris setting for this run\n"
+         "  --stats             print what the frames cost at the end (a screenshot draws every frame)\n"
          "  --headless ...      play without a window (see --headless --help)\n";
 }
 
@@ -179,9 +179,6 @@ inline WindowArgs ParseWindowArgs(const std::vector<std::string_view>& i_args) {
     }
   }
   if (sawAfter && !o.screenshot()) out.error = "--after only goes with --screenshot FILE";
-  if ((o.taps > 0.f || o.debris >= 0 || o.stats) && !o.screenshot()) {
-    out.error = "--taps, --debris and --stats only go with --screenshot FILE";
-  }
   if (o.scene.empty()) out.error = "--scene needs a scene name";
   return out;
 }

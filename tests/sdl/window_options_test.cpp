@@ -36,6 +36,15 @@ TEST(WindowOptions, ScreenshotCommandLine) {
   EXPECT_EQ(a.options.dataDir, "/tmp/rb");
 }
 
+TEST(WindowOptions, UnattendedRuns) {
+  const WindowArgs a = Parse({"--taps", "5", "--debris", "3", "--stats"});
+  ASSERT_TRUE(a.ok()) << a.error;
+  EXPECT_FLOAT_EQ(a.options.taps, 5.f);
+  EXPECT_EQ(a.options.debris, 3);
+  EXPECT_TRUE(a.options.stats);
+  EXPECT_EQ(Parse({}).options.debris, -1);  // the saved setting
+}
+
 TEST(WindowOptions, FlagsWithoutValues) {
   const WindowArgs a = Parse({"--fullscreen", "--software", "--help"});
   ASSERT_TRUE(a.ok());
@@ -67,7 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--after", "1"}, "only goes with --screenshot"},
                       BadCase{{"--size", "720"}, "WIDTHxHEIGHT"}, BadCase{{"--size", "10x10"}, "WIDTHxHEIGHT"},
                       BadCase{{"--size", "720x1280x3"}, "WIDTHxHEIGHT"}, BadCase{{"--seed", "-3"}, "--seed"},
-                      BadCase{{"--seed", "99999999999"}, "--seed"}, BadCase{{"--bogus"}, "unknown option \"--bogus\""}));
+                      BadCase{{"--seed", "99999999999"}, "--seed"}, BadCase{{"--taps", "100"}, "--taps"},
+                      BadCase{{"--debris", "4"}, "--debris"}, BadCase{{"--debris", "-1"}, "--debris takes"},
+                      BadCase{{"--bogus"}, "unknown option \"--bogus\""}));
 
 TEST(WindowOptions, DataFolderFromOptionThenEnvironmentThenUserFolder) {
   using rb::sdl::ResolveDataDir;
