@@ -26,7 +26,9 @@
 #include "scenes/game_setup.hpp"
 #include "scenes/screens_setup.hpp"
 #include "support/world_fixture.hpp"
+#include "engine/ui/button.hpp"
 #include "ui/ui_panel_damage.hpp"
+#include "ui/ui_panel_start.hpp"
 
 namespace {
 
@@ -94,14 +96,17 @@ TEST_F(GameSceneTest, SmashTextsFloatOnTheBattleScreen) {
   rb::ScreensSetup::Register();  // the whole game: the battle with its screen
   Load();
   ASSERT_NE(rb::UIPanelDamage::Instance(), nullptr);
-  game->StartGame();
-  Run(0.6f);
+  // Started the way a player starts it, so the battle screen is up.
+  Step();
+  auto* start = engine::World::FindObjectOfType<rb::UIPanelStart>();
+  ASSERT_NE(start, nullptr);
+  ASSERT_TRUE(start->_btnStart->Click());
+  Run(1.2f);
   rb::Rock* rock = game->GetRockManager()->GetRock();
   ASSERT_NE(rock, nullptr);
   rock->DPSHit(rock->HP().Value());
   Run(0.4f);
   std::vector<std::string> shown;
-  // The start panel still covers the battle screen here, so its texts are not yet shown.
   for (const rb::UITextDamage* text : engine::World::FindObjectsOfType<rb::UITextDamage>(true)) {
     shown.push_back(text->_text->text());
   }

@@ -20,6 +20,10 @@ void ResetProcessState() {
   engine::Input::Reset();
   engine::SceneManager::ResetState();
   engine::Random::InitState(12345);
+  // The source tree's assets, also for tests that run alone in their own process.
+#ifdef RB_ASSET_DIR
+  engine::SetAssetDir(RB_ASSET_DIR);
+#endif
 }
 
 void WorldFixture::SetUp() {
