@@ -28,6 +28,8 @@ class FrameStats {
   // The i_share (0..1) quantile of the drawing times.
   double drawMs(double i_share) const;
   std::size_t maxTriangles() const { return _maxTriangles; }
+  // Mean drawing time of the tenth of frames with the most battle triangles (bursts of debris).
+  double busiestDrawMsMean() const;
   static double PeakMemoryMb();
 
   // One line for the console and the log.
@@ -36,6 +38,7 @@ class FrameStats {
  private:
   Clock::time_point _started;
   std::vector<double> _draws;
+  std::vector<std::size_t> _triangles;  // per drawn frame
   double _firstFrameMs = 0.0;
   double _stepTotal = 0.0;
   long _steps = 0;

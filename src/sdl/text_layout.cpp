@@ -38,11 +38,18 @@ std::vector<Token> Tokenise(const std::vector<TextRun>& i_runs) {
         tokens.push_back(Token{r, {}, {}, true});
       } else if (cp == ' ' || cp == '\t') {
         current.space += ' ';
-      } else if (utf8::IsWide(cp)) {
+      } else if (utf8::BreaksAnywhere(cp)) {
         flush();
         current.text.append(bytes);
-        // A wide character may end a line by itself; following spaces stay with it.
+        // Closing punctuation stays with the character before it, and so do spaces.
         std::size_t j = i;
+        while (j < s.size()) {
+          std::size_t k = j;
+          const char32_t next = utf8::Next(s, k);
+          if (!utf8::ClosesPhrase(next)) break;
+          current.text.append(s, j, k - j);
+          j = k;
+        }
         while (j < s.size() && (s[j] == ' ' || s[j] == '\t')) {
           current.space += ' ';
           ++j;

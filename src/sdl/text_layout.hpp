@@ -1,7 +1,8 @@
 #pragma once
 // Lays a Text widget's runs out in its rect: lines broken at '\n' and, when wrapping, at
-// spaces (or anywhere between Hangul and CJK characters, and inside a word too long for a
-// line), then aligned. Free of SDL: widths come from a measure function.
+// spaces (Korean too), between Chinese or Japanese characters, and inside a word too long
+// for a line; closing punctuation never starts a line. Then aligned. Free of SDL: widths
+// come from a measure function.
 #include <functional>
 #include <optional>
 #include <string>

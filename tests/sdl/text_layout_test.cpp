@@ -77,8 +77,12 @@ INSTANTIATE_TEST_SUITE_P(
                       WrapCase{"first\n\nthird", 100.f, {"first", "", "third"}},
                       // A word longer than the line is cut between characters.
                       WrapCase{"abcdefghijklmnopqrstuvwxy", 50.f, {"abcdefghij", "klmnopqrst", "uvwxy"}},
-                      // Hangul may break between any two syllables (10 units each).
-                      WrapCase{"가나다라마바", 40.f, {"가나다라", "마바"}},
+                      // Korean wraps at spaces; syllables are 10 units each.
+                      WrapCase{"가나 다라마 바사", 50.f, {"가나", "다라마", "바사"}},
+                      WrapCase{"가나다라마바", 40.f, {"가나다라", "마바"}},  // too long: cut
+                      // Chinese and Japanese break between characters, never before a full stop.
+                      WrapCase{"中文字符串", 30.f, {"中文字", "符串"}},
+                      WrapCase{"世界和平。", 40.f, {"世界和", "平。"}},
                       WrapCase{"ok\n", 100.f, {"ok"}}));
 
 TEST(TextLayout, NoWrappingKeepsLongLinesWhole) {
