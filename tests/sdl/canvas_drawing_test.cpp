@@ -7,6 +7,8 @@
 #include "engine/node.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/dropdown.hpp"
+#include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_mask.hpp"
@@ -237,6 +239,64 @@ TEST_F(CanvasDrawing, RotatedImagesTurnAboutTheirPivot) {
   EXPECT_TRUE(Near(p.AtCanvas({200, 600}), kBlue));
   EXPECT_TRUE(Near(p.AtCanvas({520, 600}), kBlue));
   EXPECT_TRUE(Near(p.AtCanvas({360, 450}), kRed));
+}
+
+TEST_F(CanvasDrawing, AnOpenDropdownListDrawsInFrontWithItsOptions) {
+  background->color = Color::black();
+  engine::Node* events = engine::World::Current().CreateNode("EventSystem");
+  events->AddComponent<engine::ui::EventSystem>();
+  Image* box = Plain(canvas, "Rate", {200, 300, 320, 60}, {0.3f, 0.3f, 0.3f, 1.f});
+  auto* dropdown = box->node()->AddComponent<engine::ui::Dropdown>();
+  dropdown->options = {{"30", ""}, {"60", ""}, {"120", ""}};
+  // Something drawn later on the same canvas must not cover the open list.
+  Plain(canvas, "Cover", {0, 360, 720, 300}, {0.f, 0.f, 1.f, 1.f});
+  world().Step(1.f / 60.f);
+  dropdown->Show();
+  const Picture p = Shoot(1.f / 60.f);
+  p.Save("dropdown");
+  ASSERT_NE(dropdown->ItemButton(2), nullptr);
+  const Rect third = engine::ui::RectOf(dropdown->ItemButton(2)->node());
+  // The row is white with its option in black on it.
+  EXPECT_TRUE(Near(p.AtCanvas({third.x + 5.f, third.center().y}), {255, 255, 255, 255}));
+  const auto ink = [](Rgba c) { return c.r < 90 && c.g < 90 && c.b < 90; };
+  EXPECT_GT(p.Count(third, ink), 30);
+}
+
+TEST_F(CanvasDrawing, AScrollViewShowsItsContentMovedByADrag) {
+  background->color = Color::black();
+  engine::Node* events = engine::World::Current().CreateNode("EventSystem");
+  events->AddComponent<engine::ui::EventSystem>();
+  Image* viewImage = Plain(canvas, "View", {100, 200, 500, 400}, {0.1f, 0.1f, 0.1f, 1.f});
+  engine::Node* view = viewImage->node();
+  view->AddComponent<engine::ui::RectMask>();
+  engine::Node* content = Widget(view, "Content", {0, 0, 500, 1200});
+  content->rect().anchorMin = content->rect().anchorMax = {0.f, 1.f};
+  content->AddComponent<Image>()->color = {0.1f, 0.1f, 0.1f, 1.f};
+  Plain(content, "Green", {0, 0, 500, 100}, {0.f, 1.f, 0.f, 1.f});  // the first row
+  auto* scroll = view->AddComponent<engine::ui::ScrollRect>();
+  scroll->content = content;
+  scroll->horizontal = false;
+  scroll->inertia = false;
+  world().Step(1.f / 60.f);
+  const Picture before = Shoot();
+  EXPECT_TRUE(Near(before.AtCanvas({300, 250}), kGreen));
+  // Drag the list up by 150 units through the pointer, as a finger would.
+  rb::sdl::PointerQueue pointer;
+  const auto input = [](float x, float y) { return engine::Vec2{x, 1280.f - y}; };
+  pointer.Down(rb::sdl::PointerQueue::kMouse, input(300, 500));
+  for (int i = 1; i <= 10; ++i) {
+    pointer.ApplyFrame();
+    world().Step(1.f / 60.f);
+    pointer.Move(rb::sdl::PointerQueue::kMouse, input(300, 500.f - 15.f * static_cast<float>(i)));
+  }
+  pointer.ApplyFrame();
+  world().Step(1.f / 60.f);
+  pointer.Up(rb::sdl::PointerQueue::kMouse, input(300, 350));
+  pointer.ApplyFrame();
+  const Picture after = Shoot(1.f / 60.f);
+  EXPECT_FALSE(Near(after.AtCanvas({300, 250}), kGreen));
+  // The green row now pokes out above the view: cut at the view's top edge.
+  EXPECT_TRUE(Near(after.AtCanvas({300, 150}), {0, 0, 0, 255}));
 }
 
 TEST_F(CanvasDrawing, NamedSpritesAreDrawnFromCode) {
