@@ -178,14 +178,14 @@ UIPanelGameMenu* BuildMenu(Node* i_parent, UIGame* i_ui) {
 }
 
 void BuildAreaButtons(Node* i_parent, UIGame* i_ui) {
-  Node* next = Child(i_parent, "BtnNextArea", {0.5f, 0.f}, {0.5f, 0.f}, {200.f, 420.f}, {220.f, 90.f});
+  Node* next = Child(i_parent, "BtnNextArea", {0.5f, 0.f}, {0.5f, 0.f}, {100.f, 420.f}, {220.f, 90.f});
   engine::ui::Button* nextButton = AddButton(next, "UI/ButtonNext", {0.2f, 0.7f, 0.3f, 1.f}, Term("TEXT_NEXT_AREA"), 28);
   nextButton->onClick.Add<&UIGame::OnClickNextArea>(i_ui);
   next->AddComponent<UINextAreaButton>()->_uiGame = i_ui;
   next->SetActive(false);
   i_ui->_objNextAreaButton = next;
 
-  Node* boss = Child(i_parent, "BtnBossEncounter", {0.5f, 0.f}, {0.5f, 0.f}, {200.f, 420.f}, {220.f, 90.f});
+  Node* boss = Child(i_parent, "BtnBossEncounter", {0.5f, 0.f}, {0.5f, 0.f}, {100.f, 420.f}, {220.f, 90.f});
   AddButton(boss, "UI/ButtonBoss", {0.85f, 0.15f, 0.15f, 1.f}, Term("TEXT_BOSS_FIGHT"), 28)
       ->onClick.Add<&UIGame::OnClickBossEncounter>(i_ui);
   boss->SetActive(false);
@@ -269,7 +269,8 @@ void BuildDropPanel(Node* i_canvas, UIGame* i_ui) {
 }
 
 void BuildRageAndInsect(Node* i_parent, UIGame* i_ui, GameManager& i_game) {
-  Node* rage = Child(i_parent, "RageBar", {0.f, 0.f}, {0.f, 0.f}, {90.f, 330.f}, {140.f, 140.f});
+  // A bar under the fighter: the gauge fills left to right, the text says how far it is.
+  Node* rage = Child(i_parent, "RageBar", {0.f, 0.f}, {0.f, 0.f}, {150.f, 330.f}, {220.f, 48.f});
   auto* bar = rage->AddComponent<UIRageBar>();
   bar->_rageManager = i_game.GetRageManager();
   Node* pt = uiw::Fill(rage, "RagePt");
