@@ -4,6 +4,7 @@
 #include "engine/time.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/rect_mask.hpp"
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
@@ -46,6 +47,8 @@ UIDebugConsole* UIDebugConsole::Build(bool i_withCheats) {
   uiw::AddImage(view, {}, {0.1f, 0.1f, 0.12f, 0.9f});
   Node* content = uiw::Child(view, "Content", {0.5f, 1.f}, {0.5f, 1.f}, {}, {kContentWidth, 0.f});
   content->rect().pivot = {0.5f, 1.f};
+  // Content scrolled out of the view is cut at its edges.
+  view->AddComponent<engine::ui::RectMask>();
   auto* scroll = view->AddComponent<engine::ui::ScrollRect>();
   scroll->content = content;
   scroll->horizontal = false;

@@ -11,6 +11,7 @@
 #include "engine/random.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/rect_mask.hpp"
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
@@ -145,6 +146,8 @@ Node* UIPanelMapMain::Build(Node* i_parent) {
   uiw::AddImage(view, "UI/MapBack", {0.2f, 0.3f, 0.18f, 1.f});
   Node* content = uiw::Child(view, "Content", {0.f, 0.f}, {1.f, 0.f}, {0.f, 0.f}, {0.f, 400.f});
   content->rect().pivot = {0.5f, 0.f};
+  // Content scrolled out of the view is cut at its edges.
+  view->AddComponent<engine::ui::RectMask>();
   auto* scroll = view->AddComponent<engine::ui::ScrollRect>();
   scroll->content = content;
   scroll->horizontal = false;

@@ -2,6 +2,7 @@
 
 #include "engine/node.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/rect_mask.hpp"
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "ui/ui_close_button.hpp"
@@ -31,6 +32,8 @@ List MakeList(engine::Node* i_parent, float i_top, float i_bottom, float i_width
   uiw::AddImage(list.view, {}, {0.f, 0.f, 0.f, 0.25f});
   list.content = uiw::Child(list.view, "Content", {0.5f, 1.f}, {0.5f, 1.f}, {}, {i_width, 0.f});
   list.content->rect().pivot = {0.5f, 1.f};
+  // Rows scrolled out of the view are cut at its edges.
+  list.view->AddComponent<engine::ui::RectMask>();
   list.scroll = list.view->AddComponent<engine::ui::ScrollRect>();
   list.scroll->content = list.content;
   list.scroll->horizontal = false;
