@@ -18,35 +18,6 @@ const bool s_reset = StaticResets::Register([] {
   s_current = nullptr;
 });
 
-// Rotation whose forward (+z) points along i_forward with +y as near i_up as it can be.
-Quat LookRotation(Vec3 i_forward, Vec3 i_up = Vec3::up()) {
-  const Vec3 f = i_forward.Normalized();
-  if (f.SqrMagnitude() == 0.f) return Quat::Identity();
-  Vec3 r = Vec3::Cross(i_up, f).Normalized();
-  if (r.SqrMagnitude() == 0.f) r = Vec3::Cross(Vec3::forward(), f).Normalized();  // looking straight up or down
-  const Vec3 u = Vec3::Cross(f, r);
-  // Columns r, u, f of the rotation matrix to a quaternion.
-  const float m00 = r.x, m01 = u.x, m02 = f.x;
-  const float m10 = r.y, m11 = u.y, m12 = f.y;
-  const float m20 = r.z, m21 = u.z, m22 = f.z;
-  const float trace = m00 + m11 + m22;
-  Quat q;
-  if (trace > 0.f) {
-    const float s = std::sqrt(trace + 1.f) * 2.f;
-    q = {(m21 - m12) / s, (m02 - m20) / s, (m10 - m01) / s, 0.25f * s};
-  } else if (m00 > m11 && m00 > m22) {
-    const float s = std::sqrt(1.f + m00 - m11 - m22) * 2.f;
-    q = {0.25f * s, (m01 + m10) / s, (m02 + m20) / s, (m21 - m12) / s};
-  } else if (m11 > m22) {
-    const float s = std::sqrt(1.f + m11 - m00 - m22) * 2.f;
-    q = {(m01 + m10) / s, 0.25f * s, (m12 + m21) / s, (m02 - m20) / s};
-  } else {
-    const float s = std::sqrt(1.f + m22 - m00 - m11) * 2.f;
-    q = {(m02 + m20) / s, (m12 + m21) / s, 0.25f * s, (m10 - m01) / s};
-  }
-  return q.Normalized();
-}
-
 std::uint32_t Hash(std::uint32_t i_a, std::uint32_t i_b, std::uint32_t i_c) {
   std::uint32_t h = i_a * 0x9E3779B1u ^ (i_b + 0x7F4A7C15u) * 0x85EBCA77u ^ (i_c + 0x165667B1u) * 0xC2B2AE3Du;
   h ^= h >> 16;
@@ -74,7 +45,7 @@ void VirtualCamera::OnEnable() {
 CameraPose VirtualCamera::RawPose() const {
   CameraPose pose;
   pose.position = follow != nullptr ? follow->position() + followOffset : node()->position();
-  pose.rotation = lookAt != nullptr ? LookRotation(lookAt->position() - pose.position) : node()->rotation();
+  pose.rotation = lookAt != nullptr ? Quat::LookRotation(lookAt->position() - pose.position) : node()->rotation();
   pose.fieldOfView = fieldOfView;
   return pose;
 }

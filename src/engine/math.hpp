@@ -131,6 +131,8 @@ struct Quat {
   static Quat Euler(float i_x, float i_y, float i_z);
   static Quat Euler(Vec3 i_degrees) { return Euler(i_degrees.x, i_degrees.y, i_degrees.z); }
   static Quat AngleAxis(float i_degrees, Vec3 i_axis);
+  // Rotation whose forward (+z) points along i_forward, with +y as near i_up as it can be.
+  static Quat LookRotation(Vec3 i_forward, Vec3 i_up = Vec3::up());
   // Euler angles in degrees, each in [0, 360).
   Vec3 EulerAngles() const;
   Quat Inverse() const { return {-x, -y, -z, w}; }  // unit quaternions

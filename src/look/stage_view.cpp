@@ -11,32 +11,7 @@ using engine::Quat;
 using engine::Vec2;
 using engine::Vec3;
 
-Quat LookRotation(Vec3 i_forward) {
-  const Vec3 f = i_forward.Normalized();
-  if (f.SqrMagnitude() == 0.f) return Quat::Identity();
-  Vec3 r = Vec3::Cross(Vec3::up(), f).Normalized();
-  if (r.SqrMagnitude() == 0.f) r = Vec3::right();
-  const Vec3 u = Vec3::Cross(f, r);
-  const float m00 = r.x, m01 = u.x, m02 = f.x;
-  const float m10 = r.y, m11 = u.y, m12 = f.y;
-  const float m20 = r.z, m21 = u.z, m22 = f.z;
-  const float trace = m00 + m11 + m22;
-  Quat q;
-  if (trace > 0.f) {
-    const float s = std::sqrt(trace + 1.f) * 2.f;
-    q = {(m21 - m12) / s, (m02 - m20) / s, (m10 - m01) / s, 0.25f * s};
-  } else if (m00 > m11 && m00 > m22) {
-    const float s = std::sqrt(1.f + m00 - m11 - m22) * 2.f;
-    q = {0.25f * s, (m01 + m10) / s, (m02 + m20) / s, (m21 - m12) / s};
-  } else if (m11 > m22) {
-    const float s = std::sqrt(1.f + m11 - m00 - m22) * 2.f;
-    q = {(m01 + m10) / s, 0.25f * s, (m12 + m21) / s, (m02 - m20) / s};
-  } else {
-    const float s = std::sqrt(1.f + m22 - m00 - m11) * 2.f;
-    q = {(m02 + m20) / s, (m12 + m21) / s, 0.25f * s, (m10 - m01) / s};
-  }
-  return q.Normalized();
-}
+Quat LookRotation(Vec3 i_forward) { return Quat::LookRotation(i_forward); }
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "player/play_data.hpp"
 #include "player/save_manager.hpp"
 #include "player/user_data.hpp"
+#include "progression/enum_names.hpp"
 
 namespace rb {
 
@@ -37,27 +38,9 @@ constexpr std::array<std::pair<ACHIEVETYPE, std::string_view>, 16> kTypeNames{{
 constexpr std::array<std::pair<REWARDTYPE, std::string_view>, 3> kRewardNames{{
     {REWARDTYPE::NONE, "NONE"}, {REWARDTYPE::GOLD, "GOLD"}, {REWARDTYPE::RUBY, "RUBY"}}};
 
-template <class E, std::size_t N>
-std::string_view NameIn(const std::array<std::pair<E, std::string_view>, N>& i_table, E i_value) {
-  for (const auto& [value, name] : i_table) {
-    if (value == i_value) return name;
-  }
-  return {};
-}
-
-template <class E, std::size_t N>
-std::optional<E> ValueIn(const std::array<std::pair<E, std::string_view>, N>& i_table, std::string_view i_name) {
-  for (const auto& [value, name] : i_table) {
-    if (name == i_name) return value;
-  }
-  return std::nullopt;
-}
-
-template <class E>
-bool Assign(std::optional<E> i_value, E& o_value) {
-  if (i_value) o_value = *i_value;
-  return i_value.has_value();
-}
+using enum_names::Assign;
+using enum_names::NameIn;
+using enum_names::ValueIn;
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "progression/progression_links.hpp"
 #include "progression/skill.hpp"
 #include "progression/skill_manager.hpp"
+#include "progression/enum_names.hpp"
 
 namespace rb {
 
@@ -24,27 +25,9 @@ constexpr std::array<std::pair<AT_ACTIVETYPE, std::string_view>, 3> kActiveNames
 constexpr std::array<std::pair<AT_UPGRADETYPE, std::string_view>, 3> kUpgradeNames{{
     {AT_UPGRADETYPE::NONE, "NONE"}, {AT_UPGRADETYPE::ADD, "ADD"}, {AT_UPGRADETYPE::MUL, "MUL"}}};
 
-template <class E, std::size_t N>
-std::string_view NameIn(const std::array<std::pair<E, std::string_view>, N>& i_table, E i_value) {
-  for (const auto& [value, name] : i_table) {
-    if (value == i_value) return name;
-  }
-  return {};
-}
-
-template <class E, std::size_t N>
-std::optional<E> ValueIn(const std::array<std::pair<E, std::string_view>, N>& i_table, std::string_view i_name) {
-  for (const auto& [value, name] : i_table) {
-    if (name == i_name) return value;
-  }
-  return std::nullopt;
-}
-
-template <class E>
-bool Assign(std::optional<E> i_value, E& o_value) {
-  if (i_value) o_value = *i_value;
-  return i_value.has_value();
-}
+using enum_names::Assign;
+using enum_names::NameIn;
+using enum_names::ValueIn;
 
 }  // namespace
 

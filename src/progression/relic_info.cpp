@@ -14,6 +14,7 @@
 #include "progression/merc.hpp"
 #include "progression/merc_info.hpp"
 #include "progression/merc_manager.hpp"
+#include "progression/enum_names.hpp"
 
 namespace rb {
 
@@ -41,21 +42,8 @@ constexpr std::array<std::pair<RelicInfo::TYPE, std::string_view>, 10> kTypeName
     {RelicInfo::TYPE::DOUBLE_STRIKE, "DOUBLE_STRIKE"},
 }};
 
-template <class E, std::size_t N>
-std::string_view NameIn(const std::array<std::pair<E, std::string_view>, N>& i_table, E i_value) {
-  for (const auto& [value, name] : i_table) {
-    if (value == i_value) return name;
-  }
-  return {};
-}
-
-template <class E, std::size_t N>
-std::optional<E> ValueIn(const std::array<std::pair<E, std::string_view>, N>& i_table, std::string_view i_name) {
-  for (const auto& [value, name] : i_table) {
-    if (name == i_name) return value;
-  }
-  return std::nullopt;
-}
+using enum_names::NameIn;
+using enum_names::ValueIn;
 
 // The default text of a double: up to 15 significant digits, no trailing zeros ("0.3",
 // "12", "1.5E+20").
