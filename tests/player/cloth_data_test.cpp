@@ -46,7 +46,9 @@ TEST_F(ClothTest, TheShippedTableHasEverySlotFilled) {
     EXPECT_EQ(info._isPurchased, id == 0 || id == 100) << id;
     EXPECT_TRUE(info._coinType == COINTYPE::CRYSTAL || info._coinType == COINTYPE::GOLD) << id;
     EXPECT_FALSE(info._prefPath.empty()) << id;
-    if (id != 0 && id != 100) EXPECT_GT(info._price, 0.0) << id;
+    if (id != 0 && id != 100) {
+      EXPECT_GT(info._price, 0.0) << id;
+    }
   }
   EXPECT_EQ(Info(0)._partType, PARTTYPE::BODY);
   EXPECT_EQ(Info(100)._partType, PARTTYPE::HAIR);
