@@ -1,5 +1,7 @@
 #include "data/game_config.hpp"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -59,10 +61,13 @@ bool GameConfig::LoadFromText(std::string_view i_json) {
     return false;
   }
   if (auto it = root.find("_goldSaveTime"); it != root.end()) {
-    if (it->is_number()) {
-      _goldSaveTime = it->get<float>();
+    // A delay that is negative, not finite or past an hour would stop the wallet's save or
+    // make it write every frame: keep the default instead.
+    const double delay = it->is_number() ? it->get<double>() : -1.0;
+    if (it->is_number() && std::isfinite(delay) && delay >= 0.0 && delay <= 3600.0) {
+      _goldSaveTime = static_cast<float>(delay);
     } else {
-      engine::LogWarning("GameConfig : _goldSaveTime is not a number, keeping the default");
+      engine::LogWarning("GameConfig : _goldSaveTime is not a number of seconds from 0 to 3600, keeping the default");
     }
   }
   ReadColor(root, "_gradeColorNormal", _gradeColorNormal);

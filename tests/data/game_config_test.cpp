@@ -47,6 +47,16 @@ TEST_F(GameConfigTest, MissingOrBadFieldsKeepTheirValues) {
   EXPECT_TRUE(capture.Contains(engine::LogType::WARNING, "_gradeColorEpic"));
 }
 
+TEST_F(GameConfigTest, GoldSaveDelayOutsideSaneSecondsKeepsTheDefault) {
+  rb::GameConfig& config = rb::GameConfig::Instance();
+  for (const char* text : {R"({"_goldSaveTime": 1e39})", R"({"_goldSaveTime": -2})", R"({"_goldSaveTime": 7200})"}) {
+    engine::LogCapture capture;
+    EXPECT_TRUE(config.LoadFromText(text));
+    EXPECT_FLOAT_EQ(config._goldSaveTime, 5.f) << text;
+    EXPECT_TRUE(capture.Contains(engine::LogType::WARNING, "_goldSaveTime")) << text;
+  }
+}
+
 TEST_F(GameConfigTest, BrokenTextIsAnErrorAndChangesNothing) {
   rb::GameConfig& config = rb::GameConfig::Instance();
   engine::LogCapture capture;
