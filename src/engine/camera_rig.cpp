@@ -1,6 +1,7 @@
 #include "engine/camera_rig.hpp"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/node.hpp"
 #include "engine/static_resets.hpp"
@@ -12,9 +13,12 @@ namespace engine {
 namespace {
 
 std::uint64_t s_nextStamp = 0;
+// The enabled virtual cameras, so the rig does not search every component each frame.
+std::vector<VirtualCamera*> s_enabledCameras;
 CameraRig* s_current = nullptr;
 const bool s_reset = StaticResets::Register([] {
   s_nextStamp = 0;
+  s_enabledCameras.clear();
   s_current = nullptr;
 });
 
@@ -40,7 +44,10 @@ float EaseInOut(float i_t) {
 void VirtualCamera::OnEnable() {
   (void)s_reset;
   _stamp = ++s_nextStamp;
+  s_enabledCameras.push_back(this);
 }
+
+void VirtualCamera::OnDisable() { std::erase(s_enabledCameras, this); }
 
 CameraPose VirtualCamera::RawPose() const {
   CameraPose pose;
@@ -95,7 +102,7 @@ void CameraRig::OnDisable() {
 
 VirtualCamera* CameraRig::FindLive() {
   VirtualCamera* best = nullptr;
-  for (VirtualCamera* c : World::FindObjectsOfType<VirtualCamera>()) {
+  for (VirtualCamera* c : s_enabledCameras) {
     if (!c->isActiveAndEnabled()) continue;
     if (best == nullptr || c->priority > best->priority ||
         (c->priority == best->priority && c->activationStamp() > best->activationStamp())) {

@@ -39,6 +39,7 @@ class VirtualCamera : public Behaviour {
   std::uint64_t activationStamp() const { return _stamp; }
 
   void OnEnable() override;
+  void OnDisable() override;
 
  private:
   std::uint64_t _stamp = 0;

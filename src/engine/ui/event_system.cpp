@@ -51,6 +51,11 @@ bool EventSystem::PointerOverUI() {
   EventSystem* es = current();
   if (es == nullptr) return false;
   es->ProcessFrame();
+  // Asked for rarely, so the raycast is made only when someone asks.
+  if (es->_overFrame != Time::frameCount()) {
+    es->_overFrame = Time::frameCount();
+    es->_over = RaycastWidgets(Input::pointerPosition()) != nullptr;
+  }
   return es->_over;
 }
 
@@ -69,7 +74,6 @@ void EventSystem::ProcessFrame() {
   _tookTap = false;
 
   const Vec2 position = Input::pointerPosition();
-  _over = RaycastWidgets(position) != nullptr;
   if (Input::pointerDown()) Press(position);
   if (_pressActive && (Input::pointerHeld() || Input::pointerUp())) Move(position);
   if (Input::pointerUp()) Release(position);

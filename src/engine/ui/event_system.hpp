@@ -54,6 +54,7 @@ class EventSystem : public Behaviour {
 
   int _frame = -1;
   bool _over = false;
+  int _overFrame = -1;  // the frame _over was computed in
   bool _tookTap = false;
   HandlerRef _press;
   HandlerRef _drag;
