@@ -42,7 +42,8 @@ Edge MakeEdge(const Vertex& i_p, const Vertex& i_q) {
   return e;
 }
 
-void FillTriangle(SDL_Surface* io_target, const PixelRect& i_clip, Vertex i_a, Vertex i_b, Vertex i_c) {
+void FillTriangle(SDL_Surface* io_target, const PixelRect& i_clip, const PixelRect& i_only, Vertex i_a, Vertex i_b,
+                  Vertex i_c) {
   // Far beyond any screen the float maths would overflow; such points are pulled in.
   for (Vertex* v : {&i_a, &i_b, &i_c}) {
     v->x = std::clamp(v->x, -1e6f, 1e6f);
@@ -66,6 +67,10 @@ void FillTriangle(SDL_Surface* io_target, const PixelRect& i_clip, Vertex i_a, V
   const int y0 = static_cast<int>(std::floor(within(minY, i_clip.y, i_clip.y + i_clip.h)));
   const int y1 = std::min(i_clip.y + i_clip.h - 1, static_cast<int>(std::ceil(within(maxY, i_clip.y - 1, i_clip.y + i_clip.h))));
   if (x0 > x1 || y0 > y1) return;
+  // The rows and columns written; spans and colour steps still start where the clip puts them.
+  const int wx0 = std::max(x0, i_only.x), wx1 = std::min(x1, i_only.x + i_only.w - 1);
+  const int wy0 = std::max(y0, i_only.y), wy1 = std::min(y1, i_only.y + i_only.h - 1);
+  if (wx0 > wx1 || wy0 > wy1) return;
 
   // Inside is E >= 0 with y down and this winding.
   const Edge edges[3] = {MakeEdge(i_b, i_c), MakeEdge(i_c, i_a), MakeEdge(i_a, i_b)};
@@ -88,7 +93,7 @@ void FillTriangle(SDL_Surface* io_target, const PixelRect& i_clip, Vertex i_a, V
 
   auto* base = static_cast<std::uint8_t*>(io_target->pixels);
   const int pitch = io_target->pitch;
-  for (int y = y0; y <= y1; ++y) {
+  for (int y = wy0; y <= wy1; ++y) {
     const float py = static_cast<float>(y) + 0.5f;
     // The row's span: where every edge holds, solved for x at pixel centres.
     float lo = static_cast<float>(x0) + 0.5f, hi = static_cast<float>(x1) + 0.5f;
@@ -113,12 +118,14 @@ void FillTriangle(SDL_Surface* io_target, const PixelRect& i_clip, Vertex i_a, V
     auto* row = reinterpret_cast<std::uint32_t*>(base + y * pitch);
 
     if (flat) {
+      const int fsx = std::max(sx, wx0), fex = std::min(ex, wx1);
+      if (fsx > fex) continue;
       const Vertex& v = i_a;
       const std::uint32_t c = 0xFF000000u | std::uint32_t(v.color.r) << 16 | std::uint32_t(v.color.g) << 8 | v.color.b;
       if (v.color.a == 255) {
-        std::fill(row + sx, row + ex + 1, c);
+        std::fill(row + fsx, row + fex + 1, c);
       } else {
-        for (int x = sx; x <= ex; ++x) row[x] = Blend(row[x], v.color.r, v.color.g, v.color.b, v.color.a);
+        for (int x = fsx; x <= fex; ++x) row[x] = Blend(row[x], v.color.r, v.color.g, v.color.b, v.color.a);
       }
       continue;
     }
@@ -128,8 +135,18 @@ void FillTriangle(SDL_Surface* io_target, const PixelRect& i_clip, Vertex i_a, V
     float g = pg.v0 + pg.dx * fx + pg.dy * fy;
     float b = pb.v0 + pb.dx * fx + pb.dy * fy;
     float a = pa.v0 + pa.dx * fx + pa.dy * fy;
-    for (int x = sx; x <= ex; ++x) {
-      const auto ch = [](float i_v) { return static_cast<std::uint32_t>(std::clamp(i_v, 0.f, 255.f) + 0.5f); };
+    const int last = std::min(ex, wx1);
+    int x = sx;
+    // Stepped, not jumped, to the first written pixel: the colours come out as a whole span
+    // would give them.
+    for (; x < wx0 && x <= last; ++x) {
+      r += pr.dx;
+      g += pg.dx;
+      b += pb.dx;
+      a += pa.dx;
+    }
+    const auto ch = [](float i_v) { return static_cast<std::uint32_t>(std::clamp(i_v, 0.f, 255.f) + 0.5f); };
+    for (; x <= last; ++x) {
       const std::uint32_t ca = ch(a);
       if (ca >= 255u) {
         row[x] = 0xFF000000u | ch(r) << 16 | ch(g) << 8 | ch(b);
@@ -147,19 +164,22 @@ void FillTriangle(SDL_Surface* io_target, const PixelRect& i_clip, Vertex i_a, V
 }  // namespace
 
 void RasterTriangles(SDL_Surface* io_target, const PixelRect& i_clip, std::span<const Vertex> i_vertices,
-                     std::span<const int> i_indices) {
+                     std::span<const int> i_indices, const PixelRect* i_only) {
   if (io_target == nullptr || io_target->format->format != SDL_PIXELFORMAT_ARGB8888) return;
   PixelRect clip = i_clip;
   const int cx0 = std::max(0, clip.x), cy0 = std::max(0, clip.y);
   const int cx1 = std::min(io_target->w, clip.x + clip.w), cy1 = std::min(io_target->h, clip.y + clip.h);
   clip = {cx0, cy0, cx1 - cx0, cy1 - cy0};
   if (clip.w <= 0 || clip.h <= 0) return;
+  const PixelRect only = i_only != nullptr ? *i_only : clip;
+  if (only.w <= 0 || only.h <= 0) return;
   const bool locked = SDL_MUSTLOCK(io_target) && SDL_LockSurface(io_target) == 0;
   const auto count = static_cast<int>(i_vertices.size());
   for (std::size_t i = 0; i + 2 < i_indices.size(); i += 3) {
     const int a = i_indices[i], b = i_indices[i + 1], c = i_indices[i + 2];
     if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
-    FillTriangle(io_target, clip, i_vertices[a], i_vertices[b], i_vertices[c]);
+    FillTriangle(io_target, clip, only, i_vertices[static_cast<std::size_t>(a)], i_vertices[static_cast<std::size_t>(b)],
+                 i_vertices[static_cast<std::size_t>(c)]);
   }
   if (locked) SDL_UnlockSurface(io_target);
 }
