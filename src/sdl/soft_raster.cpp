@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 
 namespace rb::sdl {
 namespace {
@@ -24,6 +26,22 @@ inline std::uint32_t Blend(std::uint32_t i_dst, std::uint32_t i_r, std::uint32_t
   const std::uint32_t a = i_a + div(da * inv);
   return a << 24 | r << 16 | g << 8 | b;
 }
+
+// std::nextafter(i_v, +/-infinity) without the library call (it is on every row's span).
+inline float NextUp(float i_v) {
+  if (!(i_v < INFINITY)) return i_v;  // NaN and +infinity stay
+  if (i_v == 0.f) return std::numeric_limits<float>::denorm_min();
+  std::uint32_t bits;
+  std::memcpy(&bits, &i_v, sizeof bits);
+  bits = i_v > 0.f ? bits + 1u : bits - 1u;
+  float out;
+  std::memcpy(&out, &bits, sizeof out);
+  return out;
+}
+inline float NextDown(float i_v) { return -NextUp(-i_v); }
+
+// The colour byte of a channel value: branch-free, and what std::clamp would give.
+inline std::uint32_t Channel(float i_v) { return static_cast<std::uint32_t>(std::min(std::max(i_v, 0.f), 255.f) + 0.5f); }
 
 struct Edge {
   // E(x, y) = a * x + b * y + c; inside where E > 0, or E == 0 on a top-left edge.
@@ -84,12 +102,16 @@ void FillTriangle(SDL_Surface* io_target, const PixelRect& i_clip, const PixelRe
     const float d1 = i_vb - i_va, d2 = i_vc - i_va;
     return Plane{i_va, (d1 * ey2 - d2 * ey1) / det, (d2 * ex1 - d1 * ex2) / det};
   };
-  const Plane pr = plane(i_a.color.r, i_b.color.r, i_c.color.r);
-  const Plane pg = plane(i_a.color.g, i_b.color.g, i_c.color.g);
-  const Plane pb = plane(i_a.color.b, i_b.color.b, i_c.color.b);
-  const Plane pa = plane(i_a.color.a, i_b.color.a, i_c.color.a);
   const bool flat = i_a.color == i_b.color && i_a.color == i_c.color;
   if (flat && i_a.color.a == 0) return;
+  // One colour (debris, most shapes) needs no colour planes.
+  Plane pr{}, pg{}, pb{}, pa{};
+  if (!flat) {
+    pr = plane(i_a.color.r, i_b.color.r, i_c.color.r);
+    pg = plane(i_a.color.g, i_b.color.g, i_c.color.g);
+    pb = plane(i_a.color.b, i_b.color.b, i_c.color.b);
+    pa = plane(i_a.color.a, i_b.color.a, i_c.color.a);
+  }
 
   auto* base = static_cast<std::uint8_t*>(io_target->pixels);
   const int pitch = io_target->pitch;
@@ -106,9 +128,9 @@ void FillTriangle(SDL_Surface* io_target, const PixelRect& i_clip, const PixelRe
       }
       const float bound = -k / e.a;
       if (e.a > 0.f) {
-        lo = std::max(lo, e.topLeft ? bound : std::nextafter(bound, INFINITY));
+        lo = std::max(lo, e.topLeft ? bound : NextUp(bound));
       } else {
-        hi = std::min(hi, e.topLeft ? bound : std::nextafter(bound, -INFINITY));
+        hi = std::min(hi, e.topLeft ? bound : NextDown(bound));
       }
     }
     if (empty || lo > hi) continue;
@@ -145,13 +167,32 @@ void FillTriangle(SDL_Surface* io_target, const PixelRect& i_clip, const PixelRe
       b += pb.dx;
       a += pa.dx;
     }
-    const auto ch = [](float i_v) { return static_cast<std::uint32_t>(std::clamp(i_v, 0.f, 255.f) + 0.5f); };
-    for (; x <= last; ++x) {
-      const std::uint32_t ca = ch(a);
+    if (pa.dx == 0.f) {
+      // One alpha along the row (most gradients are opaque): decided once.
+      const std::uint32_t ca = Channel(a);
       if (ca >= 255u) {
-        row[x] = 0xFF000000u | ch(r) << 16 | ch(g) << 8 | ch(b);
+        for (; x <= last; ++x) {
+          row[x] = 0xFF000000u | Channel(r) << 16 | Channel(g) << 8 | Channel(b);
+          r += pr.dx;
+          g += pg.dx;
+          b += pb.dx;
+        }
       } else if (ca > 0u) {
-        row[x] = Blend(row[x], ch(r), ch(g), ch(b), ca);
+        for (; x <= last; ++x) {
+          row[x] = Blend(row[x], Channel(r), Channel(g), Channel(b), ca);
+          r += pr.dx;
+          g += pg.dx;
+          b += pb.dx;
+        }
+      }
+      continue;
+    }
+    for (; x <= last; ++x) {
+      const std::uint32_t ca = Channel(a);
+      if (ca >= 255u) {
+        row[x] = 0xFF000000u | Channel(r) << 16 | Channel(g) << 8 | Channel(b);
+      } else if (ca > 0u) {
+        row[x] = Blend(row[x], Channel(r), Channel(g), Channel(b), ca);
       }
       r += pr.dx;
       g += pg.dx;
