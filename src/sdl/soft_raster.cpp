@@ -8,6 +8,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace rb::sdl {
 namespace {
 
@@ -42,6 +46,34 @@ inline float NextDown(float i_v) { return -NextUp(-i_v); }
 
 // The colour byte of a channel value: branch-free, and what std::clamp would give.
 inline std::uint32_t Channel(float i_v) { return static_cast<std::uint32_t>(std::min(std::max(i_v, 0.f), 255.f) + 0.5f); }
+
+// Pixels x..i_last of an opaque gradient row, the channels stepped from r, g, b by their
+// slopes; with SSE2 the three channels step side by side, the same float additions in each
+// lane as one at a time would make.
+inline void OpaqueGradientRun(std::uint32_t* io_row, int i_x, int i_last, float i_r, float i_g, float i_b, float i_dr,
+                              float i_dg, float i_db) {
+#if defined(__SSE2__)
+  // Lanes b, g, r, a: packed to bytes they read as one ARGB8888 pixel.
+  __m128 c = _mm_setr_ps(i_b, i_g, i_r, 0.f);
+  const __m128 d = _mm_setr_ps(i_db, i_dg, i_dr, 0.f);
+  const __m128 zero = _mm_setzero_ps();
+  const __m128 top = _mm_set1_ps(255.f);
+  const __m128 half = _mm_set1_ps(0.5f);
+  for (int x = i_x; x <= i_last; ++x) {
+    const __m128i v = _mm_cvttps_epi32(_mm_add_ps(_mm_min_ps(_mm_max_ps(c, zero), top), half));
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(v, v), _mm_setzero_si128());
+    io_row[x] = 0xFF000000u | static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes));
+    c = _mm_add_ps(c, d);
+  }
+#else
+  for (int x = i_x; x <= i_last; ++x) {
+    io_row[x] = 0xFF000000u | Channel(i_r) << 16 | Channel(i_g) << 8 | Channel(i_b);
+    i_r += i_dr;
+    i_g += i_dg;
+    i_b += i_db;
+  }
+#endif
+}
 
 struct Edge {
   // E(x, y) = a * x + b * y + c; inside where E > 0, or E == 0 on a top-left edge.
@@ -171,12 +203,7 @@ void FillTriangle(SDL_Surface* io_target, const PixelRect& i_clip, const PixelRe
       // One alpha along the row (most gradients are opaque): decided once.
       const std::uint32_t ca = Channel(a);
       if (ca >= 255u) {
-        for (; x <= last; ++x) {
-          row[x] = 0xFF000000u | Channel(r) << 16 | Channel(g) << 8 | Channel(b);
-          r += pr.dx;
-          g += pg.dx;
-          b += pb.dx;
-        }
+        OpaqueGradientRun(row, x, last, r, g, b, pr.dx, pg.dx, pb.dx);
       } else if (ca > 0u) {
         for (; x <= last; ++x) {
           row[x] = Blend(row[x], Channel(r), Channel(g), Channel(b), ca);
