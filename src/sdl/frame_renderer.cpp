@@ -26,9 +26,9 @@ bool FrameRenderer::Render(engine::World& i_world, bool i_paused, bool i_everyth
   _canvas.Draw(CanvasDrawer::Layer::FRONT);
   if (i_paused) DrawPauseVeil();
   _triangles = _world.triangleCount();
-  // A text rendered this frame may sit where a freed texture was: compare nothing then.
+  // A text rendered this frame may sit where a freed texture was: texts are not compared then.
   const bool newTexts = _texts.renders() != _textRenders;
-  const bool drawn = _painter.EndFrame(i_everything || newTexts);
+  const bool drawn = _painter.EndFrame(i_everything, newTexts);
   _textRenders = _texts.renders();
   _canvas.EndFrame();
   _texts.EndFrame();

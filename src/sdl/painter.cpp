@@ -314,7 +314,8 @@ bool Painter::Changed(const Frame& i_before, const Frame& i_now, std::vector<Pix
     if (clips && tail > 0 && cb[cb.size() - tail].kind != Command::Kind::CLIP) return false;
   }
   const auto compare = [&](const Command& a, const Command& b) {
-    if (Same(i_before, a, i_now, b)) return;
+    const bool textured = b.kind == Command::Kind::TEXTURE || b.kind == Command::Kind::TURNED_TEXTURE;
+    if (!(textured && _newTextures) && Same(i_before, a, i_now, b)) return;
     if (b.kind == Command::Kind::TRIANGLES) {
       ChangedTriangles(i_before, a, i_now, b);
       return;
@@ -410,7 +411,8 @@ void Painter::Replay(const Frame& i_frame, const PixelRect& i_region) {
   }
 }
 
-bool Painter::EndFrame(bool i_everything) {
+bool Painter::EndFrame(bool i_everything, bool i_newTextures) {
+  _newTextures = i_newTextures;
   const PixelRect output{0, 0, _frame.width, _frame.height};
   _regions.clear();
   bool whole = i_everything || !_hasShown || !Changed(_shown, _frame, _regions);

@@ -52,8 +52,10 @@ class Painter {
   void FillRect(const engine::ui::Rect& i_rect, look::Rgba i_color);
 
   // Draws the recorded frame. False when it is the frame drawn last and nothing was drawn;
-  // i_everything draws it whole whatever the last one was (the output lost its pixels).
-  bool EndFrame(bool i_everything = false);
+  // i_everything draws it whole whatever the last one was (the output lost its pixels);
+  // i_newTextures says a texture may have been made where one drawn last was freed, so every
+  // texture counts as changed.
+  bool EndFrame(bool i_everything = false, bool i_newTextures = false);
 
   // The box around the output pixels the last EndFrame drew (empty when it drew nothing),
   // and how many pixels that was.
@@ -116,6 +118,7 @@ class Painter {
   long long _drawnPixels = 0;
   std::vector<Box> _changes;        // scratch of Changed
   std::vector<PixelRect> _regions;  // scratch of EndFrame
+  bool _newTextures = false;        // this frame's EndFrame was told so
 };
 
 }  // namespace rb::sdl

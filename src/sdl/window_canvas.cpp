@@ -73,9 +73,15 @@ FrameRenderer* WindowCanvas::Frame() {
 
 void WindowCanvas::Present(bool i_drawn) {
   if (_streaming && _texture != nullptr) {
-    if (i_drawn) {
+    if (i_drawn && _frame) {
       SDL_RenderFlush(_surfaceRenderer);  // what the surface's renderer still queues
-      SDL_UpdateTexture(_texture, nullptr, _surface->pixels, _surface->pitch);
+      // Only the part drawn again goes up: the texture keeps the rest.
+      const PixelRect& drawn = _frame->painter().lastDrawn();
+      if (drawn.w > 0 && drawn.h > 0) {
+        const SDL_Rect rect{drawn.x, drawn.y, drawn.w, drawn.h};
+        const auto* first = static_cast<const Uint8*>(_surface->pixels) + drawn.y * _surface->pitch + drawn.x * 4;
+        SDL_UpdateTexture(_texture, &rect, first, _surface->pitch);
+      }
     }
     SDL_RenderCopy(_window, _texture, nullptr, nullptr);
   }
