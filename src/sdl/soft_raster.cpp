@@ -94,6 +94,13 @@ Edge MakeEdge(const Vertex& i_p, const Vertex& i_q) {
 
 void FillTriangle(SDL_Surface* io_target, const PixelRect& i_clip, const PixelRect& i_only, Vertex i_a, Vertex i_b,
                   Vertex i_c) {
+  // Nothing to write: a part of the frame drawn again skips most triangles here.
+  if (std::max({i_a.x, i_b.x, i_c.x}) < static_cast<float>(i_only.x) ||
+      std::min({i_a.x, i_b.x, i_c.x}) > static_cast<float>(i_only.x + i_only.w) ||
+      std::max({i_a.y, i_b.y, i_c.y}) < static_cast<float>(i_only.y) ||
+      std::min({i_a.y, i_b.y, i_c.y}) > static_cast<float>(i_only.y + i_only.h)) {
+    return;
+  }
   // Far beyond any screen the float maths would overflow; such points are pulled in.
   for (Vertex* v : {&i_a, &i_b, &i_c}) {
     v->x = std::clamp(v->x, -1e6f, 1e6f);
