@@ -365,3 +365,45 @@ TEST_F(UIPanelSettingTest, SaveAfterAFailedOpenReportsOnce) {
 
 }  // namespace
 }  // namespace rb
+
+namespace rb {
+namespace {
+
+// --- number notation ----------------------------------------------------------------------
+
+TEST_F(UIPanelSettingTest, NotationIsChosenStoredAndFollowedByMoneyTexts) {
+  Open();
+  ASSERT_NE(panel->_dropListNotation, nullptr);
+  EXPECT_EQ(panel->_dropListNotation->value(), 0);
+  struct Case {
+    int index;
+    NOTATION notation;
+    const char* text;
+  };
+  const Case cases[] = {{1, NOTATION::SCIENTIFIC, "1.23e15"},
+                        {2, NOTATION::ENGINEERING, "1.23e15"},
+                        {0, NOTATION::LETTERS, "1,234 T"}};
+  for (const Case& c : cases) {
+    panel->_dropListNotation->SetValue(c.index);
+    EXPECT_EQ(user->ValueNotation(), c.notation);
+    EXPECT_EQ(Util::GetMoneyString(1.234e15), c.text);
+  }
+  panel->_dropListNotation->SetValue(1);
+  Close();  // the settings are written on closing
+  EXPECT_EQ(StoredInt("valueNotation"), 1);
+  // The next start reads it back and applies it before any money text is made.
+  Util::SetNotation(NOTATION::LETTERS);
+  ASSERT_TRUE(user->LoadES());
+  EXPECT_EQ(Util::Notation(), NOTATION::SCIENTIFIC);
+  Open();
+  EXPECT_EQ(panel->_dropListNotation->value(), 1);
+}
+
+TEST_F(UIPanelSettingTest, AStoredNotationOutOfRangeFallsBackToLetters) {
+  engine::SaveStore::SaveInt("valueNotation", 7, UserData::kFileName);
+  ASSERT_TRUE(user->LoadES());
+  EXPECT_EQ(user->ValueNotation(), NOTATION::LETTERS);
+}
+
+}  // namespace
+}  // namespace rb
