@@ -24,6 +24,7 @@
 #include "sdl/key_map.hpp"
 #include "sdl/pointer_queue.hpp"
 #include "sdl/sdl_audio_device.hpp"
+#include "sdl/window_geometry.hpp"
 
 namespace rb::sdl {
 namespace {
@@ -126,6 +127,8 @@ bool Window::Open(std::string& o_error) {
 }
 
 void Window::Close() {
+  // Before the session stops: it writes the preferences on its way out.
+  if (_session.running() && _window != nullptr) StoreGeometry(_window);
   _session.Stop();
   if (_audio) engine::AudioDevice::Install(nullptr);
   _audio = false;
@@ -226,6 +229,12 @@ void Window::HandleEvent(const SDL_Event& i_event) {
       if (const auto mapped = MapKey(key)) engine::Input::SetKeyDown(*mapped);
       break;
     }
+    case SDL_MOUSEWHEEL: {
+      const float notches = static_cast<float>(i_event.wheel.y) *
+                            (i_event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f);
+      if (notches != 0.f) engine::Input::AddScrollWheel(notches);
+      break;
+    }
     case SDL_KEYUP:
       if (const auto mapped = MapKey(i_event.key.keysym.sym)) engine::Input::SetKeyUp(*mapped);
       break;
@@ -255,6 +264,8 @@ int Window::Run() {
     std::fprintf(stderr, "rockbreaker: %s\n", error.c_str());
     return 2;
   }
+  // The place and size of the last run, unless this one was given a size.
+  if (_options.width <= 0 && !_options.fullscreen) RestoreGeometry(_window);
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(_renderer, &info) == 0) engine::Log(std::string("Window : renderer ") + info.name);
   // After the session, so the font choice is in the log file; before the first frame, so the
