@@ -11,6 +11,8 @@
 #include "engine/device.hpp"
 #include "engine/input.hpp"
 #include "engine/log.hpp"
+#include "engine/scene_manager.hpp"
+#include "engine/static_resets.hpp"
 #include "engine/world.hpp"
 #include "player/user_data.hpp"
 #include "sdl/auto_tapper.hpp"
@@ -69,6 +71,8 @@ class Window {
 
  private:
   bool Open(std::string& o_error);
+  // The session again from the title (an imported saved game); false when it cannot start.
+  bool RestartSession(const std::filesystem::path& i_dataDir);
   void Close();
   void HandleEvent(const SDL_Event& i_event);
   void HandleWindowEvent(const SDL_WindowEvent& i_event);
@@ -141,6 +145,22 @@ void Window::Close() {
   _renderer = nullptr;
   if (_window != nullptr) SDL_DestroyWindow(_window);
   _window = nullptr;
+}
+
+bool Window::RestartSession(const std::filesystem::path& i_dataDir) {
+  engine::Log("Window : starting again with the saved game in the data folder");
+  _session.Stop();
+  // Every record is read anew, as at a first start.
+  engine::StaticResets::RunAll();
+  engine::SceneManager::ResetState();
+  engine::Input::Reset();
+  _fonts->InstallMeasureHooks();
+  WindowOptions options = _options;
+  options.scene = "Title";
+  std::string error;
+  if (_session.Start(options, i_dataDir, error)) return true;
+  std::fprintf(stderr, "rockbreaker: %s\n", error.c_str());
+  return false;
 }
 
 engine::Vec2 Window::FromWindow(float i_x, float i_y) const {
@@ -311,6 +331,12 @@ int Window::Run() {
     }
     if (_options.stats) _stats.AddStep((stepped - now) * 1000.0);
     if (engine::Device::quitRequested()) break;
+    if (engine::Device::restartRequested()) {
+      engine::Device::ClearRestart();
+      if (!RestartSession(dataDir)) break;
+      last = Now();
+      continue;
+    }
     _frame->Render(world);
     SDL_RenderPresent(_renderer);
     // Only the first frame is kept unless asked: a long session would pile them up.

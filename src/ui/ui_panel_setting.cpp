@@ -21,6 +21,7 @@
 #include "ui/ui_game_menu.hpp"
 #include "ui/ui_panel_frame.hpp"
 #include "ui/ui_popup_manager.hpp"
+#include "ui/ui_save_transfer.hpp"
 #include "ui/ui_widgets.hpp"
 
 namespace rb {
@@ -164,18 +165,9 @@ engine::Node* UIPanelSetting::Build(engine::Node* i_parent) {
   list->onValueChanged.Add<&UIPanelSetting::OnDropDownFrameRate>(panel);
   panel->_dropListFrameRate = list;
 
-  // Game: cloud, links, version.
-  Node* game = panel->_panelSetting[kTabGame];
-  AddWideButton(game, "BtnCloudSave", -70.f, Term("TEXT_CLOUD_SAVE"), panel, &UIPanelSetting::OnClickCloudSave);
-  AddWideButton(game, "BtnCloudLoad", -180.f, Term("TEXT_CLOUD_LOAD"), panel, &UIPanelSetting::OnClickCloudLoad);
-  AddWideButton(game, "BtnCafe", -320.f, Term("TEXT_URL_CAFE"), panel, &UIPanelSetting::OnClickUrlCafe);
-  AddWideButton(game, "BtnFacebook", -430.f, Term("TEXT_URL_FACEBOOK"), panel, &UIPanelSetting::OnClickUrlFacebook);
-  AddWideButton(game, "BtnGameAds", -540.f, Term("TEXT_GAME_ADS"), panel, &UIPanelSetting::OnClickGameAds);
-  AddWideButton(game, "BtnEMail", -650.f, Term("TEXT_URL_EMAIL"), panel, &UIPanelSetting::OnClickUrlEMail);
-  AddWideButton(game, "BtnShare", -760.f, Term("TEXT_SHARE"), panel, &UIPanelSetting::OnClickShare);
   // Number notation: letters, scientific, engineering.
-  AddLabel(game, "NotationLabel", {200.f, -870.f}, {300.f, 44.f}, 30, Term("TEXT_NOTATION"));
-  Node* notation = uiw::Child(game, "DropNotation", {0.f, 1.f}, {0.f, 1.f}, {480.f, -870.f}, {300.f, 80.f});
+  AddLabel(options, "NotationLabel", {200.f, frameTop - 215.f}, {300.f, 44.f}, 30, Term("TEXT_NOTATION"));
+  Node* notation = uiw::Child(options, "DropNotation", {0.f, 1.f}, {0.f, 1.f}, {480.f, frameTop - 215.f}, {300.f, 80.f});
   uiw::AddImage(notation, "UI/Button", {0.25f, 0.25f, 0.32f, 1.f});
   auto* notationList = notation->AddComponent<engine::ui::Dropdown>();
   notationList->captionText = uiw::AddText(uiw::Fill(notation, "Caption"), 28, Color::white());
@@ -188,6 +180,25 @@ engine::Node* UIPanelSetting::Build(engine::Node* i_parent) {
   notationList->RefreshShownValue();
   notationList->onValueChanged.Add<&UIPanelSetting::OnDropDownNotation>(panel);
   panel->_dropListNotation = notationList;
+
+
+  // Game: cloud, links, version.
+  Node* game = panel->_panelSetting[kTabGame];
+  AddWideButton(game, "BtnCloudSave", -70.f, Term("TEXT_CLOUD_SAVE"), panel, &UIPanelSetting::OnClickCloudSave);
+  AddWideButton(game, "BtnCloudLoad", -180.f, Term("TEXT_CLOUD_LOAD"), panel, &UIPanelSetting::OnClickCloudLoad);
+  AddWideButton(game, "BtnCafe", -320.f, Term("TEXT_URL_CAFE"), panel, &UIPanelSetting::OnClickUrlCafe);
+  AddWideButton(game, "BtnFacebook", -430.f, Term("TEXT_URL_FACEBOOK"), panel, &UIPanelSetting::OnClickUrlFacebook);
+  AddWideButton(game, "BtnGameAds", -540.f, Term("TEXT_GAME_ADS"), panel, &UIPanelSetting::OnClickGameAds);
+  AddWideButton(game, "BtnEMail", -650.f, Term("TEXT_URL_EMAIL"), panel, &UIPanelSetting::OnClickUrlEMail);
+  AddWideButton(game, "BtnShare", -760.f, Term("TEXT_SHARE"), panel, &UIPanelSetting::OnClickShare);
+  // The whole game as a code or a file, and back.
+  auto* transfer = frame.panel->AddComponent<UISaveTransfer>();
+  Node* exportButton = uiw::Child(game, "BtnExportSave", {0.5f, 1.f}, {0.5f, 1.f}, {-135.f, -870.f}, {250.f, 96.f});
+  uiw::AddButton(exportButton, "UI/Button", kButtonColor, Term("TEXT_SAVE_EXPORT"), 28)
+      ->onClick.Add<&UISaveTransfer::OnClickExport>(transfer);
+  Node* importButton = uiw::Child(game, "BtnImportSave", {0.5f, 1.f}, {0.5f, 1.f}, {135.f, -870.f}, {250.f, 96.f});
+  uiw::AddButton(importButton, "UI/Button", kButtonColor, Term("TEXT_SAVE_IMPORT"), 28)
+      ->onClick.Add<&UISaveTransfer::OnClickImport>(transfer);
 
   panel->_textVersion = uiw::AddText(
       uiw::Child(game, "TextVersion", {0.f, 0.f}, {1.f, 0.f}, {0.f, 50.f}, {-40.f, 40.f}), 26, kLabelColor);
