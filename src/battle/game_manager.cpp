@@ -197,7 +197,16 @@ void GameManager::OnApplicationPause(bool i_paused) {
   }
 }
 
-void GameManager::OnApplicationQuit() { _isPause = true; }
+void GameManager::OnApplicationQuit() {
+  // A desktop quit comes without a pause first: the moment of leaving is written here too,
+  // or the next start would pay nothing for the time away.
+  if (!_isPause) {
+    if (_rageManager) _rageManager->Save();
+    engine::PlayerPrefs::SetString(kPrefSysString, AbsenceClock::ToBinaryText(AbsenceClock::NowTicks()));
+    engine::PlayerPrefs::Save();
+  }
+  _isPause = true;
+}
 
 // --- operations --------------------------------------------------------------------------
 

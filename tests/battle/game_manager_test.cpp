@@ -534,11 +534,20 @@ TEST_F(GameManagerAbsenceTest, PauseRecordsTheMomentAndResumePays) {
   EXPECT_EQ(Count(BattleLinks::KIND::BANNER, "banner"), 1);
 }
 
-TEST_F(GameManagerAbsenceTest, NoMomentIsWrittenAfterQuit) {
+TEST_F(GameManagerAbsenceTest, AQuitWritesTheMomentOnceAndTheNextStartPaysForTheTimeAway) {
   StartBattle();
-  world().SendApplicationQuit();
-  world().SendApplicationPause(true);
-  EXPECT_EQ(Stored(), "");
+  world().SendApplicationQuit();  // a desktop quit: no pause before it
+  const std::string stored = Stored();
+  EXPECT_EQ(stored, rb::AbsenceClock::ToBinaryText(kNow));
+  rb::AbsenceClock::SetNow([] { return kNow + 60 * rb::AbsenceClock::kTicksPerSecond; });
+  world().SendApplicationPause(true);  // after the quit nothing more is written
+  EXPECT_EQ(Stored(), stored);
+  // The next start, twenty minutes later, pays two rocks of area 0.
+  world().Reset();
+  rb::AbsenceClock::SetNow([] { return kNow + 1200 * rb::AbsenceClock::kTicksPerSecond; });
+  const double gold = User()->Gold();
+  Start();
+  EXPECT_DOUBLE_EQ(User()->Gold(), gold + 2.0);
 }
 
 }  // namespace
