@@ -1,6 +1,7 @@
 #include "engine/log.hpp"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <utility>
@@ -93,7 +94,7 @@ bool LogHub::StderrEnabled() {
   return s.stderrEnabled;
 }
 
-void LogHub::SetFileSink(const std::filesystem::path& i_path, std::size_t i_maxBytes) {
+void LogHub::SetFileSink(const std::string& i_path, std::size_t i_maxBytes) {
   auto& s = State();
   std::lock_guard lock(s.mutex);
   s.file.close();

@@ -5,6 +5,7 @@
 
 #include "engine/ui/enum_table.hpp"
 #include "engine/ui/rect.hpp"
+#include "engine/utf8.hpp"
 
 namespace engine::ui {
 
@@ -32,47 +33,11 @@ constexpr std::pair<VerticalWrapMode, std::string_view> kVertical[] = {
     {VerticalWrapMode::OVERFLOW, "OVERFLOW"},
 };
 
-// Decodes one UTF-8 sequence; a broken one counts as one byte.
-char32_t NextCodePoint(std::string_view i_text, std::size_t& io_index) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(i_text[i]); };
-  const unsigned char lead = byte(io_index);
-  int extra = 0;
-  char32_t cp = lead;
-  if (lead >= 0xF0) {
-    extra = 3;
-    cp = lead & 0x07;
-  } else if (lead >= 0xE0) {
-    extra = 2;
-    cp = lead & 0x0F;
-  } else if (lead >= 0xC0) {
-    extra = 1;
-    cp = lead & 0x1F;
-  }
-  if (io_index + extra >= i_text.size()) {
-    ++io_index;
-    return lead;
-  }
-  for (int k = 1; k <= extra; ++k) {
-    const unsigned char c = byte(io_index + k);
-    if ((c & 0xC0) != 0x80) {
-      ++io_index;
-      return lead;
-    }
-    cp = (cp << 6) | (c & 0x3F);
-  }
-  io_index += 1 + extra;
-  return cp;
-}
-
 float EstimateWidth(std::string_view i_text, const std::string&, float i_size, bool i_bold) {
   float width = 0.f;
   std::size_t i = 0;
   while (i < i_text.size()) {
-    const char32_t cp = NextCodePoint(i_text, i);
-    const bool wide = (cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x2E80 && cp <= 0xA4CF) ||
-                      (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) ||
-                      (cp >= 0xFF00 && cp <= 0xFF60);
-    width += i_size * (wide ? 1.f : 0.5f);
+    width += i_size * (utf8::IsWide(utf8::Next(i_text, i)) ? 1.f : 0.5f);
   }
   return i_bold ? width * 1.05f : width;
 }
