@@ -1,4 +1,5 @@
 #include "engine/column_map.hpp"
+#include "engine/enum_names.hpp"
 
 #include <charconv>
 #include <cmath>
@@ -48,21 +49,17 @@ int32_t Saturate(double i_value) {
 
 }  // namespace
 
-std::string_view ToString(ColumnType i_type) {
-  switch (i_type) {
-    case ColumnType::TEXT: return "TEXT";
-    case ColumnType::INT: return "INT";
-    case ColumnType::FLOAT: return "FLOAT";
-    case ColumnType::BOOL: return "BOOL";
-  }
-  return "TEXT";
-}
+constexpr engine::EnumNames<ColumnType, 4> kColumnTypeNames{{
+    {ColumnType::TEXT, "TEXT"},
+    {ColumnType::INT, "INT"},
+    {ColumnType::FLOAT, "FLOAT"},
+    {ColumnType::BOOL, "BOOL"},
+}};
+static_assert(engine::enums::Unique(kColumnTypeNames));
 
-std::optional<ColumnType> ParseColumnType(std::string_view i_name) {
-  for (ColumnType t : {ColumnType::TEXT, ColumnType::INT, ColumnType::FLOAT, ColumnType::BOOL})
-    if (ToString(t) == i_name) return t;
-  return std::nullopt;
-}
+std::string_view ToString(ColumnType i_type) { return engine::enums::Name(kColumnTypeNames, i_type, "TEXT"); }
+
+std::optional<ColumnType> ParseColumnType(std::string_view i_name) { return engine::enums::Parse(kColumnTypeNames, i_name); }
 
 std::optional<ColumnType> ParseColumnMarker(std::string_view i_marker) {
   std::string_view m = Trim(i_marker);

@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "engine/enum_names.hpp"
+
 namespace rb {
 
 namespace {
@@ -14,19 +16,9 @@ constexpr std::array<std::pair<DropItem::TYPE, std::string_view>, 4> kNames{{
 }};
 }  // namespace
 
-std::string_view ToString(DropItem::TYPE i_value) {
-  for (const auto& [value, name] : kNames) {
-    if (value == i_value) return name;
-  }
-  return {};
-}
+std::string_view ToString(DropItem::TYPE i_value) { return engine::enums::Name(kNames, i_value); }
 
-std::optional<DropItem::TYPE> ParseDropItemType(std::string_view i_name) {
-  for (const auto& [value, name] : kNames) {
-    if (name == i_name) return value;
-  }
-  return std::nullopt;
-}
+std::optional<DropItem::TYPE> ParseDropItemType(std::string_view i_name) { return engine::enums::Parse(kNames, i_name); }
 
 bool Parse(std::string_view i_name, DropItem::TYPE& o_value) {
   const auto value = ParseDropItemType(i_name);

@@ -7,6 +7,7 @@
 #include "battle/char_main.hpp"
 #include "battle/game_manager.hpp"
 #include "data/skill_info_manager.hpp"
+#include "engine/enum_names.hpp"
 #include "engine/localization.hpp"
 #include "engine/log.hpp"
 #include "engine/prefs_store.hpp"
@@ -34,19 +35,9 @@ void SkillAlert(const std::string& i_message) {
 
 }  // namespace
 
-std::string_view ToString(SkillManager::BUY_REFUSAL i_value) {
-  for (const auto& [value, name] : kRefusalNames) {
-    if (value == i_value) return name;
-  }
-  return {};
-}
+std::string_view ToString(SkillManager::BUY_REFUSAL i_value) { return engine::enums::Name(kRefusalNames, i_value); }
 
-std::optional<SkillManager::BUY_REFUSAL> ParseBuyRefusal(std::string_view i_name) {
-  for (const auto& [value, name] : kRefusalNames) {
-    if (name == i_name) return value;
-  }
-  return std::nullopt;
-}
+std::optional<SkillManager::BUY_REFUSAL> ParseBuyRefusal(std::string_view i_name) { return engine::enums::Parse(kRefusalNames, i_name); }
 
 Skill* SkillManager::Get(int i_id) const {
   auto it = _dicSkill.find(i_id);

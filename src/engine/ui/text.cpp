@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/ui/enum_table.hpp"
+#include "engine/enum_names.hpp"
 #include "engine/ui/rect.hpp"
 #include "engine/utf8.hpp"
 
@@ -11,27 +11,27 @@ namespace engine::ui {
 
 namespace {
 
-constexpr std::pair<TextAnchor, std::string_view> kAnchors[] = {
+constexpr auto kAnchors = std::to_array<std::pair<TextAnchor, std::string_view>>({
     {TextAnchor::UPPER_LEFT, "UPPER_LEFT"},       {TextAnchor::UPPER_CENTER, "UPPER_CENTER"},
     {TextAnchor::UPPER_RIGHT, "UPPER_RIGHT"},     {TextAnchor::MIDDLE_LEFT, "MIDDLE_LEFT"},
     {TextAnchor::MIDDLE_CENTER, "MIDDLE_CENTER"}, {TextAnchor::MIDDLE_RIGHT, "MIDDLE_RIGHT"},
     {TextAnchor::LOWER_LEFT, "LOWER_LEFT"},       {TextAnchor::LOWER_CENTER, "LOWER_CENTER"},
     {TextAnchor::LOWER_RIGHT, "LOWER_RIGHT"},
-};
-constexpr std::pair<FontStyle, std::string_view> kStyles[] = {
+});
+constexpr auto kStyles = std::to_array<std::pair<FontStyle, std::string_view>>({
     {FontStyle::NORMAL, "NORMAL"},
     {FontStyle::BOLD, "BOLD"},
     {FontStyle::ITALIC, "ITALIC"},
     {FontStyle::BOLD_AND_ITALIC, "BOLD_AND_ITALIC"},
-};
-constexpr std::pair<HorizontalWrapMode, std::string_view> kHorizontal[] = {
+});
+constexpr auto kHorizontal = std::to_array<std::pair<HorizontalWrapMode, std::string_view>>({
     {HorizontalWrapMode::WRAP, "WRAP"},
     {HorizontalWrapMode::OVERFLOW, "OVERFLOW"},
-};
-constexpr std::pair<VerticalWrapMode, std::string_view> kVertical[] = {
+});
+constexpr auto kVertical = std::to_array<std::pair<VerticalWrapMode, std::string_view>>({
     {VerticalWrapMode::TRUNCATE, "TRUNCATE"},
     {VerticalWrapMode::OVERFLOW, "OVERFLOW"},
-};
+});
 
 float EstimateWidth(std::string_view i_text, const std::string&, float i_size, bool i_bold) {
   float width = 0.f;
@@ -49,16 +49,16 @@ Text::MeasureHook& Hook() {
 
 }  // namespace
 
-std::string_view ToString(TextAnchor i_anchor) { return detail::NameOf(kAnchors, i_anchor); }
-bool Parse(std::string_view i_text, TextAnchor& o_anchor) { return detail::ValueOf(kAnchors, i_text, o_anchor); }
-std::string_view ToString(FontStyle i_style) { return detail::NameOf(kStyles, i_style); }
-bool Parse(std::string_view i_text, FontStyle& o_style) { return detail::ValueOf(kStyles, i_text, o_style); }
-std::string_view ToString(HorizontalWrapMode i_mode) { return detail::NameOf(kHorizontal, i_mode); }
+std::string_view ToString(TextAnchor i_anchor) { return engine::enums::Name(kAnchors, i_anchor); }
+bool Parse(std::string_view i_text, TextAnchor& o_anchor) { return engine::enums::Parse(kAnchors, i_text, o_anchor); }
+std::string_view ToString(FontStyle i_style) { return engine::enums::Name(kStyles, i_style); }
+bool Parse(std::string_view i_text, FontStyle& o_style) { return engine::enums::Parse(kStyles, i_text, o_style); }
+std::string_view ToString(HorizontalWrapMode i_mode) { return engine::enums::Name(kHorizontal, i_mode); }
 bool Parse(std::string_view i_text, HorizontalWrapMode& o_mode) {
-  return detail::ValueOf(kHorizontal, i_text, o_mode);
+  return engine::enums::Parse(kHorizontal, i_text, o_mode);
 }
-std::string_view ToString(VerticalWrapMode i_mode) { return detail::NameOf(kVertical, i_mode); }
-bool Parse(std::string_view i_text, VerticalWrapMode& o_mode) { return detail::ValueOf(kVertical, i_text, o_mode); }
+std::string_view ToString(VerticalWrapMode i_mode) { return engine::enums::Name(kVertical, i_mode); }
+bool Parse(std::string_view i_text, VerticalWrapMode& o_mode) { return engine::enums::Parse(kVertical, i_text, o_mode); }
 
 void Text::SetMeasureHook(MeasureHook i_hook) { Hook() = std::move(i_hook); }
 
