@@ -3,10 +3,12 @@
 #include <array>
 #include <utility>
 
+#include "engine/enum_names.hpp"
+
 namespace rb {
 
 namespace {
-constexpr std::array<std::pair<FACE_TYPE, std::string_view>, 19> kNames{{
+constexpr engine::EnumNames<FACE_TYPE, 19> kNames{{
     {FACE_TYPE::DEFAULT, "DEFAULT"},     {FACE_TYPE::SMILE, "SMILE"},
     {FACE_TYPE::ANGRY, "ANGRY"},         {FACE_TYPE::CONFUSE, "CONFUSE"},
     {FACE_TYPE::SAD, "SAD"},             {FACE_TYPE::SCOLD, "SCOLD"},
@@ -20,24 +22,8 @@ constexpr std::array<std::pair<FACE_TYPE, std::string_view>, 19> kNames{{
 }};
 }  // namespace
 
-std::string_view ToString(FACE_TYPE i_type) {
-  for (const auto& [type, name] : kNames) {
-    if (type == i_type) return name;
-  }
-  return {};
-}
-
-std::optional<FACE_TYPE> ParseFaceType(std::string_view i_name) {
-  for (const auto& [type, name] : kNames) {
-    if (name == i_name) return type;
-  }
-  return std::nullopt;
-}
-
-bool Parse(std::string_view i_name, FACE_TYPE& o_type) {
-  const auto parsed = ParseFaceType(i_name);
-  if (parsed) o_type = *parsed;
-  return parsed.has_value();
-}
+std::string_view ToString(FACE_TYPE i_type) { return engine::enums::Name(kNames, i_type); }
+std::optional<FACE_TYPE> ParseFaceType(std::string_view i_name) { return engine::enums::Parse(kNames, i_name); }
+bool Parse(std::string_view i_name, FACE_TYPE& o_type) { return engine::enums::Parse(kNames, i_name, o_type); }
 
 }  // namespace rb
