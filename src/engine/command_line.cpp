@@ -57,6 +57,21 @@ std::optional<double> ParseDecimal(std::string_view i_text) {
   return value;
 }
 
+std::string Quote(std::string_view i_text) {
+  std::string out = "\"";
+  for (const char c : i_text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof(escaped), "\\x%02X", static_cast<unsigned>(byte));
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
 std::string DescribeRange(std::string_view i_kind, double i_min, double i_max, bool i_aboveMin) {
   return std::string(i_kind) + (i_aboveMin ? " above " : " from ") + Number(i_min) + (i_aboveMin ? " up to " : " to ") +
          Number(i_max);

@@ -26,6 +26,9 @@ std::optional<std::int64_t> ParseInteger(std::string_view i_text);
 // [+-]?[0-9]+ with an optional .[0-9]+ fraction; finite.
 std::optional<double> ParseDecimal(std::string_view i_text);
 
+// i_text in double quotes for an error line: control bytes as \xNN, so the line stays one line.
+std::string Quote(std::string_view i_text);
+
 // What a number option says it takes: "a whole number from 0 to 3".
 std::string DescribeRange(std::string_view i_kind, double i_min, double i_max, bool i_aboveMin);
 
@@ -62,8 +65,7 @@ Parsed<T> Parse(std::span<const Option<T>> i_table, std::span<const std::string_
     std::size_t row = 0;
     while (row < i_table.size() && i_table[row].name != arg) ++row;
     if (row == i_table.size()) {
-      out.error = arg.starts_with("-") ? "unknown option \"" + std::string(arg) + "\" (see --help)"
-                                       : "unexpected argument \"" + std::string(arg) + "\" (see --help)";
+      out.error = (arg.starts_with("-") ? "unknown option " : "unexpected argument ") + Quote(arg) + " (see --help)";
       return out;
     }
     if (out.Has(row)) {
@@ -81,7 +83,7 @@ Parsed<T> Parse(std::span<const Option<T>> i_table, std::span<const std::string_
       value = i_args[++i];
     }
     if (std::string takes = option.take(out.values, value); !takes.empty()) {
-      out.error = std::string(arg) + " takes " + takes + ", not \"" + std::string(value) + "\"";
+      out.error = std::string(arg) + " takes " + takes + ", not " + Quote(value);
       return out;
     }
   }

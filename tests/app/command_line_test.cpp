@@ -165,6 +165,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--headless", "--headless", "--seconds", "5"}, "--headless is given twice"},
                       BadCase{{"--bogus"}, "unknown option \"--bogus\""},
                       BadCase{{"-x"}, "unknown option \"-x\""}, BadCase{{"game10"}, "unexpected argument \"game10\""},
+                      // Control bytes are shown escaped: the error stays one line.
+                      BadCase{{"--bad\nline"}, "unknown option \"--bad\\x0Aline\""},
+                      BadCase{{"--seed", "1\t"}, "not \"1\\x09\""},
                       BadCase{{"--headless"}, "needs --seconds"},
                       BadCase{{"--headless", "--seconds", "5", "--size", "360x640"}, "--size only goes with"},
                       BadCase{{"--bot", "greedy"}, "--bot only goes with --headless"},
