@@ -17,6 +17,8 @@ constexpr unsigned kShot = Bit(RunMode::SCREENSHOT);
 constexpr unsigned kHeadless = Bit(RunMode::HEADLESS);
 constexpr unsigned kPlay = kWindow | kShot | kHeadless;
 constexpr unsigned kPicture = kWindow | kShot;
+// A mode switch goes with every mode: that it names one is checked apart from the table.
+constexpr unsigned kSwitch = ~0u;
 
 // Up to a day of game time before a screenshot: beyond that a typo would step for hours.
 constexpr double kMaxAfter = 86400.0;
@@ -43,17 +45,17 @@ using Option = cli::Option<CommandLine>;
 
 // One row per option, in the order --help lists them.
 const std::array kOptions = {
-    Option{"--headless", "", "play without a window as fast as it goes (needs --seconds)", kHeadless,
+    Option{"--headless", "", "play without a window as fast as it goes (needs --seconds)", kSwitch,
            cli::Flag(&CommandLine::headless)},
-    Option{"--screenshot", "FILE", "no window: step the game, then write the frame as a PNG", kShot,
+    Option{"--screenshot", "FILE", "no window: step the game, then write the frame as a PNG", kSwitch,
            cli::Text(&CommandLine::screenshot)},
-    Option{"--sound-test", "", "play every sound in turn with its name", Bit(RunMode::SOUND_TEST),
+    Option{"--sound-test", "", "play every sound in turn with its name", kSwitch,
            cli::Flag(&CommandLine::soundTest)},
-    Option{"--write-sounds", "DIR", "write every sound as a WAV file into DIR", Bit(RunMode::WRITE_SOUNDS),
+    Option{"--write-sounds", "DIR", "write every sound as a WAV file into DIR", kSwitch,
            cli::Text(&CommandLine::writeSounds)},
-    Option{"--has-window", "", "exit with 0 when this build can open a window, else 1", Bit(RunMode::HAS_WINDOW),
+    Option{"--has-window", "", "exit with 0 when this build can open a window, else 1", kSwitch,
            cli::Flag(&CommandLine::hasWindow)},
-    Option{"--help", "", "this text (also -h)", ~0u, cli::Flag(&CommandLine::help)},
+    Option{"--help", "", "this text (also -h)", kSwitch, cli::Flag(&CommandLine::help)},
     Option{"--seconds", "N", "game seconds to play, at most a year", kHeadless,
            cli::Decimal(&CommandLine::seconds, 0.0, HeadlessOptions::kMaxSeconds, true)},
     Option{"--bot", "greedy|none", "greedy also buys upgrades and moves on through the areas", kHeadless,
