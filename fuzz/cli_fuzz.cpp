@@ -51,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* i_data, size_t i_size) {
   }
   // A value is never taken from something that looks like the next option.
   for (size_t i = 0; i + 1 < args.size(); ++i) {
-    if (args[i] == "--data-dir" && args[i + 1].starts_with("--") && line.mode != rb::RunMode::HELP) std::abort();
+    if (args[i] == "--data-dir" && args[i + 1].starts_with("--") && line.mode != rb::RunMode::HELP)
+      std::abort();
   }
   return 0;
 }

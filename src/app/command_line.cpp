@@ -32,10 +32,12 @@ std::string TakeSize(CommandLine& o_line, std::string_view i_value) {
   if (x == std::string_view::npos) return std::string(kTakes);
   const std::string_view w = i_value.substr(0, x);
   const std::string_view h = i_value.substr(x + 1);
-  if (w.starts_with('+') || w.starts_with('-') || h.starts_with('+') || h.starts_with('-')) return std::string(kTakes);
+  if (w.starts_with('+') || w.starts_with('-') || h.starts_with('+') || h.starts_with('-'))
+    return std::string(kTakes);
   const auto width = cli::ParseInteger(w);
   const auto height = cli::ParseInteger(h);
-  if (!width || !height || *width < 90 || *height < 160 || *width > 8192 || *height > 8192) return std::string(kTakes);
+  if (!width || !height || *width < 90 || *height < 160 || *width > 8192 || *height > 8192)
+    return std::string(kTakes);
   o_line.width = static_cast<int>(*width);
   o_line.height = static_cast<int>(*height);
   return {};
@@ -60,11 +62,14 @@ const std::array kOptions = {
            cli::Decimal(&CommandLine::seconds, 0.0, HeadlessOptions::kMaxSeconds, true)},
     Option{"--bot", "greedy|none", "greedy also buys upgrades and moves on through the areas", kHeadless,
            cli::OneOf(&CommandLine::bot, {"greedy", "none"})},
-    Option{"--taps", "R", "taps a second: headless 0 to 60 (default 5), window up to 30 (presses start first)",
-           kPlay, cli::Decimal(&CommandLine::taps, 0.0, HeadlessOptions::kMaxTaps)},
+    Option{"--taps", "R",
+           "taps a second: headless 0 to 60 (default 5), window up to 30 (presses start first)", kPlay,
+           cli::Decimal(&CommandLine::taps, 0.0, HeadlessOptions::kMaxTaps)},
     Option{"--seed", "S", "fix the random seed", kPlay, cli::Whole(&CommandLine::seed, 0, 4294967295)},
-    Option{"--data-dir", "DIR", "where saves and logs go (else ROCKBREAKER_DATA, else the user folder; headless: ./rockbreaker-data)", kPlay,
-           cli::Text(&CommandLine::dataDir)},
+    Option{
+        "--data-dir", "DIR",
+        "where saves and logs go (else ROCKBREAKER_DATA, else the user folder; headless: ./rockbreaker-data)",
+        kPlay, cli::Text(&CommandLine::dataDir)},
     Option{"--lang", "ko|en", "language of the texts (else the system's)", kPlay,
            cli::OneOf(&CommandLine::language, {"ko", "en"})},
     Option{"--scene", "NAME", "first scene (Title, Intro, Game10 ...), default Title", kPicture,
@@ -94,13 +99,20 @@ constexpr std::pair<unsigned, std::string_view> kModeNames[] = {
 // For "--bot only goes with --headless".
 std::string_view ModeSwitch(RunMode i_mode) {
   switch (i_mode) {
-    case RunMode::WINDOW: return "a window";
-    case RunMode::SCREENSHOT: return "--screenshot FILE";
-    case RunMode::HEADLESS: return "--headless";
-    case RunMode::SOUND_TEST: return "--sound-test";
-    case RunMode::WRITE_SOUNDS: return "--write-sounds DIR";
-    case RunMode::HAS_WINDOW: return "--has-window";
-    case RunMode::HELP: return "--help";
+    case RunMode::WINDOW:
+      return "a window";
+    case RunMode::SCREENSHOT:
+      return "--screenshot FILE";
+    case RunMode::HEADLESS:
+      return "--headless";
+    case RunMode::SOUND_TEST:
+      return "--sound-test";
+    case RunMode::WRITE_SOUNDS:
+      return "--write-sounds DIR";
+    case RunMode::HAS_WINDOW:
+      return "--has-window";
+    case RunMode::HELP:
+      return "--help";
   }
   return "";
 }

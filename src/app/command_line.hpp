@@ -5,8 +5,8 @@
 //
 //   rockbreaker [window options]
 //   rockbreaker --screenshot FILE [--after S] [window options]
-//   rockbreaker --headless --seconds N [--taps R] [--bot greedy|none] [--seed S] [--data-dir DIR] [--lang ko|en]
-//   rockbreaker --sound-test | --write-sounds DIR | --has-window | --help
+//   rockbreaker --headless --seconds N [--taps R] [--bot greedy|none] [--seed S] [--data-dir DIR] [--lang
+//   ko|en] rockbreaker --sound-test | --write-sounds DIR | --has-window | --help
 #include <cstdint>
 #include <filesystem>
 #include <optional>

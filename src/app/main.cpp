@@ -24,14 +24,22 @@ int main(int argc, char** argv) {
   }
   const rb::CommandLine& line = parsed.line;
   switch (line.mode) {
-    case rb::RunMode::HELP: std::fputs(rb::CommandLineHelp().c_str(), stdout); return 0;
+    case rb::RunMode::HELP:
+      std::fputs(rb::CommandLineHelp().c_str(), stdout);
+      return 0;
     // tools/play.sh asks this before opening a window.
-    case rb::RunMode::HAS_WINDOW: return rb::HasWindow() ? 0 : 1;
-    case rb::RunMode::HEADLESS: return rb::RunHeadless(line.Headless());
-    case rb::RunMode::WRITE_SOUNDS: return rb::WriteSounds(line.writeSounds);
-    case rb::RunMode::SOUND_TEST: return rb::RunSoundTest(!rb::HasWindow());
-    case rb::RunMode::SCREENSHOT: return rb::RunScreenshot(line.Window());
-    case rb::RunMode::WINDOW: return rb::RunWindow(line.Window());
+    case rb::RunMode::HAS_WINDOW:
+      return rb::HasWindow() ? 0 : 1;
+    case rb::RunMode::HEADLESS:
+      return rb::RunHeadless(line.Headless());
+    case rb::RunMode::WRITE_SOUNDS:
+      return rb::WriteSounds(line.writeSounds);
+    case rb::RunMode::SOUND_TEST:
+      return rb::RunSoundTest(!rb::HasWindow());
+    case rb::RunMode::SCREENSHOT:
+      return rb::RunScreenshot(line.Window());
+    case rb::RunMode::WINDOW:
+      return rb::RunWindow(line.Window());
   }
   return 2;
 }

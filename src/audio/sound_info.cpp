@@ -79,7 +79,9 @@ static_assert(engine::enums::Unique(kTypeNames));
 
 std::string_view ToString(SoundInfo::TYPE i_type) { return engine::enums::Name(kTypeNames, i_type); }
 
-std::optional<SoundInfo::TYPE> ParseSoundType(std::string_view i_name) { return engine::enums::Parse(kTypeNames, i_name); }
+std::optional<SoundInfo::TYPE> ParseSoundType(std::string_view i_name) {
+  return engine::enums::Parse(kTypeNames, i_name);
+}
 
 bool Parse(std::string_view i_name, SoundInfo::TYPE& o_type) {
   auto t = ParseSoundType(i_name);

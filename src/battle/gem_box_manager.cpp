@@ -60,12 +60,20 @@ const bool s_reset = engine::StaticResets::Register([] { TextSlot() = nullptr; }
 }  // namespace
 
 std::string_view ToString(BUGTYPE i_type) { return engine::enums::Name(kBugNames, i_type); }
-std::optional<BUGTYPE> ParseBugType(std::string_view i_name) { return engine::enums::Parse(kBugNames, i_name); }
-bool Parse(std::string_view i_name, BUGTYPE& o_type) { return engine::enums::Parse(kBugNames, i_name, o_type); }
+std::optional<BUGTYPE> ParseBugType(std::string_view i_name) {
+  return engine::enums::Parse(kBugNames, i_name);
+}
+bool Parse(std::string_view i_name, BUGTYPE& o_type) {
+  return engine::enums::Parse(kBugNames, i_name, o_type);
+}
 
 std::string_view ToString(BUGREWARD i_reward) { return engine::enums::Name(kRewardNames, i_reward); }
-std::optional<BUGREWARD> ParseBugReward(std::string_view i_name) { return engine::enums::Parse(kRewardNames, i_name); }
-bool Parse(std::string_view i_name, BUGREWARD& o_reward) { return engine::enums::Parse(kRewardNames, i_name, o_reward); }
+std::optional<BUGREWARD> ParseBugReward(std::string_view i_name) {
+  return engine::enums::Parse(kRewardNames, i_name);
+}
+bool Parse(std::string_view i_name, BUGREWARD& o_reward) {
+  return engine::enums::Parse(kRewardNames, i_name, o_reward);
+}
 
 GemBoxManager::GemBoxManager(GameManager* i_gameManager, RockManager* i_rockManager)
     : _gameManager(i_gameManager),

@@ -24,7 +24,9 @@ std::optional<MATERIALTYPE> ParseMaterialType(std::string_view i_name) {
   return engine::enums::Parse(kMaterialNames, i_name);
 }
 
-bool Parse(std::string_view i_name, MATERIALTYPE& o_type) { return engine::enums::Parse(kMaterialNames, i_name, o_type); }
+bool Parse(std::string_view i_name, MATERIALTYPE& o_type) {
+  return engine::enums::Parse(kMaterialNames, i_name, o_type);
+}
 
 void ObjInfo::Columns(engine::ColumnMap<ObjInfo>& io_map) {
   BaseColumns(io_map);

@@ -89,31 +89,53 @@ std::string_view ToString(COINTYPE i_value) { return engine::enums::Name(kCoinTy
 std::string_view ToString(REVIVETYPE i_value) { return engine::enums::Name(kReviveType, i_value); }
 std::string_view ToString(SKILLEFFTYPE i_value) { return engine::enums::Name(kSkillEffType, i_value); }
 
-std::optional<SKILLTYPE> ParseSkillType(std::string_view i_name) { return engine::enums::Parse(kSkillType, i_name); }
+std::optional<SKILLTYPE> ParseSkillType(std::string_view i_name) {
+  return engine::enums::Parse(kSkillType, i_name);
+}
 std::optional<SKILLENCHANT> ParseSkillEnchant(std::string_view i_name) {
   return engine::enums::Parse(kSkillEnchant, i_name);
 }
-std::optional<COINTYPE> ParseCoinType(std::string_view i_name) { return engine::enums::Parse(kCoinType, i_name); }
-std::optional<REVIVETYPE> ParseReviveType(std::string_view i_name) { return engine::enums::Parse(kReviveType, i_name); }
+std::optional<COINTYPE> ParseCoinType(std::string_view i_name) {
+  return engine::enums::Parse(kCoinType, i_name);
+}
+std::optional<REVIVETYPE> ParseReviveType(std::string_view i_name) {
+  return engine::enums::Parse(kReviveType, i_name);
+}
 std::optional<SKILLEFFTYPE> ParseSkillEffType(std::string_view i_name) {
   return engine::enums::Parse(kSkillEffType, i_name);
 }
 
-bool Parse(std::string_view i_name, SKILLTYPE& o_value) { return engine::enums::Parse(kSkillType, i_name, o_value); }
+bool Parse(std::string_view i_name, SKILLTYPE& o_value) {
+  return engine::enums::Parse(kSkillType, i_name, o_value);
+}
 bool Parse(std::string_view i_name, SKILLENCHANT& o_value) {
   return engine::enums::Parse(kSkillEnchant, i_name, o_value);
 }
-bool Parse(std::string_view i_name, COINTYPE& o_value) { return engine::enums::Parse(kCoinType, i_name, o_value); }
-bool Parse(std::string_view i_name, REVIVETYPE& o_value) { return engine::enums::Parse(kReviveType, i_name, o_value); }
+bool Parse(std::string_view i_name, COINTYPE& o_value) {
+  return engine::enums::Parse(kCoinType, i_name, o_value);
+}
+bool Parse(std::string_view i_name, REVIVETYPE& o_value) {
+  return engine::enums::Parse(kReviveType, i_name, o_value);
+}
 bool Parse(std::string_view i_name, SKILLEFFTYPE& o_value) {
   return engine::enums::Parse(kSkillEffType, i_name, o_value);
 }
 
-std::optional<SKILLTYPE> SkillTypeFromInt(int32_t i_value) { return engine::enums::FromNumber(kSkillType, i_value); }
-std::optional<SKILLENCHANT> SkillEnchantFromInt(int32_t i_value) { return engine::enums::FromNumber(kSkillEnchant, i_value); }
-std::optional<COINTYPE> CoinTypeFromInt(int32_t i_value) { return engine::enums::FromNumber(kCoinType, i_value); }
-std::optional<REVIVETYPE> ReviveTypeFromInt(int32_t i_value) { return engine::enums::FromNumber(kReviveType, i_value); }
-std::optional<SKILLEFFTYPE> SkillEffTypeFromInt(int32_t i_value) { return engine::enums::FromNumber(kSkillEffType, i_value); }
+std::optional<SKILLTYPE> SkillTypeFromInt(int32_t i_value) {
+  return engine::enums::FromNumber(kSkillType, i_value);
+}
+std::optional<SKILLENCHANT> SkillEnchantFromInt(int32_t i_value) {
+  return engine::enums::FromNumber(kSkillEnchant, i_value);
+}
+std::optional<COINTYPE> CoinTypeFromInt(int32_t i_value) {
+  return engine::enums::FromNumber(kCoinType, i_value);
+}
+std::optional<REVIVETYPE> ReviveTypeFromInt(int32_t i_value) {
+  return engine::enums::FromNumber(kReviveType, i_value);
+}
+std::optional<SKILLEFFTYPE> SkillEffTypeFromInt(int32_t i_value) {
+  return engine::enums::FromNumber(kSkillEffType, i_value);
+}
 
 // --- SkillEffectLevel ------------------------------------------------------------------
 

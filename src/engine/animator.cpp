@@ -32,7 +32,9 @@ constexpr engine::EnumNames<AnimatorParameterType, 4> kAnimatorParameterTypeName
 }};
 static_assert(engine::enums::Unique(kAnimatorParameterTypeNames));
 
-std::string_view ToString(AnimatorParameterType i_type) { return engine::enums::Name(kAnimatorParameterTypeNames, i_type); }
+std::string_view ToString(AnimatorParameterType i_type) {
+  return engine::enums::Name(kAnimatorParameterTypeNames, i_type);
+}
 
 bool Parse(std::string_view i_text, AnimatorParameterType& o_type) {
   return engine::enums::Parse(kAnimatorParameterTypeNames, i_text, o_type);
@@ -48,7 +50,9 @@ constexpr engine::EnumNames<AnimatorConditionMode, 6> kAnimatorConditionModeName
 }};
 static_assert(engine::enums::Unique(kAnimatorConditionModeNames));
 
-std::string_view ToString(AnimatorConditionMode i_mode) { return engine::enums::Name(kAnimatorConditionModeNames, i_mode); }
+std::string_view ToString(AnimatorConditionMode i_mode) {
+  return engine::enums::Name(kAnimatorConditionModeNames, i_mode);
+}
 
 bool Parse(std::string_view i_text, AnimatorConditionMode& o_mode) {
   return engine::enums::Parse(kAnimatorConditionModeNames, i_text, o_mode);

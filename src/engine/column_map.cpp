@@ -1,9 +1,10 @@
 #include "engine/column_map.hpp"
-#include "engine/enum_names.hpp"
 
 #include <charconv>
 #include <cmath>
 #include <limits>
+
+#include "engine/enum_names.hpp"
 
 namespace engine {
 namespace {
@@ -59,7 +60,9 @@ static_assert(engine::enums::Unique(kColumnTypeNames));
 
 std::string_view ToString(ColumnType i_type) { return engine::enums::Name(kColumnTypeNames, i_type, "TEXT"); }
 
-std::optional<ColumnType> ParseColumnType(std::string_view i_name) { return engine::enums::Parse(kColumnTypeNames, i_name); }
+std::optional<ColumnType> ParseColumnType(std::string_view i_name) {
+  return engine::enums::Parse(kColumnTypeNames, i_name);
+}
 
 std::optional<ColumnType> ParseColumnMarker(std::string_view i_marker) {
   std::string_view m = Trim(i_marker);

@@ -30,7 +30,8 @@ std::string Number(double i_value) {
 }  // namespace
 
 std::optional<std::int64_t> ParseInteger(std::string_view i_text) {
-  const std::string_view unsigned_part = i_text.starts_with('+') || i_text.starts_with('-') ? i_text.substr(1) : i_text;
+  const std::string_view unsigned_part =
+      i_text.starts_with('+') || i_text.starts_with('-') ? i_text.substr(1) : i_text;
   if (unsigned_part.empty() || Digits(unsigned_part) != unsigned_part.size()) return std::nullopt;
   // from_chars takes a minus sign but not a plus one.
   const std::string_view text = WithoutPlus(i_text);
@@ -41,7 +42,8 @@ std::optional<std::int64_t> ParseInteger(std::string_view i_text) {
 }
 
 std::optional<double> ParseDecimal(std::string_view i_text) {
-  const std::string_view unsigned_part = i_text.starts_with('+') || i_text.starts_with('-') ? i_text.substr(1) : i_text;
+  const std::string_view unsigned_part =
+      i_text.starts_with('+') || i_text.starts_with('-') ? i_text.substr(1) : i_text;
   const std::size_t whole = Digits(unsigned_part);
   if (whole == 0) return std::nullopt;
   if (whole != unsigned_part.size()) {
@@ -73,8 +75,8 @@ std::string Quote(std::string_view i_text) {
 }
 
 std::string DescribeRange(std::string_view i_kind, double i_min, double i_max, bool i_aboveMin) {
-  return std::string(i_kind) + (i_aboveMin ? " above " : " from ") + Number(i_min) + (i_aboveMin ? " up to " : " to ") +
-         Number(i_max);
+  return std::string(i_kind) + (i_aboveMin ? " above " : " from ") + Number(i_min) +
+         (i_aboveMin ? " up to " : " to ") + Number(i_max);
 }
 
 }  // namespace engine::cli

@@ -57,7 +57,8 @@ struct Parsed {
 };
 
 template <class T>
-Parsed<T> Parse(std::span<const Option<T>> i_table, std::span<const std::string_view> i_args, T i_defaults = {}) {
+Parsed<T> Parse(std::span<const Option<T>> i_table, std::span<const std::string_view> i_args,
+                T i_defaults = {}) {
   Parsed<T> out;
   out.values = std::move(i_defaults);
   for (std::size_t i = 0; i < i_args.size(); ++i) {
@@ -65,7 +66,8 @@ Parsed<T> Parse(std::span<const Option<T>> i_table, std::span<const std::string_
     std::size_t row = 0;
     while (row < i_table.size() && i_table[row].name != arg) ++row;
     if (row == i_table.size()) {
-      out.error = (arg.starts_with("-") ? "unknown option " : "unexpected argument ") + Quote(arg) + " (see --help)";
+      out.error =
+          (arg.starts_with("-") ? "unknown option " : "unexpected argument ") + Quote(arg) + " (see --help)";
       return out;
     }
     if (out.Has(row)) {
@@ -77,7 +79,8 @@ Parsed<T> Parse(std::span<const Option<T>> i_table, std::span<const std::string_
     std::string_view value;
     if (!option.placeholder.empty()) {
       if (i + 1 >= i_args.size() || i_args[i + 1].empty() || i_args[i + 1].starts_with("--")) {
-        out.error = std::string(arg) + " needs a value (" + std::string(arg) + " " + std::string(option.placeholder) + ")";
+        out.error = std::string(arg) + " needs a value (" + std::string(arg) + " " +
+                    std::string(option.placeholder) + ")";
         return out;
       }
       value = i_args[++i];
@@ -93,7 +96,8 @@ Parsed<T> Parse(std::span<const Option<T>> i_table, std::span<const std::string_
 // "  --name VALUE        help [mode, mode]" per row; the mode names are added to rows that
 // do not belong to every mode in i_modeNames (bit, name).
 template <class T>
-std::string Help(std::span<const Option<T>> i_table, std::span<const std::pair<unsigned, std::string_view>> i_modeNames) {
+std::string Help(std::span<const Option<T>> i_table,
+                 std::span<const std::pair<unsigned, std::string_view>> i_modeNames) {
   constexpr std::size_t kColumn = 24;
   unsigned all = 0;
   for (const auto& [bit, name] : i_modeNames) all |= bit;
@@ -101,7 +105,8 @@ std::string Help(std::span<const Option<T>> i_table, std::span<const std::pair<u
   for (const Option<T>& option : i_table) {
     std::string line = "  " + std::string(option.name);
     if (!option.placeholder.empty()) line += " " + std::string(option.placeholder);
-    line += line.size() + 2 <= kColumn ? std::string(kColumn - line.size(), ' ') : "\n" + std::string(kColumn, ' ');
+    line += line.size() + 2 <= kColumn ? std::string(kColumn - line.size(), ' ')
+                                       : "\n" + std::string(kColumn, ' ');
     line += option.help;
     if ((option.modes & all) != all) {
       std::string modes;

@@ -2,10 +2,10 @@
 // The member names of an enumeration from one constexpr table per enumeration, so the name a
 // table cell or a save holds and the one the code prints cannot drift apart:
 //
-//   constexpr engine::EnumNames<FACE_TYPE, 2> kFaceNames{{{FACE_TYPE::SMILE, "SMILE"}, {FACE_TYPE::ANGRY, "ANGRY"}}};
-//   static_assert(engine::enums::Unique(kFaceNames));
-//   std::string_view ToString(FACE_TYPE i_type) { return engine::enums::Name(kFaceNames, i_type); }
-//   bool Parse(std::string_view i_name, FACE_TYPE& o_type) { return engine::enums::Parse(kFaceNames, i_name, o_type); }
+//   constexpr engine::EnumNames<FACE_TYPE, 2> kFaceNames{{{FACE_TYPE::SMILE, "SMILE"}, {FACE_TYPE::ANGRY,
+//   "ANGRY"}}}; static_assert(engine::enums::Unique(kFaceNames)); std::string_view ToString(FACE_TYPE i_type)
+//   { return engine::enums::Name(kFaceNames, i_type); } bool Parse(std::string_view i_name, FACE_TYPE&
+//   o_type) { return engine::enums::Parse(kFaceNames, i_name, o_type); }
 #include <array>
 #include <cstddef>
 #include <optional>

@@ -219,7 +219,9 @@ static_assert(engine::enums::Unique(kSaveTypeNames));
 
 std::string_view ToString(SaveType i_type) { return engine::enums::Name(kSaveTypeNames, i_type, "INT"); }
 
-std::optional<SaveType> ParseSaveType(std::string_view i_name) { return engine::enums::Parse(kSaveTypeNames, i_name); }
+std::optional<SaveType> ParseSaveType(std::string_view i_name) {
+  return engine::enums::Parse(kSaveTypeNames, i_name);
+}
 
 constexpr engine::EnumNames<SaveFileState, 7> kSaveFileStateNames{{
     {SaveFileState::CLOSED, "CLOSED"},
@@ -232,9 +234,13 @@ constexpr engine::EnumNames<SaveFileState, 7> kSaveFileStateNames{{
 }};
 static_assert(engine::enums::Unique(kSaveFileStateNames));
 
-std::string_view ToString(SaveFileState i_state) { return engine::enums::Name(kSaveFileStateNames, i_state, "CLOSED"); }
+std::string_view ToString(SaveFileState i_state) {
+  return engine::enums::Name(kSaveFileStateNames, i_state, "CLOSED");
+}
 
-std::optional<SaveFileState> ParseSaveFileState(std::string_view i_name) { return engine::enums::Parse(kSaveFileStateNames, i_name); }
+std::optional<SaveFileState> ParseSaveFileState(std::string_view i_name) {
+  return engine::enums::Parse(kSaveFileStateNames, i_name);
+}
 
 bool SaveStore::SaveInt(std::string_view i_key, int32_t i_value, const SaveSettings& i_file) {
   return Write(i_key, SaveType::INT, i_file, [&](Statement& st) { st.BindInt(3, i_value); });

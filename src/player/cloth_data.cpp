@@ -174,7 +174,9 @@ constexpr engine::EnumNames<ClothData::BUYRESULT, 4> kBuyResultNames{{
 }};
 static_assert(engine::enums::Unique(kBuyResultNames));
 
-std::string_view ToString(ClothData::BUYRESULT i_value) { return engine::enums::Name(kBuyResultNames, i_value); }
+std::string_view ToString(ClothData::BUYRESULT i_value) {
+  return engine::enums::Name(kBuyResultNames, i_value);
+}
 
 std::optional<ClothData::BUYRESULT> ParseBuyResult(std::string_view i_name) {
   return engine::enums::Parse(kBuyResultNames, i_name);

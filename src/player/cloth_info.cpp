@@ -30,10 +30,18 @@ std::string ThreeDigitTerm(const char* i_prefix, int i_id) {
 
 std::string_view ToString(PARTTYPE i_value) { return engine::enums::Name(kPartNames, i_value); }
 std::string_view ToString(CLOTHTYPE i_value) { return engine::enums::Name(kClothNames, i_value); }
-std::optional<PARTTYPE> ParsePartType(std::string_view i_name) { return engine::enums::Parse(kPartNames, i_name); }
-std::optional<CLOTHTYPE> ParseClothType(std::string_view i_name) { return engine::enums::Parse(kClothNames, i_name); }
-bool Parse(std::string_view i_name, PARTTYPE& o_value) { return engine::enums::Parse(kPartNames, i_name, o_value); }
-bool Parse(std::string_view i_name, CLOTHTYPE& o_value) { return engine::enums::Parse(kClothNames, i_name, o_value); }
+std::optional<PARTTYPE> ParsePartType(std::string_view i_name) {
+  return engine::enums::Parse(kPartNames, i_name);
+}
+std::optional<CLOTHTYPE> ParseClothType(std::string_view i_name) {
+  return engine::enums::Parse(kClothNames, i_name);
+}
+bool Parse(std::string_view i_name, PARTTYPE& o_value) {
+  return engine::enums::Parse(kPartNames, i_name, o_value);
+}
+bool Parse(std::string_view i_name, CLOTHTYPE& o_value) {
+  return engine::enums::Parse(kClothNames, i_name, o_value);
+}
 
 void ClothInfo::Columns(engine::ColumnMap<ClothInfo>& io_map) {
   InfoBase::BaseColumns(io_map);

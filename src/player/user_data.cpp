@@ -53,8 +53,12 @@ int BuffIndexOf(BuffData::BUFFTYPE i_type) {
 }  // namespace
 
 std::string_view ToString(FRAGMENT i_value) { return engine::enums::Name(kFragmentNames, i_value); }
-std::optional<FRAGMENT> ParseFragment(std::string_view i_name) { return engine::enums::Parse(kFragmentNames, i_name); }
-bool Parse(std::string_view i_name, FRAGMENT& o_value) { return engine::enums::Parse(kFragmentNames, i_name, o_value); }
+std::optional<FRAGMENT> ParseFragment(std::string_view i_name) {
+  return engine::enums::Parse(kFragmentNames, i_name);
+}
+bool Parse(std::string_view i_name, FRAGMENT& o_value) {
+  return engine::enums::Parse(kFragmentNames, i_name, o_value);
+}
 
 UserData::UserData() {
   _charData.SetSaveHeader(&_headerSetting);

@@ -38,15 +38,22 @@ constexpr std::array<std::pair<ACHIEVETYPE, std::string_view>, 16> kTypeNames{{
 constexpr std::array<std::pair<REWARDTYPE, std::string_view>, 3> kRewardNames{{
     {REWARDTYPE::NONE, "NONE"}, {REWARDTYPE::GOLD, "GOLD"}, {REWARDTYPE::RUBY, "RUBY"}}};
 
-
 }  // namespace
 
 std::string_view ToString(ACHIEVETYPE i_value) { return engine::enums::Name(kTypeNames, i_value); }
 std::string_view ToString(REWARDTYPE i_value) { return engine::enums::Name(kRewardNames, i_value); }
-std::optional<ACHIEVETYPE> ParseAchieveType(std::string_view i_name) { return engine::enums::Parse(kTypeNames, i_name); }
-std::optional<REWARDTYPE> ParseRewardType(std::string_view i_name) { return engine::enums::Parse(kRewardNames, i_name); }
-bool Parse(std::string_view i_name, ACHIEVETYPE& o_value) { return engine::enums::Parse(kTypeNames, i_name, o_value); }
-bool Parse(std::string_view i_name, REWARDTYPE& o_value) { return engine::enums::Parse(kRewardNames, i_name, o_value); }
+std::optional<ACHIEVETYPE> ParseAchieveType(std::string_view i_name) {
+  return engine::enums::Parse(kTypeNames, i_name);
+}
+std::optional<REWARDTYPE> ParseRewardType(std::string_view i_name) {
+  return engine::enums::Parse(kRewardNames, i_name);
+}
+bool Parse(std::string_view i_name, ACHIEVETYPE& o_value) {
+  return engine::enums::Parse(kTypeNames, i_name, o_value);
+}
+bool Parse(std::string_view i_name, REWARDTYPE& o_value) {
+  return engine::enums::Parse(kRewardNames, i_name, o_value);
+}
 
 void AchieveInfo::Columns(engine::ColumnMap<AchieveInfo>& io_map) {
   BaseColumns(io_map);

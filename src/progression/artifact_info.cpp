@@ -25,18 +25,29 @@ constexpr std::array<std::pair<AT_ACTIVETYPE, std::string_view>, 3> kActiveNames
 constexpr std::array<std::pair<AT_UPGRADETYPE, std::string_view>, 3> kUpgradeNames{{
     {AT_UPGRADETYPE::NONE, "NONE"}, {AT_UPGRADETYPE::ADD, "ADD"}, {AT_UPGRADETYPE::MUL, "MUL"}}};
 
-
 }  // namespace
 
 std::string_view ToString(AT_TARGETTYPE i_value) { return engine::enums::Name(kTargetNames, i_value); }
 std::string_view ToString(AT_ACTIVETYPE i_value) { return engine::enums::Name(kActiveNames, i_value); }
 std::string_view ToString(AT_UPGRADETYPE i_value) { return engine::enums::Name(kUpgradeNames, i_value); }
-std::optional<AT_TARGETTYPE> ParseTargetType(std::string_view i_name) { return engine::enums::Parse(kTargetNames, i_name); }
-std::optional<AT_ACTIVETYPE> ParseActiveType(std::string_view i_name) { return engine::enums::Parse(kActiveNames, i_name); }
-std::optional<AT_UPGRADETYPE> ParseUpgradeType(std::string_view i_name) { return engine::enums::Parse(kUpgradeNames, i_name); }
-bool Parse(std::string_view i_name, AT_TARGETTYPE& o_value) { return engine::enums::Parse(kTargetNames, i_name, o_value); }
-bool Parse(std::string_view i_name, AT_ACTIVETYPE& o_value) { return engine::enums::Parse(kActiveNames, i_name, o_value); }
-bool Parse(std::string_view i_name, AT_UPGRADETYPE& o_value) { return engine::enums::Parse(kUpgradeNames, i_name, o_value); }
+std::optional<AT_TARGETTYPE> ParseTargetType(std::string_view i_name) {
+  return engine::enums::Parse(kTargetNames, i_name);
+}
+std::optional<AT_ACTIVETYPE> ParseActiveType(std::string_view i_name) {
+  return engine::enums::Parse(kActiveNames, i_name);
+}
+std::optional<AT_UPGRADETYPE> ParseUpgradeType(std::string_view i_name) {
+  return engine::enums::Parse(kUpgradeNames, i_name);
+}
+bool Parse(std::string_view i_name, AT_TARGETTYPE& o_value) {
+  return engine::enums::Parse(kTargetNames, i_name, o_value);
+}
+bool Parse(std::string_view i_name, AT_ACTIVETYPE& o_value) {
+  return engine::enums::Parse(kActiveNames, i_name, o_value);
+}
+bool Parse(std::string_view i_name, AT_UPGRADETYPE& o_value) {
+  return engine::enums::Parse(kUpgradeNames, i_name, o_value);
+}
 
 void ArtifactInfo::Columns(engine::ColumnMap<ArtifactInfo>& io_map) {
   BaseColumns(io_map);

@@ -18,7 +18,9 @@ constexpr std::array<std::pair<DropItem::TYPE, std::string_view>, 4> kNames{{
 
 std::string_view ToString(DropItem::TYPE i_value) { return engine::enums::Name(kNames, i_value); }
 
-std::optional<DropItem::TYPE> ParseDropItemType(std::string_view i_name) { return engine::enums::Parse(kNames, i_name); }
+std::optional<DropItem::TYPE> ParseDropItemType(std::string_view i_name) {
+  return engine::enums::Parse(kNames, i_name);
+}
 
 bool Parse(std::string_view i_name, DropItem::TYPE& o_value) {
   const auto value = ParseDropItemType(i_name);

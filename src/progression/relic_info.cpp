@@ -42,7 +42,6 @@ constexpr std::array<std::pair<RelicInfo::TYPE, std::string_view>, 10> kTypeName
     {RelicInfo::TYPE::DOUBLE_STRIKE, "DOUBLE_STRIKE"},
 }};
 
-
 // The default text of a double: up to 15 significant digits, no trailing zeros ("0.3",
 // "12", "1.5E+20").
 std::string NumberText(double i_value) {
@@ -75,13 +74,19 @@ std::string KeyOf(const char* i_prefix, int i_id) { return i_prefix + std::to_st
 
 std::string_view ToString(RelicInfo::GRADE i_value) { return engine::enums::Name(kGradeNames, i_value); }
 std::string_view ToString(RelicInfo::TYPE i_value) { return engine::enums::Name(kTypeNames, i_value); }
-std::optional<RelicInfo::GRADE> ParseRelicGrade(std::string_view i_name) { return engine::enums::Parse(kGradeNames, i_name); }
-std::optional<RelicInfo::TYPE> ParseRelicType(std::string_view i_name) { return engine::enums::Parse(kTypeNames, i_name); }
+std::optional<RelicInfo::GRADE> ParseRelicGrade(std::string_view i_name) {
+  return engine::enums::Parse(kGradeNames, i_name);
+}
+std::optional<RelicInfo::TYPE> ParseRelicType(std::string_view i_name) {
+  return engine::enums::Parse(kTypeNames, i_name);
+}
 
 bool Parse(std::string_view i_name, RelicInfo::GRADE& o_value) {
   return engine::enums::Parse(kGradeNames, i_name, o_value);
 }
-bool Parse(std::string_view i_name, RelicInfo::TYPE& o_value) { return engine::enums::Parse(kTypeNames, i_name, o_value); }
+bool Parse(std::string_view i_name, RelicInfo::TYPE& o_value) {
+  return engine::enums::Parse(kTypeNames, i_name, o_value);
+}
 
 void RelicInfo::Columns(engine::ColumnMap<RelicInfo>& io_map) {
   BaseColumns(io_map);

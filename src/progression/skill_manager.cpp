@@ -35,9 +35,13 @@ void SkillAlert(const std::string& i_message) {
 
 }  // namespace
 
-std::string_view ToString(SkillManager::BUY_REFUSAL i_value) { return engine::enums::Name(kRefusalNames, i_value); }
+std::string_view ToString(SkillManager::BUY_REFUSAL i_value) {
+  return engine::enums::Name(kRefusalNames, i_value);
+}
 
-std::optional<SkillManager::BUY_REFUSAL> ParseBuyRefusal(std::string_view i_name) { return engine::enums::Parse(kRefusalNames, i_name); }
+std::optional<SkillManager::BUY_REFUSAL> ParseBuyRefusal(std::string_view i_name) {
+  return engine::enums::Parse(kRefusalNames, i_name);
+}
 
 Skill* SkillManager::Get(int i_id) const {
   auto it = _dicSkill.find(i_id);

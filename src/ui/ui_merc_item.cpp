@@ -60,8 +60,12 @@ engine::ui::Text* LeftText(engine::Node* i_parent, const char* i_name, engine::V
 }  // namespace
 
 std::string_view ToString(BUNDLE_TYPE i_value) { return engine::enums::Name(kBundleNames, i_value); }
-std::optional<BUNDLE_TYPE> ParseBundleType(std::string_view i_name) { return engine::enums::Parse(kBundleNames, i_name); }
-bool Parse(std::string_view i_name, BUNDLE_TYPE& o_value) { return engine::enums::Parse(kBundleNames, i_name, o_value); }
+std::optional<BUNDLE_TYPE> ParseBundleType(std::string_view i_name) {
+  return engine::enums::Parse(kBundleNames, i_name);
+}
+bool Parse(std::string_view i_name, BUNDLE_TYPE& o_value) {
+  return engine::enums::Parse(kBundleNames, i_name, o_value);
+}
 
 int BundleCount(BUNDLE_TYPE i_bundle) {
   switch (i_bundle) {

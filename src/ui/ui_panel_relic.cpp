@@ -38,7 +38,9 @@ constexpr engine::EnumNames<UIRelicMain::VIEWMODE, 2> kViewModeNames{{
 }};
 static_assert(engine::enums::Unique(kViewModeNames));
 
-std::string_view ToString(UIRelicMain::VIEWMODE i_value) { return engine::enums::Name(kViewModeNames, i_value); }
+std::string_view ToString(UIRelicMain::VIEWMODE i_value) {
+  return engine::enums::Name(kViewModeNames, i_value);
+}
 std::optional<UIRelicMain::VIEWMODE> ParseViewMode(std::string_view i_name) {
   return engine::enums::Parse(kViewModeNames, i_name);
 }

@@ -486,7 +486,9 @@ constexpr engine::EnumNames<UIPanelSetting::CLOUDMODE, 3> kCloudmodeNames{{
 }};
 static_assert(engine::enums::Unique(kCloudmodeNames));
 
-std::string_view ToString(UIPanelSetting::CLOUDMODE i_mode) { return engine::enums::Name(kCloudmodeNames, i_mode, "NONE"); }
+std::string_view ToString(UIPanelSetting::CLOUDMODE i_mode) {
+  return engine::enums::Name(kCloudmodeNames, i_mode, "NONE");
+}
 
 bool Parse(std::string_view i_name, UIPanelSetting::CLOUDMODE& o_mode) {
   return engine::enums::Parse(kCloudmodeNames, i_name, o_mode);

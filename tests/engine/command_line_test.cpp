@@ -27,17 +27,18 @@ TEST_P(StrictNumbers, OnlyPlainDecimalDigits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StrictNumbers,
-    ::testing::Values(NumberCase{"5", 5, 5.0}, NumberCase{"+5", 5, 5.0}, NumberCase{"-5", -5, -5.0},
-                      NumberCase{"007", 7, 7.0}, NumberCase{"2.5", std::nullopt, 2.5},
-                      NumberCase{"9223372036854775807", INT64_MAX, 9223372036854775807.0},
-                      NumberCase{"9223372036854775808", std::nullopt, 9223372036854775808.0},
-                      NumberCase{"", std::nullopt, std::nullopt}, NumberCase{"-", std::nullopt, std::nullopt},
-                      NumberCase{"+-5", std::nullopt, std::nullopt}, NumberCase{"0x10", std::nullopt, std::nullopt},
-                      NumberCase{" 5", std::nullopt, std::nullopt}, NumberCase{"5 ", std::nullopt, std::nullopt},
-                      NumberCase{"1e3", std::nullopt, std::nullopt}, NumberCase{"5.", std::nullopt, std::nullopt},
-                      NumberCase{".5", std::nullopt, std::nullopt}, NumberCase{"1.2.3", std::nullopt, std::nullopt},
-                      NumberCase{"inf", std::nullopt, std::nullopt}, NumberCase{"nan", std::nullopt, std::nullopt},
-                      NumberCase{"1,5", std::nullopt, std::nullopt}));
+    ::testing::Values(
+        NumberCase{"5", 5, 5.0}, NumberCase{"+5", 5, 5.0}, NumberCase{"-5", -5, -5.0},
+        NumberCase{"007", 7, 7.0}, NumberCase{"2.5", std::nullopt, 2.5},
+        NumberCase{"9223372036854775807", INT64_MAX, 9223372036854775807.0},
+        NumberCase{"9223372036854775808", std::nullopt, 9223372036854775808.0},
+        NumberCase{"", std::nullopt, std::nullopt}, NumberCase{"-", std::nullopt, std::nullopt},
+        NumberCase{"+-5", std::nullopt, std::nullopt}, NumberCase{"0x10", std::nullopt, std::nullopt},
+        NumberCase{" 5", std::nullopt, std::nullopt}, NumberCase{"5 ", std::nullopt, std::nullopt},
+        NumberCase{"1e3", std::nullopt, std::nullopt}, NumberCase{"5.", std::nullopt, std::nullopt},
+        NumberCase{".5", std::nullopt, std::nullopt}, NumberCase{"1.2.3", std::nullopt, std::nullopt},
+        NumberCase{"inf", std::nullopt, std::nullopt}, NumberCase{"nan", std::nullopt, std::nullopt},
+        NumberCase{"1,5", std::nullopt, std::nullopt}));
 
 TEST(StrictNumbers, TooManyDigitsForADoubleAreRefused) {
   EXPECT_EQ(cli::ParseDecimal(std::string(400, '9')), std::nullopt);

@@ -13,7 +13,9 @@ constexpr auto kMaterials = std::to_array<std::pair<UIMaterial, std::string_view
 }  // namespace
 
 std::string_view ToString(UIMaterial i_material) { return engine::enums::Name(kMaterials, i_material); }
-bool Parse(std::string_view i_text, UIMaterial& o_material) { return engine::enums::Parse(kMaterials, i_text, o_material); }
+bool Parse(std::string_view i_text, UIMaterial& o_material) {
+  return engine::enums::Parse(kMaterials, i_text, o_material);
+}
 
 Color Graphic::EffectiveColor() const {
   Color c = color * tint;

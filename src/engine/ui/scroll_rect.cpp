@@ -47,7 +47,9 @@ float SmoothDamp(float i_current, float i_target, float& io_velocity, float i_sm
 }  // namespace
 
 std::string_view ToString(ScrollMovementType i_type) { return engine::enums::Name(kMovement, i_type); }
-bool Parse(std::string_view i_text, ScrollMovementType& o_type) { return engine::enums::Parse(kMovement, i_text, o_type); }
+bool Parse(std::string_view i_text, ScrollMovementType& o_type) {
+  return engine::enums::Parse(kMovement, i_text, o_type);
+}
 
 Rect ScrollRect::ViewRect() const { return RectOf(viewport != nullptr ? viewport : node()); }
 

@@ -9,8 +9,10 @@ namespace engine::ui {
 
 namespace {
 constexpr auto kStates = std::to_array<std::pair<SelectionState, std::string_view>>({
-    {SelectionState::NORMAL, "NORMAL"},     {SelectionState::HIGHLIGHTED, "HIGHLIGHTED"},
-    {SelectionState::PRESSED, "PRESSED"},   {SelectionState::SELECTED, "SELECTED"},
+    {SelectionState::NORMAL, "NORMAL"},
+    {SelectionState::HIGHLIGHTED, "HIGHLIGHTED"},
+    {SelectionState::PRESSED, "PRESSED"},
+    {SelectionState::SELECTED, "SELECTED"},
     {SelectionState::DISABLED, "DISABLED"},
 });
 constexpr auto kTransitions = std::to_array<std::pair<SelectableTransition, std::string_view>>({
@@ -20,8 +22,12 @@ constexpr auto kTransitions = std::to_array<std::pair<SelectableTransition, std:
 }  // namespace
 
 std::string_view ToString(SelectionState i_state) { return engine::enums::Name(kStates, i_state); }
-bool Parse(std::string_view i_text, SelectionState& o_state) { return engine::enums::Parse(kStates, i_text, o_state); }
-std::string_view ToString(SelectableTransition i_transition) { return engine::enums::Name(kTransitions, i_transition); }
+bool Parse(std::string_view i_text, SelectionState& o_state) {
+  return engine::enums::Parse(kStates, i_text, o_state);
+}
+std::string_view ToString(SelectableTransition i_transition) {
+  return engine::enums::Name(kTransitions, i_transition);
+}
 bool Parse(std::string_view i_text, SelectableTransition& o_transition) {
   return engine::enums::Parse(kTransitions, i_text, o_transition);
 }

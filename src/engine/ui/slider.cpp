@@ -24,7 +24,9 @@ bool Reversed(SliderDirection i_d) {
 }
 }  // namespace
 
-std::string_view ToString(SliderDirection i_direction) { return engine::enums::Name(kDirections, i_direction); }
+std::string_view ToString(SliderDirection i_direction) {
+  return engine::enums::Name(kDirections, i_direction);
+}
 bool Parse(std::string_view i_text, SliderDirection& o_direction) {
   return engine::enums::Parse(kDirections, i_text, o_direction);
 }

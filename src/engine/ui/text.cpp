@@ -12,10 +12,14 @@ namespace engine::ui {
 namespace {
 
 constexpr auto kAnchors = std::to_array<std::pair<TextAnchor, std::string_view>>({
-    {TextAnchor::UPPER_LEFT, "UPPER_LEFT"},       {TextAnchor::UPPER_CENTER, "UPPER_CENTER"},
-    {TextAnchor::UPPER_RIGHT, "UPPER_RIGHT"},     {TextAnchor::MIDDLE_LEFT, "MIDDLE_LEFT"},
-    {TextAnchor::MIDDLE_CENTER, "MIDDLE_CENTER"}, {TextAnchor::MIDDLE_RIGHT, "MIDDLE_RIGHT"},
-    {TextAnchor::LOWER_LEFT, "LOWER_LEFT"},       {TextAnchor::LOWER_CENTER, "LOWER_CENTER"},
+    {TextAnchor::UPPER_LEFT, "UPPER_LEFT"},
+    {TextAnchor::UPPER_CENTER, "UPPER_CENTER"},
+    {TextAnchor::UPPER_RIGHT, "UPPER_RIGHT"},
+    {TextAnchor::MIDDLE_LEFT, "MIDDLE_LEFT"},
+    {TextAnchor::MIDDLE_CENTER, "MIDDLE_CENTER"},
+    {TextAnchor::MIDDLE_RIGHT, "MIDDLE_RIGHT"},
+    {TextAnchor::LOWER_LEFT, "LOWER_LEFT"},
+    {TextAnchor::LOWER_CENTER, "LOWER_CENTER"},
     {TextAnchor::LOWER_RIGHT, "LOWER_RIGHT"},
 });
 constexpr auto kStyles = std::to_array<std::pair<FontStyle, std::string_view>>({
@@ -50,15 +54,21 @@ Text::MeasureHook& Hook() {
 }  // namespace
 
 std::string_view ToString(TextAnchor i_anchor) { return engine::enums::Name(kAnchors, i_anchor); }
-bool Parse(std::string_view i_text, TextAnchor& o_anchor) { return engine::enums::Parse(kAnchors, i_text, o_anchor); }
+bool Parse(std::string_view i_text, TextAnchor& o_anchor) {
+  return engine::enums::Parse(kAnchors, i_text, o_anchor);
+}
 std::string_view ToString(FontStyle i_style) { return engine::enums::Name(kStyles, i_style); }
-bool Parse(std::string_view i_text, FontStyle& o_style) { return engine::enums::Parse(kStyles, i_text, o_style); }
+bool Parse(std::string_view i_text, FontStyle& o_style) {
+  return engine::enums::Parse(kStyles, i_text, o_style);
+}
 std::string_view ToString(HorizontalWrapMode i_mode) { return engine::enums::Name(kHorizontal, i_mode); }
 bool Parse(std::string_view i_text, HorizontalWrapMode& o_mode) {
   return engine::enums::Parse(kHorizontal, i_text, o_mode);
 }
 std::string_view ToString(VerticalWrapMode i_mode) { return engine::enums::Name(kVertical, i_mode); }
-bool Parse(std::string_view i_text, VerticalWrapMode& o_mode) { return engine::enums::Parse(kVertical, i_text, o_mode); }
+bool Parse(std::string_view i_text, VerticalWrapMode& o_mode) {
+  return engine::enums::Parse(kVertical, i_text, o_mode);
+}
 
 void Text::SetMeasureHook(MeasureHook i_hook) { Hook() = std::move(i_hook); }
 
