@@ -17,6 +17,7 @@ constexpr engine::EnumNames<FACE_TYPE, 19> kNames{{
     {FACE_TYPE::MOUTH_E, "MOUTH_E"}, {FACE_TYPE::MOUTH_O, "MOUTH_O"},   {FACE_TYPE::MOUTH_L, "MOUTH_L"},
     {FACE_TYPE::MOUTH_R, "MOUTH_R"},
 }};
+static_assert(engine::enums::Unique(kNames));
 }  // namespace
 
 std::string_view ToString(FACE_TYPE i_type) { return engine::enums::Name(kNames, i_type); }

@@ -31,6 +31,7 @@ constexpr std::array<std::pair<BUGTYPE, std::string_view>, 4> kBugNames{{
     {BUGTYPE::LADYBUG, "LADYBUG"},
     {BUGTYPE::GADFLY, "GADFLY"},
 }};
+static_assert(engine::enums::Unique(kBugNames));
 
 constexpr std::array<std::pair<BUGREWARD, std::string_view>, 10> kRewardNames{{
     {BUGREWARD::CRYSTAL, "CRYSTAL"},
@@ -44,6 +45,7 @@ constexpr std::array<std::pair<BUGREWARD, std::string_view>, 10> kRewardNames{{
     {BUGREWARD::BUFDMG_HIT, "BUFDMG_HIT"},
     {BUGREWARD::BUFDMG_MERC, "BUFDMG_MERC"},
 }};
+static_assert(engine::enums::Unique(kRewardNames));
 
 // Upper bounds of the reward rolls of one insect kind; a roll at or above every bound pays GOLD.
 struct RewardBand {

@@ -19,6 +19,7 @@ constexpr auto kErrorNames = std::to_array<std::pair<PARSE_ERROR, std::string_vi
     {PARSE_ERROR::WRONG_TYPE, "WRONG_TYPE"},
     {PARSE_ERROR::BAD_VALUE, "BAD_VALUE"},
 });
+static_assert(engine::enums::Unique(kErrorNames));
 
 constexpr const char* kEntryName = "DataLevel";
 

@@ -34,9 +34,11 @@ constexpr std::array<std::pair<ACHIEVETYPE, std::string_view>, 16> kTypeNames{{
     {ACHIEVETYPE::MERC_COUNT, "MERC_COUNT"},
     {ACHIEVETYPE::CRITICAL_COUNT, "CRITICAL_COUNT"},
 }};
+static_assert(engine::enums::Unique(kTypeNames));
 
 constexpr std::array<std::pair<REWARDTYPE, std::string_view>, 3> kRewardNames{{
     {REWARDTYPE::NONE, "NONE"}, {REWARDTYPE::GOLD, "GOLD"}, {REWARDTYPE::RUBY, "RUBY"}}};
+static_assert(engine::enums::Unique(kRewardNames));
 
 }  // namespace
 

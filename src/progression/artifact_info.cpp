@@ -20,10 +20,13 @@ namespace {
 
 constexpr std::array<std::pair<AT_TARGETTYPE, std::string_view>, 3> kTargetNames{{
     {AT_TARGETTYPE::NONE, "NONE"}, {AT_TARGETTYPE::SKILL, "SKILL"}, {AT_TARGETTYPE::MERC, "MERC"}}};
+static_assert(engine::enums::Unique(kTargetNames));
 constexpr std::array<std::pair<AT_ACTIVETYPE, std::string_view>, 3> kActiveNames{{
     {AT_ACTIVETYPE::NONE, "NONE"}, {AT_ACTIVETYPE::SKILL_LEVEL, "SKILL_LEVEL"}, {AT_ACTIVETYPE::MERC_LEVEL, "MERC_LEVEL"}}};
+static_assert(engine::enums::Unique(kActiveNames));
 constexpr std::array<std::pair<AT_UPGRADETYPE, std::string_view>, 3> kUpgradeNames{{
     {AT_UPGRADETYPE::NONE, "NONE"}, {AT_UPGRADETYPE::ADD, "ADD"}, {AT_UPGRADETYPE::MUL, "MUL"}}};
+static_assert(engine::enums::Unique(kUpgradeNames));
 
 }  // namespace
 

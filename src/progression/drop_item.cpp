@@ -14,6 +14,7 @@ constexpr std::array<std::pair<DropItem::TYPE, std::string_view>, 4> kNames{{
     {DropItem::TYPE::RELIC, "RELIC"},
     {DropItem::TYPE::POTION, "POTION"},
 }};
+static_assert(engine::enums::Unique(kNames));
 }  // namespace
 
 std::string_view ToString(DropItem::TYPE i_value) { return engine::enums::Name(kNames, i_value); }

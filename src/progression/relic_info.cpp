@@ -28,6 +28,7 @@ constexpr std::array<std::pair<RelicInfo::GRADE, std::string_view>, 6> kGradeNam
     {RelicInfo::GRADE::UNIQUE, "UNIQUE"},
     {RelicInfo::GRADE::LEGEND, "LEGEND"},
 }};
+static_assert(engine::enums::Unique(kGradeNames));
 
 constexpr std::array<std::pair<RelicInfo::TYPE, std::string_view>, 10> kTypeNames{{
     {RelicInfo::TYPE::NONE, "NONE"},
@@ -41,6 +42,7 @@ constexpr std::array<std::pair<RelicInfo::TYPE, std::string_view>, 10> kTypeName
     {RelicInfo::TYPE::MERCUP_RATE, "MERCUP_RATE"},
     {RelicInfo::TYPE::DOUBLE_STRIKE, "DOUBLE_STRIKE"},
 }};
+static_assert(engine::enums::Unique(kTypeNames));
 
 // The default text of a double: up to 15 significant digits, no trailing zeros ("0.3",
 // "12", "1.5E+20").

@@ -28,6 +28,7 @@ constexpr std::array<std::pair<SkillManager::BUY_REFUSAL, std::string_view>, 5> 
     {SkillManager::BUY_REFUSAL::NEED_LEVEL, "NEED_LEVEL"},
     {SkillManager::BUY_REFUSAL::NOT_ENOUGH, "NOT_ENOUGH"},
 }};
+static_assert(engine::enums::Unique(kRefusalNames));
 
 void SkillAlert(const std::string& i_message) {
   ProgressionLinks::ShowAlert(SkillManager::kAlertId, engine::Localization::Get("TEXT_SKILL"), i_message);

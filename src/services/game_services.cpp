@@ -29,6 +29,7 @@ constexpr auto kStatusNames = std::to_array<std::pair<SavedGameRequestStatus, st
     {SavedGameRequestStatus::AUTHENTICATION_ERROR, "AUTHENTICATION_ERROR"},
     {SavedGameRequestStatus::BAD_INPUT_ERROR, "BAD_INPUT_ERROR"},
 });
+static_assert(engine::enums::Unique(kStatusNames));
 
 // Hands the completions back each frame; lives on a kept node of its own.
 class GameServicesDispatcher : public engine::Behaviour {

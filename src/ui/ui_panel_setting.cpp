@@ -479,19 +479,19 @@ void UIPanelSetting::OnClickUrlEMail() { UIPopupManager::PlayClickSound(); }
 
 void UIPanelSetting::OnClickShare() { ShowResult(kNotReady); }
 
-constexpr engine::EnumNames<UIPanelSetting::CLOUDMODE, 3> kCloudmodeNames{{
+constexpr engine::EnumNames<UIPanelSetting::CLOUDMODE, 3> kCloudModeNames{{
     {UIPanelSetting::CLOUDMODE::NONE, "NONE"},
     {UIPanelSetting::CLOUDMODE::USERDATA, "USERDATA"},
     {UIPanelSetting::CLOUDMODE::ACHIEVE, "ACHIEVE"},
 }};
-static_assert(engine::enums::Unique(kCloudmodeNames));
+static_assert(engine::enums::Unique(kCloudModeNames));
 
 std::string_view ToString(UIPanelSetting::CLOUDMODE i_mode) {
-  return engine::enums::Name(kCloudmodeNames, i_mode, "NONE");
+  return engine::enums::Name(kCloudModeNames, i_mode, "NONE");
 }
 
 bool Parse(std::string_view i_name, UIPanelSetting::CLOUDMODE& o_mode) {
-  return engine::enums::Parse(kCloudmodeNames, i_name, o_mode);
+  return engine::enums::Parse(kCloudModeNames, i_name, o_mode);
 }
 
 }  // namespace rb

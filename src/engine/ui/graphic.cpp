@@ -10,6 +10,7 @@ constexpr auto kMaterials = std::to_array<std::pair<UIMaterial, std::string_view
     {UIMaterial::DEFAULT, "DEFAULT"},
     {UIMaterial::GREY, "GREY"},
 });
+static_assert(engine::enums::Unique(kMaterials));
 }  // namespace
 
 std::string_view ToString(UIMaterial i_material) { return engine::enums::Name(kMaterials, i_material); }

@@ -13,6 +13,7 @@ constexpr auto kTypes = std::to_array<std::pair<ImageType, std::string_view>>({
     {ImageType::TILED, "TILED"},
     {ImageType::FILLED, "FILLED"},
 });
+static_assert(engine::enums::Unique(kTypes));
 constexpr auto kMethods = std::to_array<std::pair<FillMethod, std::string_view>>({
     {FillMethod::HORIZONTAL, "HORIZONTAL"},
     {FillMethod::VERTICAL, "VERTICAL"},
@@ -20,6 +21,7 @@ constexpr auto kMethods = std::to_array<std::pair<FillMethod, std::string_view>>
     {FillMethod::RADIAL_180, "RADIAL_180"},
     {FillMethod::RADIAL_360, "RADIAL_360"},
 });
+static_assert(engine::enums::Unique(kMethods));
 }  // namespace
 
 std::string_view ToString(ImageType i_type) { return engine::enums::Name(kTypes, i_type); }

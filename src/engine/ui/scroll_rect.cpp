@@ -16,6 +16,7 @@ constexpr auto kMovement = std::to_array<std::pair<ScrollMovementType, std::stri
     {ScrollMovementType::ELASTIC, "ELASTIC"},
     {ScrollMovementType::CLAMPED, "CLAMPED"},
 });
+static_assert(engine::enums::Unique(kMovement));
 
 float& Axis(Vec2& v, int i_axis) { return i_axis == 0 ? v.x : v.y; }
 float Axis(const Vec2& v, int i_axis) { return i_axis == 0 ? v.x : v.y; }

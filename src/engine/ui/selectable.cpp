@@ -15,10 +15,12 @@ constexpr auto kStates = std::to_array<std::pair<SelectionState, std::string_vie
     {SelectionState::SELECTED, "SELECTED"},
     {SelectionState::DISABLED, "DISABLED"},
 });
+static_assert(engine::enums::Unique(kStates));
 constexpr auto kTransitions = std::to_array<std::pair<SelectableTransition, std::string_view>>({
     {SelectableTransition::NONE, "NONE"},
     {SelectableTransition::COLOR_TINT, "COLOR_TINT"},
 });
+static_assert(engine::enums::Unique(kTransitions));
 }  // namespace
 
 std::string_view ToString(SelectionState i_state) { return engine::enums::Name(kStates, i_state); }

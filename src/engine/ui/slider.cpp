@@ -15,6 +15,7 @@ constexpr auto kDirections = std::to_array<std::pair<SliderDirection, std::strin
     {SliderDirection::BOTTOM_TO_TOP, "BOTTOM_TO_TOP"},
     {SliderDirection::TOP_TO_BOTTOM, "TOP_TO_BOTTOM"},
 });
+static_assert(engine::enums::Unique(kDirections));
 
 bool Horizontal(SliderDirection i_d) {
   return i_d == SliderDirection::LEFT_TO_RIGHT || i_d == SliderDirection::RIGHT_TO_LEFT;

@@ -22,20 +22,24 @@ constexpr auto kAnchors = std::to_array<std::pair<TextAnchor, std::string_view>>
     {TextAnchor::LOWER_CENTER, "LOWER_CENTER"},
     {TextAnchor::LOWER_RIGHT, "LOWER_RIGHT"},
 });
+static_assert(engine::enums::Unique(kAnchors));
 constexpr auto kStyles = std::to_array<std::pair<FontStyle, std::string_view>>({
     {FontStyle::NORMAL, "NORMAL"},
     {FontStyle::BOLD, "BOLD"},
     {FontStyle::ITALIC, "ITALIC"},
     {FontStyle::BOLD_AND_ITALIC, "BOLD_AND_ITALIC"},
 });
+static_assert(engine::enums::Unique(kStyles));
 constexpr auto kHorizontal = std::to_array<std::pair<HorizontalWrapMode, std::string_view>>({
     {HorizontalWrapMode::WRAP, "WRAP"},
     {HorizontalWrapMode::OVERFLOW, "OVERFLOW"},
 });
+static_assert(engine::enums::Unique(kHorizontal));
 constexpr auto kVertical = std::to_array<std::pair<VerticalWrapMode, std::string_view>>({
     {VerticalWrapMode::TRUNCATE, "TRUNCATE"},
     {VerticalWrapMode::OVERFLOW, "OVERFLOW"},
 });
+static_assert(engine::enums::Unique(kVertical));
 
 float EstimateWidth(std::string_view i_text, const std::string&, float i_size, bool i_bold) {
   float width = 0.f;
