@@ -21,7 +21,7 @@
 
 #include "engine/table_reader.hpp"
 #include "look/fighter_pose.hpp"
-#include "progression/enum_names.hpp"
+#include "engine/enum_names.hpp"
 
 namespace rb::look {
 
@@ -40,21 +40,21 @@ class ClipCatalog {
     NEAR_HIP, NEAR_KNEE, FAR_HIP, FAR_KNEE, FACING
   };
 
-  static constexpr enum_names::Table<EASE, 4> kEaseNames{
+  static constexpr engine::EnumNames<EASE, 4> kEaseNames{
       {{EASE::SMOOTH, "SMOOTH"}, {EASE::OUT, "OUT"}, {EASE::IN, "IN"}, {EASE::LINEAR, "LINEAR"}}};
-  static constexpr enum_names::Table<MOMENT, 6> kMomentNames{{{MOMENT::START, "START"},
+  static constexpr engine::EnumNames<MOMENT, 6> kMomentNames{{{MOMENT::START, "START"},
                                                               {MOMENT::HIT1, "HIT1"},
                                                               {MOMENT::HIT2, "HIT2"},
                                                               {MOMENT::END, "END"},
                                                               {MOMENT::RAMP_IN, "RAMP_IN"},
                                                               {MOMENT::RAMP_OUT, "RAMP_OUT"}}};
-  static constexpr enum_names::Table<WAVE, 5> kWaveNames{{{WAVE::SIN, "SIN"},
+  static constexpr engine::EnumNames<WAVE, 5> kWaveNames{{{WAVE::SIN, "SIN"},
                                                           {WAVE::COS, "COS"},
                                                           {WAVE::ABS_SIN, "ABS_SIN"},
                                                           {WAVE::ONE_MINUS_ABS_SIN, "ONE_MINUS_ABS_SIN"},
                                                           {WAVE::BREATH, "BREATH"}}};
   // The pose table's column names.
-  static constexpr enum_names::Table<JOINT, 13> kJointNames{{{JOINT::ROOT_X, "rootX"},
+  static constexpr engine::EnumNames<JOINT, 13> kJointNames{{{JOINT::ROOT_X, "rootX"},
                                                              {JOINT::ROOT_Y, "rootY"},
                                                              {JOINT::TORSO, "torso"},
                                                              {JOINT::HEAD, "head"},
@@ -67,6 +67,11 @@ class ClipCatalog {
                                                              {JOINT::FAR_HIP, "farHip"},
                                                              {JOINT::FAR_KNEE, "farKnee"},
                                                              {JOINT::FACING, "facing"}}};
+
+  static_assert(engine::enums::Unique(kEaseNames));
+  static_assert(engine::enums::Unique(kMomentNames));
+  static_assert(engine::enums::Unique(kWaveNames));
+  static_assert(engine::enums::Unique(kJointNames));
 
   struct Key {
     MOMENT from = MOMENT::START;

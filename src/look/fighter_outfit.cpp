@@ -7,8 +7,8 @@ namespace rb::look {
 namespace {
 
 template <class E, std::size_t N>
-const char* NameOr(const enum_names::Table<E, N>& i_names, E i_value) {
-  const std::string_view name = enum_names::NameIn(i_names, i_value);
+const char* NameOr(const engine::EnumNames<E, N>& i_names, E i_value) {
+  const std::string_view name = engine::enums::Name(i_names, i_value);
   // The names are literals, so the view ends in a terminator.
   return name.empty() ? i_names.front().second.data() : name.data();
 }

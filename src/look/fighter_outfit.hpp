@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "look/draw_list.hpp"
-#include "progression/enum_names.hpp"
+#include "engine/enum_names.hpp"
 
 namespace rb::look {
 
@@ -20,7 +20,7 @@ enum class ACCESSORY : int { NONE = 0, HEADBAND = 1, GLASSES = 2, CAT_EARS = 3, 
 // What covers her legs.
 enum class BOTTOM : int { SHORTS = 0, SKIRT = 1, PANTS = 2, DRESS = 3, GOWN = 4 };
 
-inline constexpr enum_names::Table<BODY_STYLE, 8> kBodyStyleNames{{{BODY_STYLE::TRAINING, "TRAINING"},
+inline constexpr engine::EnumNames<BODY_STYLE, 8> kBodyStyleNames{{{BODY_STYLE::TRAINING, "TRAINING"},
                                                                    {BODY_STYLE::SCHOOL, "SCHOOL"},
                                                                    {BODY_STYLE::KARATE, "KARATE"},
                                                                    {BODY_STYLE::NINJA, "NINJA"},
@@ -28,7 +28,7 @@ inline constexpr enum_names::Table<BODY_STYLE, 8> kBodyStyleNames{{{BODY_STYLE::
                                                                    {BODY_STYLE::KNIGHT, "KNIGHT"},
                                                                    {BODY_STYLE::SUMMER, "SUMMER"},
                                                                    {BODY_STYLE::ROYAL, "ROYAL"}}};
-inline constexpr enum_names::Table<HAIR_STYLE, 8> kHairStyleNames{{{HAIR_STYLE::PONYTAIL, "PONYTAIL"},
+inline constexpr engine::EnumNames<HAIR_STYLE, 8> kHairStyleNames{{{HAIR_STYLE::PONYTAIL, "PONYTAIL"},
                                                                    {HAIR_STYLE::TWIN_TAILS, "TWIN_TAILS"},
                                                                    {HAIR_STYLE::BOB, "BOB"},
                                                                    {HAIR_STYLE::LONG, "LONG"},
@@ -36,18 +36,23 @@ inline constexpr enum_names::Table<HAIR_STYLE, 8> kHairStyleNames{{{HAIR_STYLE::
                                                                    {HAIR_STYLE::BRAID, "BRAID"},
                                                                    {HAIR_STYLE::WAVE, "WAVE"},
                                                                    {HAIR_STYLE::SILVER_LONG, "SILVER_LONG"}}};
-inline constexpr enum_names::Table<ACCESSORY, 7> kAccessoryNames{{{ACCESSORY::NONE, "NONE"},
+inline constexpr engine::EnumNames<ACCESSORY, 7> kAccessoryNames{{{ACCESSORY::NONE, "NONE"},
                                                                   {ACCESSORY::HEADBAND, "HEADBAND"},
                                                                   {ACCESSORY::GLASSES, "GLASSES"},
                                                                   {ACCESSORY::CAT_EARS, "CAT_EARS"},
                                                                   {ACCESSORY::RIBBON, "RIBBON"},
                                                                   {ACCESSORY::STAR_PIN, "STAR_PIN"},
                                                                   {ACCESSORY::CROWN, "CROWN"}}};
-inline constexpr enum_names::Table<BOTTOM, 5> kBottomNames{{{BOTTOM::SHORTS, "SHORTS"},
+inline constexpr engine::EnumNames<BOTTOM, 5> kBottomNames{{{BOTTOM::SHORTS, "SHORTS"},
                                                             {BOTTOM::SKIRT, "SKIRT"},
                                                             {BOTTOM::PANTS, "PANTS"},
                                                             {BOTTOM::DRESS, "DRESS"},
                                                             {BOTTOM::GOWN, "GOWN"}}};
+
+static_assert(engine::enums::Unique(kBodyStyleNames));
+static_assert(engine::enums::Unique(kHairStyleNames));
+static_assert(engine::enums::Unique(kAccessoryNames));
+static_assert(engine::enums::Unique(kBottomNames));
 
 const char* ToString(BODY_STYLE i_value);
 const char* ToString(HAIR_STYLE i_value);

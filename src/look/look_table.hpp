@@ -18,7 +18,7 @@
 #include "engine/log.hpp"
 #include "engine/table_reader.hpp"
 #include "look/draw_list.hpp"
-#include "progression/enum_names.hpp"
+#include "engine/enum_names.hpp"
 
 namespace rb::look {
 
@@ -86,12 +86,12 @@ void Name(engine::ColumnMap<T>& io_map, const std::string& i_column, Field i_fie
 
 // An enumeration member by its exact name in i_names.
 template <class T, class E, std::size_t N, class Field>
-void Enum(engine::ColumnMap<T>& io_map, const std::string& i_column, const enum_names::Table<E, N>& i_names,
+void Enum(engine::ColumnMap<T>& io_map, const std::string& i_column, const engine::EnumNames<E, N>& i_names,
           Field i_field) {
   std::string expected = "one of";
   for (const auto& entry : i_names) expected += std::string(&entry == &i_names.front() ? " " : ", ") + std::string(entry.second);
   Bind<E>(
-      io_map, i_column, [names = i_names](std::string_view i_cell) { return enum_names::ValueIn(names, i_cell); },
+      io_map, i_column, [names = i_names](std::string_view i_cell) { return engine::enums::Parse(names, i_cell); },
       i_field, std::move(expected));
 }
 
