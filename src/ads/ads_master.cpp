@@ -66,8 +66,7 @@ const bool s_reset = engine::StaticResets::Register([] { AdsMaster::Reset(); });
 
 constexpr const char* kTagConfig = "RemoteConfig";
 
-// Seconds on the frame clock's real time: the limits count the time the game runs.
-double Now() { return engine::Time::realtimeAsDouble(); }
+double Now() { return TimeUtil::Now(); }
 
 std::int64_t WallNow() {
   if (S().wallClock) return S().wallClock();
@@ -174,6 +173,13 @@ engine::Routine BannerAndForget(float i_waitIfNoAds, float i_timeToRefresh) {
 }
 
 }  // namespace
+
+bool NetworkUtil::HasNetworkConnection() {
+  return engine::Device::networkReachability() != engine::NetworkReachability::NOT_REACHABLE;
+}
+
+// The limits count the time the game runs.
+double TimeUtil::Now() { return engine::Time::realtimeAsDouble(); }
 
 // --- component ---------------------------------------------------------------------------------
 
@@ -315,12 +321,12 @@ bool AdsMaster::ShowInterstitialImpl(InterstitialCallBack i_callback, std::strin
   if (!s.settingsLoaded) return false;
   const InterstitialLimitation& limit = config().interLimit;
   if (i_limited) {
-    if (limit.requiredInternet && engine::Device::networkReachability() == engine::NetworkReachability::NOT_REACHABLE) {
+    if (limit.requiredInternet && !NetworkUtil::HasNetworkConnection()) {
       Report(i_callback, ShowAdResult::NoInternet);
       return false;
     }
     if (limit.enableTimeLimit &&
-        (!EnableInterstitial() || Now() - s.lastInterstitialTime < static_cast<double>(limit.between2AdsLimited))) {
+        (!EnableInterstitial() || TimeUtil::SecondsFrom(s.lastInterstitialTime) < static_cast<double>(limit.between2AdsLimited))) {
       Report(i_callback, ShowAdResult::SkipByOther);
       return false;
     }
@@ -533,7 +539,7 @@ bool AdsMaster::EnableInterstitial() {
   MasterState& s = S();
   if (s.enableInterstitial) return true;
   const InterstitialLimitation& limit = config().interLimit;
-  const double seconds = Now() - s.appLaunchTime;
+  const double seconds = TimeUtil::SecondsFrom(s.appLaunchTime);
   const bool firstOpenOk = !FirstOpen() || limit.delayFromFirstOpen == 0.f ||
                            seconds >= static_cast<double>(limit.delayFromFirstOpen);
   const bool startOk = limit.delayFromStartApp == 0.f || seconds >= static_cast<double>(limit.delayFromStartApp);

@@ -147,6 +147,17 @@ class AdsMaster {
   static void StartNetworks();
 };
 
+struct NetworkUtil {
+  // The device reports some network reachability.
+  static bool HasNetworkConnection();
+};
+
+struct TimeUtil {
+  // The facade's clock: seconds of the frame clock's real time (not scaled, not paused by ads).
+  static double Now();
+  static double SecondsFrom(double i_time) { return Now() - i_time; }
+};
+
 // Placed in the first scene: starts the ad layer and removes its own object.
 class AdsMasterLoader : public engine::Behaviour {
  public:
