@@ -5,14 +5,15 @@
 // (adExpiration), shows it when asked and requests the next one once it is closed. The
 // durations are those of the configuration in force when the loader is created. An adapter
 // derives a loader and fills in the hooks; the network's answers must reach it on the main
-// thread. Timers run on game time.
+// thread. Timers run on game time. (No coroutines here: the fuzz build instruments this
+// library, and clang cannot instrument coroutines.)
 #include <string>
 
 #include "ads/ad_config.hpp"
 #include "ads/ad_types.hpp"
 #include "ads/ads_master.hpp"
 #include "engine/behaviour.hpp"
-#include "engine/routine.hpp"
+#include "engine/time.hpp"
 
 namespace qor::ad {
 
@@ -25,11 +26,18 @@ class BannerLoader : public engine::Behaviour {
 
   void Awake() override { _waitForResend = AdsMaster::config().waitForFailedRequest; }
   void OnDestroy() override { DisposeAd(); }
+  // A request asked for "on the next frame" goes out here.
+  void Update() override {
+    if (_requestFrame >= 0 && engine::Time::frameCount() > _requestFrame) {
+      _requestFrame = -1;
+      SendRequest();
+    }
+  }
 
   virtual void Init(const T& i_adUnit, float i_delay) {
     AdUnit = i_adUnit;
     if (i_delay <= 0.f) {
-      StartCoroutine(RequestNextFrame());
+      _requestFrame = engine::Time::frameCount();
     } else {
       Invoke(&BannerLoader::SendRequest, i_delay);
     }
@@ -66,10 +74,8 @@ class BannerLoader : public engine::Behaviour {
   virtual void OnDisposeAd() {}
 
  private:
-  engine::Routine RequestNextFrame() {
-    co_await engine::NextFrame{};
-    SendRequest();
-  }
+  // The frame in which a request for the next frame was made (-1: none).
+  int _requestFrame = -1;
 
   float _waitForResend = 60.f;
 };
@@ -89,11 +95,18 @@ class InterstitialAdLoader : public engine::Behaviour {
     waitForTimeout = config.requestTimeOut;
     waitForExpiredAdTime = config.adExpiration;
   }
+  // A request asked for "on the next frame" goes out here.
+  void Update() override {
+    if (_requestFrame >= 0 && engine::Time::frameCount() > _requestFrame) {
+      _requestFrame = -1;
+      SendRequest();
+    }
+  }
 
   void Init(const T& i_adUnit, float i_delay) {
     AdUnit = i_adUnit;
     if (i_delay == 0.f) {
-      StartCoroutine(RequestNextFrame());
+      _requestFrame = engine::Time::frameCount();
     } else {
       Invoke(&InterstitialAdLoader::SendRequest, i_delay);
     }
@@ -145,10 +158,8 @@ class InterstitialAdLoader : public engine::Behaviour {
  private:
   void OnRequestTimeout() { SendRequest(); }
   void OnAdExpired() { SendRequest(); }
-  engine::Routine RequestNextFrame() {
-    co_await engine::NextFrame{};
-    SendRequest();
-  }
+  // The frame in which a request for the next frame was made (-1: none).
+  int _requestFrame = -1;
 };
 
 template <class T>
@@ -170,11 +181,18 @@ class RewardedLoader : public engine::Behaviour {
     waitForExpiredAdTime = config.adExpiration;
     OnAwake();
   }
+  // A request asked for "on the next frame" goes out here.
+  void Update() override {
+    if (_requestFrame >= 0 && engine::Time::frameCount() > _requestFrame) {
+      _requestFrame = -1;
+      SendRequest();
+    }
+  }
 
   void Init(const T& i_adUnit, float i_delay) {
     AdUnit = i_adUnit;
     if (i_delay == 0.f) {
-      StartCoroutine(RequestNextFrame());
+      _requestFrame = engine::Time::frameCount();
     } else {
       Invoke(&RewardedLoader::SendRequest, i_delay);
     }
@@ -226,10 +244,8 @@ class RewardedLoader : public engine::Behaviour {
  private:
   void OnRequestTimeout() { SendRequest(); }
   void OnAdExpired() { SendRequest(); }
-  engine::Routine RequestNextFrame() {
-    co_await engine::NextFrame{};
-    SendRequest();
-  }
+  // The frame in which a request for the next frame was made (-1: none).
+  int _requestFrame = -1;
 };
 
 }  // namespace qor::ad

@@ -13,7 +13,6 @@
 #include "engine/prefs_store.hpp"
 #include "engine/random.hpp"
 #include "engine/resources.hpp"
-#include "engine/routine.hpp"
 #include "engine/static_resets.hpp"
 #include "engine/time.hpp"
 #include "engine/world.hpp"
@@ -46,8 +45,15 @@ struct MasterState {
   bool enableInterstitial = false;
   int skipInterstitialCount = 0;
   std::optional<BannerAdUnit> activedBannerUnit;
-  engine::RoutineHandle showBannerSoonTask;
-  engine::RoutineHandle globalBannerTask;
+  // showBannerSoonTask: the key being tried, and the real time of the next try.
+  std::optional<std::string> showBannerSoonKey;
+  double showBannerSoonNext = 0.0;
+  // _globalBannerTask: running from the frame after it started; the real time of its next step.
+  bool globalBannerTask = false;
+  int globalBannerStartFrame = 0;
+  double globalBannerNext = 0.0;
+  float waitIfNoAds = 0.f;
+  float timeToRefresh = 0.f;
   RewardedCallBack cachedRewardedCallback;
   bool willNotShowAdOnResume = false;
   bool fullScreen = false;
@@ -149,25 +155,34 @@ void OnDownloaded(const engine::HttpResult& i_result, bool i_applyImmediately) {
               kTagConfig);
 }
 
-engine::Routine ShowBannerSoon(std::string i_key) {
-  for (;;) {
-    if (AdsMaster::ShowBannerIfLoaded(i_key)) co_return;
-    // A banner of this key on screen already is what was asked for.
-    const std::optional<BannerAdUnit>& shown = AdsMaster::activedBannerUnit();
-    if (shown && shown->key == i_key) co_return;
-    co_await engine::WaitForSecondsRealtime{1.f};
-  }
+// One try of the show-soon task; true when it is done.
+bool TryShowBannerSoon(const std::string& i_key) {
+  if (AdsMaster::ShowBannerIfLoaded(i_key)) return true;
+  // A banner of this key on screen already is what was asked for.
+  const std::optional<BannerAdUnit>& shown = AdsMaster::activedBannerUnit();
+  return shown && shown->key == i_key;
 }
 
-engine::Routine BannerAndForget(float i_waitIfNoAds, float i_timeToRefresh) {
-  co_await engine::NextFrame{};
-  for (;;) {
+// The banner tasks, stepped by the facade's component on real time (they go on while game
+// time is stopped).
+void StepBannerTasks() {
+  MasterState& s = S();
+  const double now = engine::Time::realtimeAsDouble();
+  if (s.showBannerSoonKey && now >= s.showBannerSoonNext) {
+    const std::string key = *s.showBannerSoonKey;
+    if (TryShowBannerSoon(key)) {
+      if (s.showBannerSoonKey == key) s.showBannerSoonKey.reset();
+    } else {
+      s.showBannerSoonNext = now + 1.0;
+    }
+  }
+  if (s.globalBannerTask && engine::Time::frameCount() > s.globalBannerStartFrame && now >= s.globalBannerNext) {
     if (AdsMaster::IsReadyBanner("")) {
       AdsMaster::HideBanner();
       AdsMaster::ShowBannerIfLoaded("");
-      co_await engine::WaitForSecondsRealtime{i_timeToRefresh};
+      s.globalBannerNext = now + static_cast<double>(s.timeToRefresh);
     } else {
-      co_await engine::WaitForSecondsRealtime{i_waitIfNoAds};
+      s.globalBannerNext = now + static_cast<double>(s.waitIfNoAds);
     }
   }
 }
@@ -182,6 +197,8 @@ bool NetworkUtil::HasNetworkConnection() {
 double TimeUtil::Now() { return engine::Time::realtimeAsDouble(); }
 
 // --- component ---------------------------------------------------------------------------------
+
+void AdsMasterBehaviour::Update() { StepBannerTasks(); }
 
 void AdsMasterBehaviour::OnApplicationPause(bool i_paused) {
   if (!i_paused) AdsMaster::OnApplicationResume();
@@ -477,14 +494,17 @@ bool AdsMaster::ShowBannerIfLoaded(std::string_view i_key) {
 void AdsMaster::ShowBanner(std::string_view i_key) {
   MasterState& s = S();
   if (!s.settingsLoaded || s.instance == nullptr) return;
-  s.instance->StopCoroutine(s.showBannerSoonTask);
-  s.showBannerSoonTask = s.instance->StartCoroutine(ShowBannerSoon(std::string(i_key)));
+  // A new task replaces the running one; its first try is now.
+  s.showBannerSoonKey.reset();
+  const std::string key(i_key);
+  if (TryShowBannerSoon(key)) return;
+  s.showBannerSoonKey = key;
+  s.showBannerSoonNext = engine::Time::realtimeAsDouble() + 1.0;
 }
 
 void AdsMaster::HideBanner() {
   MasterState& s = S();
-  if (s.instance != nullptr) s.instance->StopCoroutine(s.showBannerSoonTask);
-  s.showBannerSoonTask = {};
+  s.showBannerSoonKey.reset();
   if (!s.activedBannerUnit || !s.settingsLoaded) return;
   for (ProviderID id : *MutableProfile(AdType::Banner)) {
     AdProvider* provider = FindProviderById(id);
@@ -506,8 +526,12 @@ bool AdsMaster::IsReadyBanner(std::string_view i_key) {
 
 void AdsMaster::ShowBannerAndForget(std::string_view /*i_key*/, float i_waitIfNoAds, float i_timeToRefresh) {
   MasterState& s = S();
-  if (!s.settingsLoaded || s.instance == nullptr || s.instance->IsRunning(s.globalBannerTask)) return;
-  s.globalBannerTask = s.instance->StartCoroutine(BannerAndForget(i_waitIfNoAds, i_timeToRefresh));
+  if (!s.settingsLoaded || s.instance == nullptr || s.globalBannerTask) return;
+  s.globalBannerTask = true;
+  s.globalBannerStartFrame = engine::Time::frameCount();
+  s.globalBannerNext = 0.0;
+  s.waitIfNoAds = i_waitIfNoAds;
+  s.timeToRefresh = i_timeToRefresh;
 }
 
 const std::optional<BannerAdUnit>& AdsMaster::activedBannerUnit() { return S().activedBannerUnit; }

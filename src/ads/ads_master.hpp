@@ -37,6 +37,7 @@ using RewardedCallBack = std::function<void(bool i_isCompleted)>;
 // tasks and hears the application's pause and resume.
 class AdsMasterBehaviour : public engine::Behaviour {
  public:
+  void Update() override;
   void OnApplicationPause(bool i_paused) override;
   void OnDestroy() override;
 };

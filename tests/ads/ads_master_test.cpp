@@ -357,6 +357,24 @@ TEST_F(AdsMasterTest, OneBannerAtATimeAndHidingRequestsAReplacement) {
   EXPECT_TRUE(Net::Showing().empty());
 }
 
+TEST_F(AdsMasterTest, BannerAndForgetWaitsForOneAndRefreshesIt) {
+  settings().config.admob.banners.push_back(Unit<qor::ad::AdmobBannerUnit>("", "banner-2"));
+  Start();
+  AdsMaster::ShowBannerAndForget("ignored", 2.f, 30.f);
+  AdsMaster::ShowBannerAndForget("", 0.f, 0.f);  // already running: no second task
+  Run(1.f);
+  EXPECT_FALSE(AdsMaster::activedBannerUnit().has_value());  // nothing ready at the first look
+  Run(1.5f);
+  ASSERT_TRUE(AdsMaster::activedBannerUnit().has_value());
+  const int loads = Net::LoadCount(0, Net::FORMAT::BANNER);
+  Run(31.f);  // the second unit is ready: the shown one is hidden (and asked for again)
+  EXPECT_EQ(Net::LoadCount(0, Net::FORMAT::BANNER), loads + 2);
+  ASSERT_TRUE(AdsMaster::activedBannerUnit().has_value());
+  Step();
+  ASSERT_EQ(Net::Showing().size(), 1u);
+  EXPECT_EQ(Net::Showing()[0].unitId, "banner-2");
+}
+
 TEST_F(AdsMasterTest, TestLabelFollowsTheDebugSwitches) {
   EXPECT_FALSE(AdsMaster::ShowsTestLabel());
   settings().admobDebug = true;
