@@ -1,6 +1,9 @@
 #include "ads/ad_config.hpp"
 
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 namespace qor::ad {
 
@@ -12,11 +15,51 @@ using nlohmann::json;
 template <class T>
 void Read(const json& i_json, const char* i_name, T& o_value);
 
+// A whole number that fits 32 bits; anything else is refused rather than wrapped.
+std::int32_t ToInt32(const json& i_json) {
+  if (i_json.is_number_unsigned()) {
+    const auto value = i_json.get<std::uint64_t>();
+    if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
+      throw std::invalid_argument("number out of range");
+    }
+    return static_cast<std::int32_t>(value);
+  }
+  if (i_json.is_number_integer()) {
+    const auto value = i_json.get<std::int64_t>();
+    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) {
+      throw std::invalid_argument("number out of range");
+    }
+    return static_cast<std::int32_t>(value);
+  }
+  throw std::invalid_argument("expected a whole number");
+}
+
+// A finite number that fits a float.
+float ToFloat(const json& i_json) {
+  if (!i_json.is_number()) throw std::invalid_argument("expected a number");
+  const auto value = i_json.get<double>();
+  if (!std::isfinite(value) || std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max())) {
+    throw std::invalid_argument("number out of range");
+  }
+  return static_cast<float>(value);
+}
+
+double ToDouble(const json& i_json) {
+  if (!i_json.is_number()) throw std::invalid_argument("expected a number");
+  const auto value = i_json.get<double>();
+  if (!std::isfinite(value)) throw std::invalid_argument("number out of range");
+  return value;
+}
+
 template <class E>
 void ReadEnum(const json& i_json, const char* i_name, E& o_value) {
   auto it = i_json.find(i_name);
   if (it == i_json.end()) return;
-  o_value = static_cast<E>(it->get<std::int32_t>());
+  try {
+    o_value = static_cast<E>(ToInt32(*it));
+  } catch (const std::exception& e) {
+    throw std::invalid_argument(std::string(i_name) + ": " + e.what());
+  }
 }
 
 void FromJson(const json& i_json, BaseAdUnit& o_unit) {
@@ -53,7 +96,7 @@ void FromJson(const json& i_json, FbAd& o_value) {
   Read(i_json, "rewardeds", o_value.rewardeds);
   Read(i_json, "nativeAds", o_value.nativeAds);
 }
-void FromJson(const json& i_json, ProviderID& o_value) { o_value = static_cast<ProviderID>(i_json.get<std::int32_t>()); }
+void FromJson(const json& i_json, ProviderID& o_value) { o_value = static_cast<ProviderID>(ToInt32(i_json)); }
 void FromJson(const json& i_json, Profile& o_value) {
   Read(i_json, "interstitial", o_value.interstitial);
   Read(i_json, "rewarded", o_value.rewarded);
@@ -128,12 +171,18 @@ void Read(const json& i_json, const char* i_name, T& o_value) {
       // Strictly typed: a number where text belongs (or text where a number does) fails.
       if constexpr (std::is_same_v<T, std::string>) {
         if (!it->is_string()) throw std::invalid_argument("expected text");
+        o_value = it->get<T>();
       } else if constexpr (std::is_same_v<T, bool>) {
         if (!it->is_boolean()) throw std::invalid_argument("expected true or false");
+        o_value = it->get<T>();
+      } else if constexpr (std::is_same_v<T, std::int32_t>) {
+        o_value = ToInt32(*it);
+      } else if constexpr (std::is_same_v<T, float>) {
+        o_value = ToFloat(*it);
       } else {
-        if (!it->is_number()) throw std::invalid_argument("expected a number");
+        static_assert(std::is_same_v<T, double>, "a field type the reader does not know");
+        o_value = ToDouble(*it);
       }
-      o_value = it->get<T>();
     } else if constexpr (requires { o_value.begin(); }) {
       FromJson(*it, o_value);
     } else {

@@ -62,6 +62,12 @@ TEST(AdConfigTest, UnusableDocumentsAreRefusedWithAReason) {
       "{\"version\": 8, \"interLimit\": {\"enableSkip\": 1}}",
       "{\"version\": 8, \"admob\": {\"banners\": [{\"key\": 5}]}}",
       "{\"version\": 8,",
+      "{\"version\": 111111111111111111111111111111113}",
+      "{\"version\": 8.5}",
+      "{\"requestTimeOut\": 1e300}",
+      "{\"interLimit\": {\"skipStep\": -3000000000}}",
+      "{\"bannerProfileMode\": 4294967296}",
+      "{\"androidProfile\": {\"rewarded\": [1e20]}}",
   };
   for (const char* text : cases) {
     SCOPED_TRACE(text);
