@@ -19,6 +19,7 @@
 #include "scenes/screens_setup.hpp"
 #include "scenes/settings_setup.hpp"
 #include "ui/ui_game.hpp"
+#include "ui/ui_panel_away.hpp"
 #include "ui/ui_panel_damage.hpp"
 #include "ui/ui_panel_rebirth.hpp"
 #include "ui/ui_panel_start.hpp"
@@ -45,6 +46,8 @@ void GameSetup::RegisterAll() {
   PanelsSetup::Register();
   SettingsSetup::Register();
   InstallAds();
+  // Gold for the time away comes with a panel that says what else the time gave.
+  UIPanelAway::Install();
   // An insect's reward floats on the battle screen's damage panel, in gold.
   GemBoxManager::SetTextHandler([](const std::string& i_msg, engine::Vec3, int i_fontSize) {
     if (UIPanelDamage* panel = UIPanelDamage::Instance()) {
