@@ -31,6 +31,14 @@ std::string_view ToString(ShowAdResult i_value);
 std::string_view ToString(Action i_value);
 std::string_view ToString(BannerPosition i_value);
 std::string_view ToString(BannerSize i_value);
+// The member of that exact name; false (o_value kept) for any other text.
+bool Parse(std::string_view i_name, AdType& o_value);
+bool Parse(std::string_view i_name, ProviderID& o_value);
+bool Parse(std::string_view i_name, ProfileMode& o_value);
+bool Parse(std::string_view i_name, ShowAdResult& o_value);
+bool Parse(std::string_view i_name, Action& o_value);
+bool Parse(std::string_view i_name, BannerPosition& o_value);
+bool Parse(std::string_view i_name, BannerSize& o_value);
 
 struct ProvidersConfig {
   // The fixed table of which network serves which kind; false for values outside it.

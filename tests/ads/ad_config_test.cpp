@@ -112,6 +112,11 @@ TEST(ProvidersConfigTest, WhichProviderServesWhichKind) {
   EXPECT_FALSE(ProvidersConfig::IsSupport(static_cast<ProviderID>(5), AdType::Banner));
   EXPECT_EQ(ToString(ShowAdResult::SkipByOther), "SkipByOther");
   EXPECT_EQ(ToString(static_cast<ShowAdResult>(9)), "9");
+  BannerPosition position = BannerPosition::Bottom;
+  EXPECT_TRUE(Parse("TopRight", position));
+  EXPECT_EQ(position, BannerPosition::TopRight);
+  EXPECT_FALSE(Parse("topright", position));
+  EXPECT_EQ(position, BannerPosition::TopRight);
 }
 
 class ShippedSettingTest : public rbtest::WorldFixture {};
