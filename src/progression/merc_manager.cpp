@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "battle/rock_manager.hpp"
+#include "progression/battle_port.hpp"
 #include "engine/localization.hpp"
 #include "engine/save_store.hpp"
 #include "engine/time.hpp"
@@ -117,9 +117,9 @@ double MercManager::UpdateDps() {
   return _dps;
 }
 
-void MercManager::Process(RockManager* i_rockManager) { Process(i_rockManager, engine::Time::deltaTime()); }
+void MercManager::Process(MercTarget* i_rockManager) { Process(i_rockManager, engine::Time::deltaTime()); }
 
-void MercManager::Process(RockManager* i_rockManager, float i_deltaTime) {
+void MercManager::Process(MercTarget* i_rockManager, float i_deltaTime) {
   if (_dicMerc.empty()) return;
   _time += i_deltaTime;
   if (!(_time > kStrikeInterval)) return;

@@ -14,6 +14,7 @@
 #include "progression/progression_startup.hpp"
 #include "scenes/game_scene.hpp"
 #include "scenes/panels_setup.hpp"
+#include "scenes/rule_links.hpp"
 #include "scenes/screens_setup.hpp"
 #include "scenes/settings_setup.hpp"
 #include "ui/ui_panel_damage.hpp"
@@ -33,6 +34,7 @@ void GameSetup::RegisterCore() {
   GameScene::Register();
   UIPopupManager::RegisterPrefabs();
   SoundObject::RegisterPrefab();
+  RuleLinks::Install();
 }
 
 void GameSetup::RegisterAll() {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "battle/battle_links.hpp"
-#include "battle/char_core.hpp"
+#include "progression/char_core.hpp"
 #include "engine/prefs_store.hpp"
 #include "engine/random.hpp"
 #include "player/save_manager.hpp"

@@ -1,0 +1,102 @@
+#!/usr/bin/env python3
+"""Fails on any #include that points up or sideways in the layer order.
+
+Each folder of src/ is one layer; a file may include its own folder and the folders
+below it. Test folders (tests/<layer>/) follow the layer they test; tests/support is
+shared by all tests and may use any layer up to scenes (the whole-game fixtures).
+
+Usage: check_layers.py [ROOT]   (ROOT defaults to the source tree holding this script)
+Prints one line per violation, "file:line: message", and exits 1 if there is any.
+"""
+import os
+import re
+import sys
+
+# From the bottom up. A folder may include itself and anything before it in this list.
+ORDER = ["engine", "services", "ads", "data", "audio", "player", "progression",
+         "battle", "ui", "look", "scenes", "sdl", "app"]
+RANK = {name: i for i, name in enumerate(ORDER)}
+
+# Test folders that are not a layer of their own: what they may reach.
+TEST_EXTRA = {"support": "scenes"}
+# Tests of a layer may also build the whole game through the scene setup (GameSetup),
+# since a rule's behaviour is often only visible in the running battle scene.
+TEST_ALSO = {"scenes"}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+SOURCE_EXT = (".cpp", ".hpp", ".h", ".cc", ".inl")
+
+
+def included_layer(target):
+    first = target.split("/", 1)[0]
+    return first if "/" in target and first in RANK else None
+
+
+def check_file(path, rel, own, allowed_top, also, problems):
+    with open(path, encoding="utf-8", errors="replace") as f:
+        for lineno, line in enumerate(f, 1):
+            m = INCLUDE.match(line)
+            if not m:
+                continue
+            target = m.group(1)
+            layer = included_layer(target)
+            if layer is None or layer == own or layer in also:
+                continue
+            if RANK[layer] > RANK[allowed_top]:
+                problems.append(f'{rel}:{lineno}: "{target}" is in {layer}/, above '
+                                f'{own}/ (a folder includes only itself and folders below it)')
+            elif own in RANK and RANK[layer] == RANK[own]:
+                pass
+
+
+def walk(root, sub, handler):
+    base = os.path.join(root, sub)
+    if not os.path.isdir(base):
+        return
+    for folder in sorted(os.listdir(base)):
+        fpath = os.path.join(base, folder)
+        if not os.path.isdir(fpath):
+            continue
+        for dirpath, _, files in os.walk(fpath):
+            for name in sorted(files):
+                if name.endswith(SOURCE_EXT):
+                    full = os.path.join(dirpath, name)
+                    handler(folder, full, os.path.relpath(full, root))
+
+
+def check(root):
+    problems = []
+
+    def src(folder, full, rel):
+        if folder not in RANK:
+            problems.append(f"{rel}:1: folder src/{folder}/ has no place in the layer order")
+            return
+        check_file(full, rel, folder, folder, set(), problems)
+
+    def test(folder, full, rel):
+        if folder in TEST_EXTRA:
+            check_file(full, rel, folder, TEST_EXTRA[folder], set(), problems)
+        elif folder in RANK:
+            check_file(full, rel, folder, folder, TEST_ALSO, problems)
+        else:
+            problems.append(f"{rel}:1: test folder tests/{folder}/ names no layer")
+
+    walk(root, "src", src)
+    walk(root, "tests", test)
+    return problems
+
+
+def main(argv):
+    root = argv[1] if len(argv) > 1 else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    problems = check(root)
+    for p in problems:
+        print(p)
+    if problems:
+        print(f"{len(problems)} include(s) against the layer order "
+              f"({' < '.join(ORDER)})", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
