@@ -6,11 +6,13 @@ below it. Test folders (tests/<layer>/) follow the layer they test; tests/suppor
 shared by all tests and may use any layer up to scenes (the whole-game fixtures).
 
 Usage: check_layers.py [ROOT]   (ROOT defaults to the source tree holding this script)
+       check_layers.py --self-test (plants upward includes in a temporary tree)
 Prints one line per violation, "file:line: message", and exits 1 if there is any.
 """
 import os
 import re
 import sys
+import tempfile
 
 # From the bottom up. A folder may include itself and anything before it in this list.
 ORDER = ["engine", "services", "ads", "data", "audio", "player", "progression",
@@ -45,8 +47,6 @@ def check_file(path, rel, own, allowed_top, also, problems):
             if RANK[layer] > RANK[allowed_top]:
                 problems.append(f'{rel}:{lineno}: "{target}" is in {layer}/, above '
                                 f'{own}/ (a folder includes only itself and folders below it)')
-            elif own in RANK and RANK[layer] == RANK[own]:
-                pass
 
 
 def walk(root, sub, handler):
@@ -86,7 +86,43 @@ def check(root):
     return problems
 
 
+def self_test():
+    """The check on a small tree with two planted upward includes and legal ones around them."""
+    files = {
+        "src/engine/clock.hpp": '#pragma once\n#include <vector>\n#include "engine/log.hpp"\n',
+        "src/player/user.cpp": '#include "player/user.hpp"\n#include "data/util.hpp"\n'
+                               '  #  include "battle/game_manager.hpp"\n',
+        "src/battle/rock.cpp": '#include "progression/merc.hpp"\n#include "audio/sound_id.hpp"\n',
+        "tests/progression/merc_test.cpp": '#include "scenes/game_setup.hpp"\n#include "player_fixture.hpp"\n',
+        "tests/data/util_test.cpp": '#include "data/util.hpp"\n\n#include "ui/ui_panel_alert.hpp"\n',
+        "tests/support/world.cpp": '#include "scenes/game_setup.hpp"\n',
+    }
+    expected = [
+        ("src/player/user.cpp:3:", '"battle/game_manager.hpp" is in battle/, above player/'),
+        ("tests/data/util_test.cpp:3:", '"ui/ui_panel_alert.hpp" is in ui/, above data/'),
+    ]
+    with tempfile.TemporaryDirectory() as root:
+        for rel, text in files.items():
+            path = os.path.join(root, rel)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+        problems = sorted(check(root))
+        clean_root = os.path.join(root, "clean")
+        os.makedirs(os.path.join(clean_root, "src", "engine"))
+        clean = check(clean_root)
+    ok = len(problems) == len(expected) and all(
+        p.startswith(where) and what in p for p, (where, what) in zip(problems, expected)) and not clean
+    if not ok:
+        print("self-test failed; found:", *problems, sep="\n  ")
+        return 1
+    print("self-test: both planted upward includes found, the legal ones accepted")
+    return 0
+
+
 def main(argv):
+    if len(argv) > 1 and argv[1] == "--self-test":
+        return self_test()
     root = argv[1] if len(argv) > 1 else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     problems = check(root)
     for p in problems:
