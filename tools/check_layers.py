@@ -7,10 +7,12 @@ shared by all tests and may use any layer up to scenes (the whole-game fixtures)
 
 Usage: check_layers.py [ROOT]   (ROOT defaults to the source tree holding this script)
        check_layers.py --self-test (plants upward includes in a temporary tree)
+       check_layers.py --libs BUILD_DIR (no library refers to a symbol only a higher one defines)
 Prints one line per violation, "file:line: message", and exits 1 if there is any.
 """
 import os
 import re
+import subprocess
 import sys
 import tempfile
 
@@ -120,9 +122,50 @@ def self_test():
     return 0
 
 
+def nm_symbols(archive, *flags):
+    out = subprocess.run(["nm", "-g", *flags, archive], capture_output=True, text=True, check=True).stdout
+    return out.splitlines()
+
+
+def check_libraries(build_dir):
+    """An include can be dodged by a forward declaration; a symbol reference cannot. The
+    linker may still resolve an upward reference when the higher object happens to be loaded
+    already, so look at the archives themselves."""
+    defined, undefined = {}, {}
+    for name in ORDER:
+        archive = os.path.join(build_dir, f"librb_{name}.a")
+        if not os.path.exists(archive):
+            continue
+        defined[name] = {line.split()[2] for line in nm_symbols(archive, "--defined-only")
+                         if len(line.split()) == 3}
+        undefined[name] = {line.split()[1] for line in nm_symbols(archive, "-u")
+                           if line.split() and line.split()[0] == "U"}
+    if not defined:
+        print(f"no game libraries in {build_dir}")
+        return 1
+    problems = []
+    below = set()
+    for i, name in enumerate(ORDER):
+        if name not in defined:
+            continue
+        below |= defined[name]
+        missing = undefined[name] - below
+        for higher in ORDER[i + 1:]:
+            for symbol in sorted(missing & defined.get(higher, set())):
+                problems.append(f"librb_{name}.a uses {symbol}, defined only in librb_{higher}.a")
+    if problems:
+        demangled = subprocess.run(["c++filt"], input="\n".join(problems) + "\n", capture_output=True,
+                                   text=True).stdout
+        print(demangled, end="")
+        return 1
+    return 0
+
+
 def main(argv):
     if len(argv) > 1 and argv[1] == "--self-test":
         return self_test()
+    if len(argv) > 2 and argv[1] == "--libs":
+        return check_libraries(argv[2])
     root = argv[1] if len(argv) > 1 else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     problems = check(root)
     for p in problems:
