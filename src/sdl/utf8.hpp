@@ -9,7 +9,7 @@ namespace rb::sdl::utf8 {
 inline char32_t Next(std::string_view i_text, std::size_t& io_index) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(i_text[i]); };
   const unsigned char lead = byte(io_index);
-  int extra = 0;
+  std::size_t extra = 0;
   char32_t cp = 0;
   if (lead < 0x80) {
     ++io_index;
@@ -31,7 +31,7 @@ inline char32_t Next(std::string_view i_text, std::size_t& io_index) {
     ++io_index;
     return lead;
   }
-  for (int k = 1; k <= extra; ++k) {
+  for (std::size_t k = 1; k <= extra; ++k) {
     const unsigned char c = byte(io_index + k);
     if ((c & 0xC0) != 0x80) {
       ++io_index;
