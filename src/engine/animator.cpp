@@ -504,9 +504,13 @@ void Animator::Update() {
 
 // --- inverse kinematics -----------------------------------------------------------------
 
-void Animator::SetIKPosition(AvatarIKGoal i_goal, Vec3 i_position) { _ik[static_cast<std::size_t>(i_goal)].position = i_position; }
+void Animator::SetIKPosition(AvatarIKGoal i_goal, Vec3 i_position) {
+  _ik[static_cast<std::size_t>(i_goal)].position = i_position;
+}
 
-void Animator::SetIKRotation(AvatarIKGoal i_goal, Quat i_rotation) { _ik[static_cast<std::size_t>(i_goal)].rotation = i_rotation; }
+void Animator::SetIKRotation(AvatarIKGoal i_goal, Quat i_rotation) {
+  _ik[static_cast<std::size_t>(i_goal)].rotation = i_rotation;
+}
 
 void Animator::SetIKPositionWeight(AvatarIKGoal i_goal, float i_weight) {
   _ik[static_cast<std::size_t>(i_goal)].positionWeight = Mathf::Clamp01(i_weight);

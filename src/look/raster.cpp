@@ -8,13 +8,16 @@
 namespace rb::look {
 
 Raster::Raster(int i_width, int i_height)
-    : _width(std::max(1, i_width)), _height(std::max(1, i_height)), _pixels(static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height)) {}
+    : _width(std::max(1, i_width)),
+      _height(std::max(1, i_height)),
+      _pixels(static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height)) {}
 
 void Raster::Clear(Rgba i_color) { std::fill(_pixels.begin(), _pixels.end(), i_color); }
 
 Rgba Raster::At(int i_x, int i_y) const {
   if (i_x < 0 || i_y < 0 || i_x >= _width || i_y >= _height) return {};
-  return _pixels[static_cast<std::size_t>(i_y) * static_cast<std::size_t>(_width) + static_cast<std::size_t>(i_x)];
+  return _pixels[static_cast<std::size_t>(i_y) * static_cast<std::size_t>(_width) +
+                 static_cast<std::size_t>(i_x)];
 }
 
 int Raster::CountDifferent(Rgba i_background) const {
@@ -61,7 +64,8 @@ void Raster::FillTriangle(const Vertex& i_a, const Vertex& i_b, const Vertex& i_
       auto mix = [&](std::uint8_t a, std::uint8_t b, std::uint8_t c) { return w0 * a + w1 * b + w2 * c; };
       const float sa = mix(i_a.color.a, i_b.color.a, i_c.color.a) / 255.f;
       if (sa <= 0.f) continue;
-      Rgba& d = _pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) + static_cast<std::size_t>(x)];
+      Rgba& d = _pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) +
+                        static_cast<std::size_t>(x)];
       auto blend = [&](std::uint8_t dst, float src) {
         return static_cast<std::uint8_t>(std::clamp(std::lround(src * sa + dst * (1.f - sa)), 0L, 255L));
       };
@@ -110,7 +114,8 @@ bool Raster::WritePng(const std::string& i_path) const {
   for (int y = 0; y < _height; ++y) {
     raw.push_back(0);
     for (int x = 0; x < _width; ++x) {
-      const Rgba& p = _pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) + static_cast<std::size_t>(x)];
+      const Rgba& p = _pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) +
+                              static_cast<std::size_t>(x)];
       raw.insert(raw.end(), {p.r, p.g, p.b, 255});
     }
   }

@@ -65,7 +65,9 @@ struct Layers {
     for (float cell = start; cell * i_period - shift < right + i_period; cell += 1.f) {
       for (int k = 0; k < i_count; ++k) {
         const int id = static_cast<int>(cell) * 31 + k;
-        const float x = cell * i_period + (static_cast<float>(k) + Hash(id, i_seed)) * i_period / static_cast<float>(i_count) - shift;
+        const float x = cell * i_period +
+                        (static_cast<float>(k) + Hash(id, i_seed)) * i_period / static_cast<float>(i_count) -
+                        shift;
         i_draw(x, Hash(id, i_seed + 7));
       }
     }

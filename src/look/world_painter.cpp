@@ -189,7 +189,8 @@ void WorldPainter::Paint(engine::World& i_world, DrawList& o_list, const Viewpor
   if (const engine::CameraRig* rig = engine::CameraRig::current(); rig != nullptr && rig->liveCamera() != nullptr) {
     camPose = rig->pose();
   }
-  const StageView view = StageView::FromPose(camPose, FocusFor(cams, camPose, mainFighter, mainRock), i_viewport);
+  const StageView view =
+      StageView::FromPose(camPose, FocusFor(cams, camPose, mainFighter, mainRock), i_viewport);
 
   // --- scenery ---------------------------------------------------------------------------
   SceneryLook scenery;
