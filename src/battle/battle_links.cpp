@@ -43,7 +43,7 @@ void BattleLinks::Notify(Call i_call) {
 }
 
 void BattleLinks::PlaySound(SOUND_ID i_id, float i_delay) {
-  Notify({KIND::SOUND, std::string(ToString(i_id)), i_delay});
+  Notify({KIND::SOUND, std::string(ToString(i_id)), static_cast<double>(i_delay)});
   if (SoundManager* sound = SoundManager::Instance()) sound->Play(i_id, false, i_delay);
 }
 
