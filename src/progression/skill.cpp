@@ -130,7 +130,7 @@ void Skill::SetEffect(CharCore& i_core, const SkillEffectTargets& i_targets) {
         break;
       case SKILLEFFTYPE::ADD_DAMAGE_BYMERC:
         // The core's own share counts, not the added stats' one.
-        i_core._mercPowerRate = v;
+        i_core._mercPowerRate = static_cast<double>(v);
         break;
       case SKILLEFFTYPE::NOTCONNECT_GOLD:
         if (i_targets.timeNotConnect) {
