@@ -13,8 +13,6 @@ using engine::Vec3;
 
 namespace {
 
-constexpr float kTau = 2.f * engine::Mathf::PI;
-
 float Hash(int i_x, int i_seed) {
   auto h = static_cast<unsigned>(i_x) * 374761393u + static_cast<unsigned>(i_seed) * 668265263u;
   h = (h ^ (h >> 13)) * 1274126177u;
