@@ -97,8 +97,8 @@ void BattleLinks::ShowAlert(int i_id, const std::string& i_title, const std::str
 namespace {
 BattleLinks::AbsencePayHandler& AbsenceHandler() {
   static BattleLinks::AbsencePayHandler s_handler;
-  static const bool s_reset = engine::StaticResets::Register([] { s_handler = nullptr; });
-  (void)s_reset;
+  static const bool s_resetAbsence = engine::StaticResets::Register([] { s_handler = nullptr; });
+  (void)s_resetAbsence;
   return s_handler;
 }
 }  // namespace
