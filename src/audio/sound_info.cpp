@@ -19,9 +19,23 @@ void SoundInfo::Columns(engine::ColumnMap<SoundInfo>& o_map) {
 
 bool SoundInfo::ReadTable(std::map<int, std::shared_ptr<SoundInfo>>& o_infos) {
   std::optional<engine::Table> table = engine::Table::FromResource(kTablePath);
-  if (!table || table->RowCount() < 1) return false;
-  o_infos.clear();
+  if (!table) return false;
+  std::map<int, std::shared_ptr<SoundInfo>> infos;
+  // A broken row ends the load; the sounds read before it stay.
+  auto fail = [&](int i_row, const std::string& i_reason) {
+    engine::LogError("SoundInfo : " + table->Where(i_row) + ": " + i_reason + "; " + std::to_string(infos.size()) +
+                     " sounds kept, the rest not loaded");
+    o_infos = std::move(infos);
+    return false;
+  };
+  const engine::ColumnMap<SoundInfo>& columns = engine::ColumnMap<SoundInfo>::Of();
+  if (const std::string missing = table->MissingColumn(columns); !missing.empty())
+    return fail(0, "the header has no column " + missing);
   for (int row = 1; row < table->RowCount(); ++row) {
+    if (std::string shape = table->ShapeProblem(row); !shape.empty()) return fail(row, shape);
+    if (std::string cell = table->CellProblemIn(row, columns); !cell.empty()) return fail(row, cell);
+    if (table->GetString(row, "_id").find_first_not_of(" \t") == std::string::npos)
+      return fail(row, "column _id is empty");
     auto info = std::make_shared<SoundInfo>(table->Fill<SoundInfo>(row));
     std::optional<TYPE> type = ParseSoundType(info->_volumeTypeStr);
     if (!type) {
@@ -34,9 +48,15 @@ bool SoundInfo::ReadTable(std::map<int, std::shared_ptr<SoundInfo>>& o_infos) {
       engine::LogError("SoundInfo : unknown sound recipe \"" + info->_resPath + "\" in " + table->Where(row));
       continue;
     }
-    if (!o_infos.emplace(info->_id, info).second)
+    if (!infos.emplace(info->_id, info).second)
       engine::LogError("SoundInfo : id " + std::to_string(info->_id) + " appears twice, " + table->Where(row));
   }
+  if (infos.empty()) {
+    engine::LogError("SoundInfo : table \"" + std::string(kTablePath) + "\" holds no sounds");
+    o_infos.clear();
+    return false;
+  }
+  o_infos = std::move(infos);
   return true;
 }
 

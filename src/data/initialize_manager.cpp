@@ -22,7 +22,10 @@ constexpr std::size_t kStepCount = 6;
 struct State {
   bool isInit = false;
   bool running = false;
+  bool failureShown = false;
+  std::string failure;
   std::array<std::function<void()>, kStepCount> steps;
+  std::function<void(const std::string&)> failureHandler;
 };
 
 State& GetState() {
@@ -77,7 +80,8 @@ bool InitializeManager::IsInit() { return GetState().isInit; }
 void InitializeManager::Init() {
   State& state = GetState();
   // A manager created below may call Init() from its Awake; that call is not a second start.
-  if (state.isInit || state.running) {
+  // Broken data stays broken for the run: no second attempt, no second message.
+  if (state.isInit || state.running || state.failureShown) {
     return;
   }
   state.running = true;
@@ -100,6 +104,13 @@ void InitializeManager::Init() {
     if (CreateKept(kInfoManagerPrefab, InfoTables::kNodeName) == nullptr) {
       return;
     }
+  }
+  if (!state.failure.empty()) {
+    state.failureShown = true;
+    if (state.failureHandler) {
+      state.failureHandler(state.failure);
+    }
+    return;
   }
   if (CreateKept(kSkillManagerPrefab, "SkillManager") == nullptr) {
     return;
@@ -124,10 +135,27 @@ bool InitializeManager::HasStep(INIT_STEP i_step) {
   return index < kStepCount && static_cast<bool>(GetState().steps[index]);
 }
 
+void InitializeManager::ReportBrokenData(std::string_view i_detail) {
+  State& state = GetState();
+  if (!state.failure.empty()) {
+    return;
+  }
+  state.failure = "The game data is broken and the game cannot start: ";
+  state.failure += i_detail.empty() ? std::string_view("a table the game needs loaded no rows") : i_detail;
+}
+
+const std::string& InitializeManager::FailureMessage() { return GetState().failure; }
+
+void InitializeManager::SetFailureHandler(std::function<void(const std::string&)> i_handler) {
+  GetState().failureHandler = std::move(i_handler);
+}
+
 void InitializeManager::ResetForTests() {
   State& state = GetState();
   state.isInit = false;
   state.running = false;
+  state.failureShown = false;
+  state.failure.clear();
 }
 
 }  // namespace rb
