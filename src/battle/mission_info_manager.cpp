@@ -32,9 +32,10 @@ std::optional<MissionInfo> MissionInfoManager::LoadInfo(engine::Table& i_array, 
     return std::nullopt;
   }
   // The rock kinds are loaded first (they sit first on the tables' node); a registry made
-  // on its own has none to check against.
+  // on its own, or beside a rock table that loaded nothing (its own error stops the game),
+  // has none to check against.
   const InfoManager<ObjInfo>* rocks = InfoManager<ObjInfo>::Instance();
-  if (rocks != nullptr && rocks->IsInit()) {
+  if (rocks != nullptr && rocks->IsInit() && rocks->Count() > 0) {
     for (int32_t kind : info->_idEnemy) {
       if (rocks->Get(kind) == nullptr) {
         TableError("column EnemyList: rock kind " + std::to_string(kind) + " is not in " +

@@ -47,7 +47,15 @@ int32_t Saturate(double i_value) {
   return static_cast<int32_t>(i_value);
 }
 
-std::string Quoted(std::string_view i_cell) { return "\"" + std::string(Trim(i_cell)) + "\""; }
+std::string Quoted(std::string_view i_cell) {
+  std::string_view cell = Trim(i_cell);
+  std::string text;
+  text.reserve(cell.size() + 2);
+  text.push_back('"');
+  text.append(cell);
+  text.push_back('"');
+  return text;
+}
 
 std::string IntProblem(std::string_view i_cell) {
   if (ParseIntCell(i_cell)) return {};

@@ -16,6 +16,7 @@
 #include "scenes/panels_setup.hpp"
 #include "scenes/screens_setup.hpp"
 #include "scenes/settings_setup.hpp"
+#include "scenes/startup_failure_screen.hpp"
 #include "ui/ui_panel_damage.hpp"
 #include "ui/ui_panel_rebirth.hpp"
 #include "ui/ui_popup_manager.hpp"
@@ -40,6 +41,7 @@ void GameSetup::RegisterAll() {
   ScreensSetup::Register();
   PanelsSetup::Register();
   SettingsSetup::Register();
+  StartupFailureScreen::Install();
   // No ad network is built into this game yet: the local stand-in serves every rewarded video
   // at once, so the rebirth (which is granted after a video) stays reachable.
   // An insect's reward floats on the battle screen's damage panel, in gold.
