@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/column_map.hpp"
+#include "engine/table_reader.hpp"
 
 namespace rb {
 
@@ -39,6 +40,8 @@ class SoundInfo : public std::enable_shared_from_this<SoundInfo> {
   // error line; o_infos then holds the sounds read before it. False when the table is
   // missing (o_infos untouched), broken or holds no sound.
   static bool ReadTable(std::map<int, std::shared_ptr<SoundInfo>>& o_infos);
+  // The same from a table already read.
+  static bool ReadRows(const engine::Table& i_table, std::map<int, std::shared_ptr<SoundInfo>>& o_infos);
 
   // The first pooled player that is not playing, or null.
   SoundObject* ReusebleObject() const;

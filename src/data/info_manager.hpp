@@ -92,7 +92,14 @@ class InfoManager : public engine::Behaviour {
     if (!text) {
       return Fail(RegistryName() + ".Load : table \"" + std::string(i_resPath) + "\" is missing; no rows loaded");
     }
-    engine::Table table = engine::Table::Parse(*text, std::string(i_resPath));
+    return LoadText(*text, i_resPath);
+  }
+
+  // The same from the table's text; i_name names it in the error lines.
+  bool LoadText(std::string_view i_text, std::string_view i_name) {
+    _dicInfo = Dictionary{};
+    _lastError.clear();
+    engine::Table table = engine::Table::Parse(i_text, std::string(i_name));
     const engine::ColumnMap<T>& columns = engine::ColumnMap<T>::Of();
     if (const std::string missing = table.MissingColumn(columns); !missing.empty()) {
       return FailAt(table, 0, "the header has no column " + missing);
@@ -125,7 +132,7 @@ class InfoManager : public engine::Behaviour {
       _dicInfo.emplace(id, std::move(*info));
     }
     if (_dicInfo.empty()) {
-      return Fail(RegistryName() + ".Load : table \"" + std::string(i_resPath) + "\" holds no rows");
+      return Fail(RegistryName() + ".Load : table \"" + std::string(i_name) + "\" holds no rows");
     }
     return true;
   }
