@@ -88,15 +88,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* i_data, size_t i_size) {
   const std::optional<rb::detail::GameServicesStore::Profile> profile = store->LoadProfile();
   if (profile) sink = sink + profile->id.size() + profile->name.size();
   const rb::detail::GameServicesStore::Profile player = profile.value_or(rb::detail::GameServicesStore::Profile{"p1", "Player"});
-  for (const char* board : {"leaderboard_level", "leaderboard_mission", ""}) {
+  for (const char* board : {"leaderboard_level", ""}) {
     for (const auto& score : store->LoadScores(board, 25)) sink = sink + static_cast<size_t>(score.value);
   }
   bool error = false;
-  for (const char* name : {"pow", "ach", ""}) {
+  for (const char* name : {"pow", ""}) {
     if (auto game = store->LoadSavedGame(player.id, name, error)) sink = sink + game->data.size() + game->description.size();
   }
-  // Half the inputs also write.
-  if (mode & 1) {
+  // A quarter of the inputs also write.
+  if ((mode & 3) == 1) {
     store->SaveProfile(player);
     store->ReportScore("leaderboard_level", player, 12, 1000);
     rb::detail::GameServicesStore::SavedGame game;

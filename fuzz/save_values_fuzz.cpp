@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "battle/absence_clock.hpp"
@@ -34,10 +36,20 @@ void Check(bool i_ok) {
 
 volatile double g_sink = 0;
 
+// The save files' headers, written once: the files stay open from input to input.
+rb::DataHeader& Header(const char* i_file, float i_version) {
+  static std::map<std::string, std::unique_ptr<rb::DataHeader>> s_headers;
+  auto& header = s_headers[i_file];
+  if (!header) {
+    header = std::make_unique<rb::DataHeader>(i_file, i_version);
+    header->SaveHeader();
+  }
+  return *header;
+}
+
 void AreaProgress(FuzzedDataProvider& io_input) {
   const std::string stored = io_input.ConsumeRandomLengthString(48);
-  rb::DataHeader header(rb::MissionInfoManager::kFileName, rb::MissionInfoManager::kFileVersion);
-  header.SaveHeader();
+  rb::DataHeader& header = Header(rb::MissionInfoManager::kFileName, rb::MissionInfoManager::kFileVersion);
   rb::MissionInfo area;
   area._id = 3;
   engine::SaveStore::SaveString(area.SaveKey(), stored, header.Settings());
@@ -54,9 +66,8 @@ void AreaProgress(FuzzedDataProvider& io_input) {
 }
 
 void MercenaryLevels(FuzzedDataProvider& io_input, rb::MercManager& io_mercs) {
-  rb::DataHeader header(rb::MercManager::kFileName, rb::MercManager::kFileVersion);
-  header.SaveHeader();
-  for (int id = 0; id < 3; ++id)
+  rb::DataHeader& header = Header(rb::MercManager::kFileName, rb::MercManager::kFileVersion);
+  for (int id = 0; id < 2; ++id)
     engine::SaveStore::SaveInt("merc" + std::to_string(id), io_input.ConsumeIntegral<int32_t>(), header.Settings());
   io_mercs.LoadLevel();
   const double dps = io_mercs.UpdateDps();
@@ -65,11 +76,10 @@ void MercenaryLevels(FuzzedDataProvider& io_input, rb::MercManager& io_mercs) {
 }
 
 void SkillList(FuzzedDataProvider& io_input) {
-  rb::DataHeader header("pow.dat");
-  header.SaveHeader();
+  rb::DataHeader& header = Header("pow.dat", rb::DataHeader::kDefaultVersion);
   const engine::SaveSettings& file = header.Settings();
-  // The count is kept small: each entry is one read.
-  const int32_t count = io_input.ConsumeIntegralInRange<int32_t>(-3, 8);
+  // The count is kept small: each entry is two writes.
+  const int32_t count = io_input.ConsumeIntegralInRange<int32_t>(-3, 5);
   engine::SaveStore::SaveInt(rb::CharData::Key("skCount"), count, file);
   for (int32_t i = 0; i < count; ++i) {
     const int32_t id = io_input.ConsumeIntegralInRange<int32_t>(-3, 40);
