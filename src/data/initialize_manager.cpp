@@ -105,6 +105,16 @@ void InitializeManager::Init() {
       return;
     }
   }
+  if (CreateKept(kSkillManagerPrefab, "SkillManager") == nullptr) {
+    return;
+  }
+
+  // Even on broken data the player's records are read as usual, so that nothing running
+  // behind the message can write defaults over them.
+  RunStep(INIT_STEP::USER_DATA_INIT);
+  state.isInit = true;
+  RunStep(INIT_STEP::SOCIAL_MANAGER);
+  RunStep(INIT_STEP::GAME_STARTED);
   if (!state.failure.empty()) {
     state.failureShown = true;
     if (state.failureHandler) {
@@ -112,14 +122,6 @@ void InitializeManager::Init() {
     }
     return;
   }
-  if (CreateKept(kSkillManagerPrefab, "SkillManager") == nullptr) {
-    return;
-  }
-
-  RunStep(INIT_STEP::USER_DATA_INIT);
-  state.isInit = true;
-  RunStep(INIT_STEP::SOCIAL_MANAGER);
-  RunStep(INIT_STEP::GAME_STARTED);
   engine::Log("InitializeManager Init Complete");
 }
 

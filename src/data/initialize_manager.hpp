@@ -20,10 +20,11 @@
 // cannot be created, Init() stops with an error and the run is not marked initialised,
 // so the next call tries again.
 //
-// A table the game cannot play without (the rocks, the areas) that loads no row stops the
-// start-up for good: ReportBrokenData() keeps the first such error, Init() then stops before
-// the skills and the user record, calls the failure handler once (the scenes show the message
-// on screen) and every later Init() does nothing. The headless run exits with the message.
+// A table the game cannot play without (the rocks, the areas) that loads no row makes the
+// run unplayable: ReportBrokenData() keeps the first such error, and Init() still reads the
+// player's records (so nothing can write defaults over them) but then calls the failure
+// handler once instead of logging the completion (the scenes show the message on screen and
+// stop game time). The headless run exits with the message.
 #include <functional>
 #include <string>
 #include <string_view>

@@ -3,6 +3,7 @@
 #include "data/initialize_manager.hpp"
 #include "engine/localization.hpp"
 #include "engine/node.hpp"
+#include "engine/time.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
 #include "ui/ui_widgets.hpp"
@@ -22,6 +23,8 @@ void StartupFailureScreen::Install() {
 
 engine::Node* StartupFailureScreen::Show(const std::string& i_detail) {
   if (engine::Node* shown = engine::World::Find(kNodeName)) return shown;
+  // Nothing plays on behind the message.
+  engine::Time::SetTimeScale(0.f);
   uiw::EnsureEventSystem();
   engine::Node* canvas = uiw::NewCanvas(kNodeName, kSortOrder);
   engine::World::DontDestroyOnLoad(canvas);

@@ -1,7 +1,7 @@
 #pragma once
-// The screen shown when the start-up stops on broken game data (a rock or area table that
+// The screen shown when the start-up finds broken game data (a rock or area table that
 // loaded no row): one message in front of everything, kept across scene changes, taking
-// every tap so that no empty game runs behind it.
+// every tap, with game time stopped so that no empty game runs behind it.
 #include <string>
 
 namespace engine {

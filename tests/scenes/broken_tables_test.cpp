@@ -19,8 +19,11 @@
 #include "engine/log.hpp"
 #include "engine/node.hpp"
 #include "engine/paths.hpp"
+#include "engine/save_store.hpp"
+#include "engine/time.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
+#include "player/user_data.hpp"
 #include "scenes/game_setup.hpp"
 #include "scenes/startup_failure_screen.hpp"
 #include "support/temp_dir.hpp"
@@ -141,7 +144,6 @@ TEST_P(BrokenTables, StopTheirLoadWithOneLine) {
   ASSERT_EQ(lines.size(), 1u) << (lines.empty() ? std::string("no line") : lines.back());
   for (const std::string& fragment : c.fragments) EXPECT_NE(lines[0].find(fragment), std::string::npos) << lines[0];
   EXPECT_EQ(rb::InitializeManager::HasFailed(), c.stopsTheGame) << rb::InitializeManager::FailureMessage();
-  EXPECT_EQ(rb::InitializeManager::IsInit(), !c.stopsTheGame);
   EXPECT_EQ(engine::World::Find(rb::StartupFailureScreen::kNodeName) != nullptr, c.stopsTheGame);
 }
 
@@ -208,10 +210,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 using StartupFailure = BrokenTables;
 
-TEST_F(StartupFailure, TheMessageIsShownOnceAndTheStartIsNotRetried) {
+TEST_F(StartupFailure, TheMessageIsShownOnceOverAStoppedGameAndTheSavesAreKept) {
+  engine::SaveStore::SaveFloat("fileVer", rb::UserData::kFileVersion, rb::UserData::kFileName);
+  engine::SaveStore::SaveDouble("gold", 1234.0, rb::UserData::kFileName);
   Break("MissionInfo.tsv", HeaderOnly());
   StartTables();
   ASSERT_TRUE(rb::InitializeManager::HasFailed());
+  // The records were read, so nothing behind the message writes defaults over them.
+  EXPECT_TRUE(rb::InitializeManager::IsInit());
+  ASSERT_NE(rb::UserData::Instance(), nullptr);
+  EXPECT_EQ(rb::UserData::Instance()->Gold(), 1234.0);
+  EXPECT_EQ(engine::Time::timeScale(), 0.f);
   engine::Node* screen = engine::World::Find(rb::StartupFailureScreen::kNodeName);
   ASSERT_NE(screen, nullptr);
   const std::string shown = screen->GetComponentInChildren<engine::ui::Text>()->text();
@@ -221,7 +230,6 @@ TEST_F(StartupFailure, TheMessageIsShownOnceAndTheStartIsNotRetried) {
   engine::LogCapture log;
   rb::InitializeManager::Init();
   EXPECT_TRUE(log.Lines().empty());
-  EXPECT_FALSE(rb::InitializeManager::IsInit());
 }
 
 TEST_F(StartupFailure, TheShippedTablesStartTheGame) {
