@@ -24,6 +24,7 @@ struct State {
   bool running = false;
   bool failureShown = false;
   std::string failure;
+  std::string failureDetail;
   std::array<std::function<void()>, kStepCount> steps;
   std::function<void(const std::string&)> failureHandler;
 };
@@ -118,7 +119,7 @@ void InitializeManager::Init() {
   if (!state.failure.empty()) {
     state.failureShown = true;
     if (state.failureHandler) {
-      state.failureHandler(state.failure);
+      state.failureHandler(state.failureDetail);
     }
     return;
   }
@@ -142,8 +143,8 @@ void InitializeManager::ReportBrokenData(std::string_view i_detail) {
   if (!state.failure.empty()) {
     return;
   }
-  state.failure = "The game data is broken and the game cannot start: ";
-  state.failure += i_detail.empty() ? std::string_view("a table the game needs loaded no rows") : i_detail;
+  state.failureDetail = i_detail.empty() ? std::string_view("a table the game needs loaded no rows") : i_detail;
+  state.failure = "The game data is broken and the game cannot start: " + state.failureDetail;
 }
 
 const std::string& InitializeManager::FailureMessage() { return GetState().failure; }
@@ -158,6 +159,7 @@ void InitializeManager::ResetForTests() {
   state.running = false;
   state.failureShown = false;
   state.failure.clear();
+  state.failureDetail.clear();
 }
 
 }  // namespace rb

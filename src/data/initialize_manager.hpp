@@ -60,7 +60,7 @@ class InitializeManager {
   // The message for the player and the headless run; empty while the data is sound.
   static const std::string& FailureMessage();
   static bool HasFailed() { return !FailureMessage().empty(); }
-  // Called once with FailureMessage() when Init() stops on broken data.
+  // Called once, with the table's error line, when Init() finds broken data.
   static void SetFailureHandler(std::function<void(const std::string&)> i_handler);
 
   // A fresh run: not initialised. The hooks stay (they are wiring, not run state).
