@@ -11,6 +11,7 @@
 #include "engine/node.hpp"
 #include "engine/prefs_store.hpp"
 #include "engine/time.hpp"
+#include "engine/utf8.hpp"
 #include "engine/world.hpp"
 
 namespace rb {
@@ -87,81 +88,7 @@ std::string_view Trim(std::string_view i_text) {
   return i_text.substr(begin, end - begin + 1);
 }
 
-constexpr char32_t kReplacement = 0xFFFD;
-
-// Calls i_fn with every code point of UTF-8 text. A malformed byte counts as one
-// replacement character, so broken text still has a sensible length.
-template <typename Fn>
-void ForEachCodePoint(std::string_view i_text, Fn&& i_fn) {
-  std::size_t i = 0;
-  while (i < i_text.size()) {
-    const auto lead = static_cast<unsigned char>(i_text[i]);
-    std::size_t extra = 0;
-    char32_t code = 0;
-    if (lead < 0x80) {
-      code = lead;
-    } else if (lead >= 0xC2 && lead < 0xE0) {
-      extra = 1;
-      code = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead < 0xF0) {
-      extra = 2;
-      code = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead < 0xF5) {
-      extra = 3;
-      code = lead & 0x07;
-    } else {
-      i_fn(kReplacement);
-      ++i;
-      continue;
-    }
-    // A cut or broken sequence counts once, up to where it broke.
-    std::size_t taken = 1;
-    while (taken <= extra && i + taken < i_text.size() &&
-           (static_cast<unsigned char>(i_text[i + taken]) & 0xC0) == 0x80) {
-      code = (code << 6) | (static_cast<unsigned char>(i_text[i + taken]) & 0x3F);
-      ++taken;
-    }
-    bool valid = taken == extra + 1;
-    // Overlong three- and four-byte forms and surrogates are not characters either.
-    if (valid && ((extra == 2 && (code < 0x800 || (code >= 0xD800 && code < 0xE000))) ||
-                  (extra == 3 && (code < 0x10000 || code > 0x10FFFF)))) {
-      valid = false;
-    }
-    if (!valid) {
-      i_fn(kReplacement);
-      i += taken;
-      continue;
-    }
-    i_fn(code);
-    i += extra + 1;
-  }
-}
-
-std::size_t EncodeUtf8(char32_t i_code, char (&o_bytes)[4]) {
-  if (i_code < 0x80) {
-    o_bytes[0] = static_cast<char>(i_code);
-    return 1;
-  }
-  if (i_code < 0x800) {
-    o_bytes[0] = static_cast<char>(0xC0 | (i_code >> 6));
-    o_bytes[1] = static_cast<char>(0x80 | (i_code & 0x3F));
-    return 2;
-  }
-  if (i_code < 0x10000) {
-    o_bytes[0] = static_cast<char>(0xE0 | (i_code >> 12));
-    o_bytes[1] = static_cast<char>(0x80 | ((i_code >> 6) & 0x3F));
-    o_bytes[2] = static_cast<char>(0x80 | (i_code & 0x3F));
-    return 3;
-  }
-  if (i_code > 0x10FFFF) {
-    return EncodeUtf8(kReplacement, o_bytes);
-  }
-  o_bytes[0] = static_cast<char>(0xF0 | (i_code >> 18));
-  o_bytes[1] = static_cast<char>(0x80 | ((i_code >> 12) & 0x3F));
-  o_bytes[2] = static_cast<char>(0x80 | ((i_code >> 6) & 0x3F));
-  o_bytes[3] = static_cast<char>(0x80 | (i_code & 0x3F));
-  return 4;
-}
+using engine::utf8::ForEachCodePoint;
 
 std::map<std::string, Util::FontMetrics, std::less<>>& Fonts() {
   static std::map<std::string, Util::FontMetrics, std::less<>> s_fonts;
@@ -267,7 +194,7 @@ double Util::GetSlopeExp(int i_level, double i_slope, double i_exp, double i_add
 
 std::string Util::ReplaceStringToChar(std::string_view input, char32_t target) {
   char encoded[4];
-  const std::size_t length = EncodeUtf8(target, encoded);
+  const std::size_t length = engine::utf8::Encode(target, encoded);
   std::string result;
   ForEachCodePoint(input, [&](char32_t) { result.append(encoded, length); });
   return result;

@@ -5,6 +5,8 @@
 #include <limits>
 #include <string>
 
+#include "engine/enum_names.hpp"
+
 namespace engine {
 namespace {
 
@@ -92,6 +94,16 @@ std::string BoolProblem(std::string_view i_cell) {
 
 }  // namespace
 
+constexpr engine::EnumNames<ColumnType, 4> kColumnTypeNames{{
+    {ColumnType::TEXT, "TEXT"},
+    {ColumnType::INT, "INT"},
+    {ColumnType::FLOAT, "FLOAT"},
+    {ColumnType::BOOL, "BOOL"},
+}};
+static_assert(engine::enums::Unique(kColumnTypeNames));
+
+std::string_view ToString(ColumnType i_type) { return engine::enums::Name(kColumnTypeNames, i_type, "TEXT"); }
+
 std::string CellProblem(std::string_view i_cell, ColumnType i_type, FieldKind i_kind) {
   if (Trim(i_cell).empty()) return {};
   switch (i_type) {
@@ -120,20 +132,8 @@ std::string CellProblem(std::string_view i_cell, ColumnType i_type, FieldKind i_
   return {};
 }
 
-std::string_view ToString(ColumnType i_type) {
-  switch (i_type) {
-    case ColumnType::TEXT: return "TEXT";
-    case ColumnType::INT: return "INT";
-    case ColumnType::FLOAT: return "FLOAT";
-    case ColumnType::BOOL: return "BOOL";
-  }
-  return "TEXT";
-}
-
 std::optional<ColumnType> ParseColumnType(std::string_view i_name) {
-  for (ColumnType t : {ColumnType::TEXT, ColumnType::INT, ColumnType::FLOAT, ColumnType::BOOL})
-    if (ToString(t) == i_name) return t;
-  return std::nullopt;
+  return engine::enums::Parse(kColumnTypeNames, i_name);
 }
 
 std::optional<ColumnType> ParseColumnMarker(std::string_view i_marker) {

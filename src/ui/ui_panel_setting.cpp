@@ -7,6 +7,7 @@
 #include "audio/sound_manager.hpp"
 #include "data/util.hpp"
 #include "engine/device.hpp"
+#include "engine/enum_names.hpp"
 #include "engine/localization.hpp"
 #include "engine/log.hpp"
 #include "engine/node.hpp"
@@ -478,24 +479,19 @@ void UIPanelSetting::OnClickUrlEMail() { UIPopupManager::PlayClickSound(); }
 
 void UIPanelSetting::OnClickShare() { ShowResult(kNotReady); }
 
+constexpr engine::EnumNames<UIPanelSetting::CLOUDMODE, 3> kCloudModeNames{{
+    {UIPanelSetting::CLOUDMODE::NONE, "NONE"},
+    {UIPanelSetting::CLOUDMODE::USERDATA, "USERDATA"},
+    {UIPanelSetting::CLOUDMODE::ACHIEVE, "ACHIEVE"},
+}};
+static_assert(engine::enums::Unique(kCloudModeNames));
+
 std::string_view ToString(UIPanelSetting::CLOUDMODE i_mode) {
-  switch (i_mode) {
-    case UIPanelSetting::CLOUDMODE::NONE: return "NONE";
-    case UIPanelSetting::CLOUDMODE::USERDATA: return "USERDATA";
-    case UIPanelSetting::CLOUDMODE::ACHIEVE: return "ACHIEVE";
-  }
-  return "NONE";
+  return engine::enums::Name(kCloudModeNames, i_mode, "NONE");
 }
 
 bool Parse(std::string_view i_name, UIPanelSetting::CLOUDMODE& o_mode) {
-  for (auto mode : {UIPanelSetting::CLOUDMODE::NONE, UIPanelSetting::CLOUDMODE::USERDATA,
-                    UIPanelSetting::CLOUDMODE::ACHIEVE}) {
-    if (ToString(mode) == i_name) {
-      o_mode = mode;
-      return true;
-    }
-  }
-  return false;
+  return engine::enums::Parse(kCloudModeNames, i_name, o_mode);
 }
 
 }  // namespace rb

@@ -3,19 +3,20 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/enum_names.hpp"
 #include "engine/node.hpp"
 #include "engine/time.hpp"
-#include "engine/ui/enum_table.hpp"
 
 namespace engine::ui {
 
 namespace {
 
-constexpr std::pair<ScrollMovementType, std::string_view> kMovement[] = {
+constexpr auto kMovement = std::to_array<std::pair<ScrollMovementType, std::string_view>>({
     {ScrollMovementType::UNRESTRICTED, "UNRESTRICTED"},
     {ScrollMovementType::ELASTIC, "ELASTIC"},
     {ScrollMovementType::CLAMPED, "CLAMPED"},
-};
+});
+static_assert(engine::enums::Unique(kMovement));
 
 float& Axis(Vec2& v, int i_axis) { return i_axis == 0 ? v.x : v.y; }
 float Axis(const Vec2& v, int i_axis) { return i_axis == 0 ? v.x : v.y; }
@@ -46,8 +47,10 @@ float SmoothDamp(float i_current, float i_target, float& io_velocity, float i_sm
 
 }  // namespace
 
-std::string_view ToString(ScrollMovementType i_type) { return detail::NameOf(kMovement, i_type); }
-bool Parse(std::string_view i_text, ScrollMovementType& o_type) { return detail::ValueOf(kMovement, i_text, o_type); }
+std::string_view ToString(ScrollMovementType i_type) { return engine::enums::Name(kMovement, i_type); }
+bool Parse(std::string_view i_text, ScrollMovementType& o_type) {
+  return engine::enums::Parse(kMovement, i_text, o_type);
+}
 
 Rect ScrollRect::ViewRect() const { return RectOf(viewport != nullptr ? viewport : node()); }
 
