@@ -19,6 +19,7 @@
 #include "scenes/rule_links.hpp"
 #include "scenes/screens_setup.hpp"
 #include "scenes/settings_setup.hpp"
+#include "scenes/startup_failure_screen.hpp"
 #include "ui/ui_game.hpp"
 #include "ui/ui_panel_away.hpp"
 #include "ui/ui_panel_damage.hpp"
@@ -47,6 +48,7 @@ void GameSetup::RegisterAll() {
   ScreensSetup::Register();
   PanelsSetup::Register();
   SettingsSetup::Register();
+  StartupFailureScreen::Install();
   InstallAds();
   // Gold for the time away comes with a panel that says what else the time gave.
   UIPanelAway::Install();
