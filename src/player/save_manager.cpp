@@ -2,6 +2,7 @@
 
 #include "data/util.hpp"
 #include "engine/prefs_store.hpp"
+#include "engine/save_store.hpp"
 #include "engine/time.hpp"
 
 namespace rb {
@@ -46,7 +47,8 @@ void SaveManager::Process() {
   _saveTime += engine::Time::deltaTime();
   if (_saveTime >= kFlushDelay) {
     _isFlushed = false;
-    engine::PlayerPrefs::Save();
+    // Committed with every other change at the end of this frame.
+    engine::SaveStore::RequestSavePoint();
     _saveTime = 0.f;
   }
 }

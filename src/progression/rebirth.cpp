@@ -10,6 +10,7 @@
 #include "data/back_info_manager.hpp"
 #include "data/skill_info_manager.hpp"
 #include "engine/log.hpp"
+#include "engine/save_store.hpp"
 #include "player/user_data.hpp"
 #include "progression/artifact_info_manager.hpp"
 #include "progression/merc_manager.hpp"
@@ -55,6 +56,8 @@ void Rebirth::Apply(double i_coins, GameManager* i_game) {
   }
 
   if (i_game != nullptr) i_game->ClearStone();
+  // Everything the rebirth changed is committed in one save point at the end of the frame.
+  engine::SaveStore::RequestSavePoint();
 }
 
 void Rebirth::ChangeToReviveScene() {
