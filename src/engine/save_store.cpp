@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include "engine/log.hpp"
@@ -382,9 +383,17 @@ SaveNotice Classify(int i_code, int i_errno) {
   if (primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_AUTH ||
       i_errno == EROFS || i_errno == EACCES || i_errno == EPERM)
     return SaveNotice::READ_ONLY;
-  if (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR) {
+  if (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR || primary == SQLITE_ERROR) {
+    // A file that could not be made or grown: look at the folder itself.
+    struct statvfs fs {};
+    if (StorageFaults::GetMode() == StorageFaults::Mode::DISK_FULL ||
+        (::statvfs(DataDir().c_str(), &fs) == 0 &&
+         static_cast<unsigned long long>(fs.f_bavail) * fs.f_bsize < (1ull << 20)))
+      return SaveNotice::DISK_FULL;
     // A journal that cannot be made: most often a folder we may not write to.
-    if (::access(DataDir().c_str(), W_OK) != 0) return SaveNotice::READ_ONLY;
+    if (::access(DataDir().c_str(), W_OK) != 0 ||
+        StorageFaults::GetMode() == StorageFaults::Mode::READ_ONLY)
+      return SaveNotice::READ_ONLY;
   }
   return SaveNotice::FAILING;
 }

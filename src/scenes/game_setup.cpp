@@ -14,6 +14,7 @@
 #include "progression/progression_startup.hpp"
 #include "scenes/game_scene.hpp"
 #include "scenes/panels_setup.hpp"
+#include "scenes/save_notices.hpp"
 #include "scenes/screens_setup.hpp"
 #include "scenes/settings_setup.hpp"
 #include "ui/ui_panel_damage.hpp"
@@ -40,6 +41,7 @@ void GameSetup::RegisterAll() {
   ScreensSetup::Register();
   PanelsSetup::Register();
   SettingsSetup::Register();
+  SaveNotices::Install();
   // No ad network is built into this game yet: the local stand-in serves every rewarded video
   // at once, so the rebirth (which is granted after a video) stays reachable.
   // An insect's reward floats on the battle screen's damage panel, in gold.
