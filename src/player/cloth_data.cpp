@@ -87,7 +87,7 @@ void ClothData::SetParts(PARTTYPE i_type, int32_t i_id) {
 bool ClothData::Load() {
   _header.LoadHeader();
   const engine::SaveSettings& file = _header.Settings();
-  const int32_t count = engine::SaveStore::LoadInt("partsNum", 0, file);
+  const int32_t count = engine::SaveStore::LoadInt("partsNum", 0, 0, kPartsNum, file);
   if (count > 0) {
     AllocPartsID(count);
     for (int32_t i = 0; i < count; ++i) {
@@ -103,7 +103,8 @@ bool ClothData::Load() {
   if (_idParts[0] < 0) _idParts[0] = ClothInfoManager::kDefaultBody;
 
   ClothInfoManager* table = ClothInfoManager::Instance();
-  const int32_t bought = engine::SaveStore::LoadInt("count", 0, file);
+  const int32_t bought = engine::SaveStore::LoadInt(
+      "count", 0, 0, table != nullptr ? table->Count() : kMaxBoughtCount, file);
   for (int32_t i = 0; i < bought; ++i) {
     const int32_t id = engine::SaveStore::LoadInt(Key("info_", i), -1, file);
     if (table == nullptr) continue;

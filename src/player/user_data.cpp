@@ -1,5 +1,7 @@
 #include "player/user_data.hpp"
 
+#include <limits>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -223,15 +225,18 @@ void UserData::AdoptOldFile(float i_storedVersion) {
 bool UserData::LoadES() {
   _headerSetting.LoadHeader();
   const engine::SaveSettings& file = _headerSetting.Settings();
-  _gold = engine::SaveStore::LoadDouble("gold", 0.0, file);
-  _crystal = engine::SaveStore::LoadDouble("crystal", 0.0, file);
-  _rebirthCoin = engine::SaveStore::LoadDouble("rebirthCoin", 0.0, file);
-  _coolTimeReward = engine::SaveStore::LoadFloat("rewardCoolTime", 0.f, file);
-  _valueBGM = engine::SaveStore::LoadFloat("valueBGM", 100.f, file);
-  _valueSFX = engine::SaveStore::LoadFloat("valueSFX", 100.f, file);
-  _valueVCE = engine::SaveStore::LoadFloat("valueVCE", 100.f, file);
-  _valueFragment = static_cast<FRAGMENT>(engine::SaveStore::LoadInt("valueFrag", 3, file));
-  _targetFrameRate = engine::SaveStore::LoadInt("targetFrameRate", 60, file);
+  // Every value checked: a NaN or endless amount would pass every price check.
+  constexpr double kMost = std::numeric_limits<double>::max();
+  _gold = engine::SaveStore::LoadDouble("gold", 0.0, 0.0, kMost, file);
+  _crystal = engine::SaveStore::LoadDouble("crystal", 0.0, 0.0, kMost, file);
+  _rebirthCoin = engine::SaveStore::LoadDouble("rebirthCoin", 0.0, 0.0, kMost, file);
+  _coolTimeReward = engine::SaveStore::LoadFloat("rewardCoolTime", 0.f, 0.f, kMaxRewardCoolTime, file);
+  _valueBGM = engine::SaveStore::LoadFloat("valueBGM", 100.f, 0.f, 100.f, file);
+  _valueSFX = engine::SaveStore::LoadFloat("valueSFX", 100.f, 0.f, 100.f, file);
+  _valueVCE = engine::SaveStore::LoadFloat("valueVCE", 100.f, 0.f, 100.f, file);
+  _valueFragment = static_cast<FRAGMENT>(engine::SaveStore::LoadInt(
+      "valueFrag", 3, static_cast<int32_t>(FRAGMENT::NONE), static_cast<int32_t>(FRAGMENT::HIGH), file));
+  _targetFrameRate = engine::SaveStore::LoadInt("targetFrameRate", 60, 1, kMaxFrameRate, file);
   engine::Device::SetTargetFrameRate(_targetFrameRate);
   engine::Device::SetVSyncCount(_targetFrameRate > 59 ? 1 : 0);
   engine::Log("UserData : LoadES 2");
@@ -294,8 +299,9 @@ bool UserData::LoadBuff() {
   _headerBuff.LoadHeader();
   for (int i = 0; i < 3; ++i) {
     engine::Log("buf Load" + std::to_string(i));
+    // A slot may end a little below 0 when it ran out; it never holds more than the cap.
     _listBuffData[static_cast<std::size_t>(i)]._time =
-        engine::SaveStore::LoadFloat(BuffKey(i), 0.f, _headerBuff.Settings());
+        engine::SaveStore::LoadFloat(BuffKey(i), 0.f, -60.f, kMaxBuffTime, _headerBuff.Settings());
   }
   return true;
 }

@@ -1,5 +1,8 @@
 #include "progression/merc_manager.hpp"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "battle/rock_manager.hpp"
@@ -70,8 +73,9 @@ void MercManager::CreateAll() {
 void MercManager::LoadLevel() {
   const bool fromFile = _header.LoadHeader();
   for (Merc* merc : _order) {
-    const int level = fromFile ? engine::SaveStore::LoadInt(SaveKey(merc->ID()), -1, _header.Settings())
-                               : SaveManager::Instance().GetInt(OldPrefKey(merc->ID()), -1);
+    const int level = fromFile ? engine::SaveStore::LoadInt(SaveKey(merc->ID()), -1, -1, kMaxSavedLevel,
+                                                            _header.Settings())
+                               : SaveManager::Instance().GetInt(OldPrefKey(merc->ID()), -1, -1, kMaxSavedLevel);
     // Dirty either way, so the next save moves older saves into the file.
     merc->SetLevel(level);
   }
@@ -105,11 +109,15 @@ double MercManager::UpdateDps() {
   _dps = 0.0;
   _totalLevel = 0;
   _totalCount = 0;
+  // Summed wide and clamped: levels are checked on load, but a sum of many must not wrap.
+  int64_t total = 0;
   for (Merc* merc : _order) {
     _dps += merc->Process();
-    _totalLevel += merc->Level() + 1;
+    total += static_cast<int64_t>(merc->Level()) + 1;
     if (merc->Level() >= 0) ++_totalCount;
   }
+  _totalLevel = static_cast<int32_t>(std::clamp<int64_t>(total, std::numeric_limits<int32_t>::min(),
+                                                          std::numeric_limits<int32_t>::max()));
   if (PlayData* play = PlayData::Instance()) {
     play->SetTotalMercCount(_totalCount);
     play->SetTotalMercLevel(_totalLevel);

@@ -1,6 +1,7 @@
 #include "progression/skill.hpp"
 
 #include <cmath>
+#include <limits>
 
 #include "battle/char_core.hpp"
 #include "battle/game_manager.hpp"
@@ -8,6 +9,7 @@
 #include "engine/prefs_store.hpp"
 #include "engine/time.hpp"
 #include "player/buf.hpp"
+#include "player/save_manager.hpp"
 
 namespace rb {
 
@@ -192,7 +194,7 @@ std::string Skill::CoolTimeKey() const { return "skcooltime_" + std::to_string(_
 
 void Skill::Load() {
   if (_level < 0 || _info->_type != SKILLTYPE::ACTIVE) return;
-  _coolTime = engine::PlayerPrefs::GetFloat(CoolTimeKey(), 0.f);
+  _coolTime = SaveManager::Instance().GetFloat(CoolTimeKey(), 0.f, 0.f, std::numeric_limits<float>::max());
 }
 
 void Skill::Save() {

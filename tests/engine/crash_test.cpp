@@ -96,8 +96,8 @@ TEST_F(CrashTest, KilledWriterNeverLeavesAHalfWrittenValue) {
 
   for (int kill = 0; kill < kKills; ++kill) {
     SCOPED_TRACE("kill " + std::to_string(kill));
-    SaveStore::CloseAll();
-    PlayerPrefs::Close();
+    // Only read what the child left; the child alone writes, as the game would.
+    SaveStore::Discard();
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     pid_t pid = fork();
