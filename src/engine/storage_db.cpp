@@ -530,16 +530,51 @@ bool StorageDb::Exec(const char* i_sql, std::string* o_error) {
 
 std::string StorageDb::LastError() const { return sqlite3_errmsg(_db); }
 
-bool StorageDb::CreateBackup(std::string_view i_label) {
+bool StorageDb::CreateBackup(std::string_view i_label) { return BackUp(_db, _path, i_label); }
+
+bool StorageDb::CopyInto(sqlite3* i_source, const fs::path& i_target, std::string& o_error) {
+  fs::path temp = WithSuffix(i_target, ".restore");
+  RemoveFiles(temp);
+  sqlite3* dest = nullptr;
+  int rc = sqlite3_open_v2(temp.c_str(), &dest,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                           StorageFaults::VfsName());
+  if (rc == SQLITE_OK) {
+    ExecCode(dest, "PRAGMA synchronous=FULL", nullptr);
+    sqlite3_backup* copy = sqlite3_backup_init(dest, "main", i_source, "main");
+    if (copy) {
+      rc = sqlite3_backup_step(copy, -1);
+      sqlite3_backup_finish(copy);
+    } else {
+      rc = sqlite3_errcode(dest);
+    }
+    if (rc == SQLITE_DONE) ExecCode(dest, "PRAGMA journal_mode=DELETE", nullptr);
+  }
+  o_error = dest ? sqlite3_errmsg(dest) : sqlite3_errstr(rc);
+  sqlite3_close_v2(dest);
+  if (rc == SQLITE_DONE) {
+    std::error_code ec;
+    fs::rename(temp, i_target, ec);
+    if (!ec) {
+      SyncDir(i_target.parent_path());
+      return true;
+    }
+    o_error = ec.message();
+  }
+  RemoveFiles(temp);
+  return false;
+}
+
+bool StorageDb::BackUp(sqlite3* i_db, const fs::path& i_path, std::string_view i_label) {
   // Written under a temporary name first, so a crash never costs the newest good backup.
-  fs::path fresh = WithSuffix(_path, ".bak-new");
+  fs::path fresh = WithSuffix(i_path, ".bak-new");
   RemoveFiles(fresh);
   sqlite3* dest = nullptr;
   int rc = sqlite3_open_v2(fresh.c_str(), &dest,
                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
                            StorageFaults::VfsName());
   if (rc == SQLITE_OK) {
-    sqlite3_backup* copy = sqlite3_backup_init(dest, "main", _db, "main");
+    sqlite3_backup* copy = sqlite3_backup_init(dest, "main", i_db, "main");
     if (copy) {
       rc = sqlite3_backup_step(copy, -1);
       sqlite3_backup_finish(copy);
@@ -553,18 +588,18 @@ bool StorageDb::CreateBackup(std::string_view i_label) {
   sqlite3_close_v2(dest);
   if (rc != SQLITE_DONE) {
     RemoveFiles(fresh);
-    LogWarning(std::string(i_label) + " : could not back up " + Quote(_path) + " (" + error +
+    LogWarning(std::string(i_label) + " : could not back up " + Quote(i_path) + " (" + error +
                ")");
     return false;
   }
   std::error_code ec;
   for (int i = SaveStore::kBackupCount; i > 1; --i) {
-    fs::path older = BackupPath(_path, i - 1);
-    if (Exists(older)) fs::rename(older, BackupPath(_path, i), ec);
+    fs::path older = BackupPath(i_path, i - 1);
+    if (Exists(older)) fs::rename(older, BackupPath(i_path, i), ec);
   }
-  fs::rename(fresh, BackupPath(_path, 1), ec);
+  fs::rename(fresh, BackupPath(i_path, 1), ec);
   if (ec) {
-    LogWarning(std::string(i_label) + " : could not back up " + Quote(_path) + " (" +
+    LogWarning(std::string(i_label) + " : could not back up " + Quote(i_path) + " (" +
                ec.message() + ")");
     return false;
   }

@@ -112,6 +112,11 @@ class StorageDb {
   static bool HasGoodBackup(const std::filesystem::path& i_path);
   // Makes a rename in the folder durable.
   static bool SyncDir(const std::filesystem::path& i_dir);
+  // Backups of any database of ours (the game services' file too): rotates
+  // "<file>.bak1".."<file>.bak3" and writes a fresh "<file>.bak1" of i_db.
+  static bool BackUp(sqlite3* i_db, const std::filesystem::path& i_path, std::string_view i_label);
+  // Copies the database i_source to i_target under a temporary name, synced, then renamed.
+  static bool CopyInto(sqlite3* i_source, const std::filesystem::path& i_target, std::string& o_error);
   // Renames a damaged file (and its journal) to "<file>.corrupt-<n>"; the new path, or none.
   static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& i_path);
   // Removes the file with its journal, WAL and shared-memory files.
