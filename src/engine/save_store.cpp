@@ -57,6 +57,7 @@ struct StoreState {
   float sinceDeep = 0.f;         // since the last deep save point
   SaveNotice health = SaveNotice::SAVING_AGAIN;
   std::function<void(SaveNotice, std::string_view)> notice;
+  std::function<void(bool)> observer;
 };
 
 StoreState& S() {
@@ -74,6 +75,7 @@ StoreState& S() {
       SaveStore::Discard();
     }
     SaveStore::SetNoticeHandler({});
+    SaveStore::SetCommitObserver({});
   });
   (void)s_reset;
   return state;
@@ -430,6 +432,7 @@ bool CommitJournal() {
   }
   detail::PrefsCollect(rows);
   if (rows.empty()) return true;
+  if (s.observer) s.observer(false);
   StorageDb* journal = Journal(true);
   if (!journal) {
     Failed("the save journal cannot be opened", SQLITE_CANTOPEN, errno);
@@ -464,6 +467,7 @@ bool CommitJournal() {
     e.dirty.clear();
   }
   detail::PrefsCommitted();
+  if (s.observer) s.observer(true);
   return true;
 }
 
@@ -518,9 +522,17 @@ bool Fold() {
   // Values of files this run never opened still wait in the journal.
   ReadJournalOnce();
   std::vector<std::string> waiting;
-  for (const auto& [name, rows] : s.replay)
-    if (!name.empty()) waiting.push_back(name);
+  bool prefsWaiting = false;
+  for (const auto& [name, rows] : s.replay) {
+    if (name.empty()) {
+      prefsWaiting = true;
+    } else {
+      waiting.push_back(name);
+    }
+  }
   for (const std::string& name : waiting) Use(SaveSettings(name));
+  // The preferences too: loading them takes their rows, or emptying the journal would lose them.
+  if (prefsWaiting) (void)PlayerPrefs::HasKey("");
 
   bool all = true;
   for (auto& [name, e] : s.files) {
@@ -829,6 +841,10 @@ void SaveStore::SetNoticeHandler(std::function<void(SaveNotice, std::string_view
 
 SaveNotice SaveStore::Health() { return S().health; }
 
+void SaveStore::SetCommitObserver(std::function<void(bool)> i_observer) {
+  S().observer = std::move(i_observer);
+}
+
 void SaveStore::CloseAll() {
   if (S().changed || S().journalHasRows) (void)SavePoint(SavePointKind::DEEP);
   Discard();
@@ -838,8 +854,10 @@ void SaveStore::Discard() {
   PlayerPrefs::Close();
   StoreState& s = S();
   auto notice = std::move(s.notice);
+  auto observer = std::move(s.observer);
   s = StoreState{};
   s.notice = std::move(notice);
+  s.observer = std::move(observer);
 }
 
 void SaveStore::SetAutoBackup(bool i_enabled) { StorageDb::DefaultOptions().autoBackup = i_enabled; }

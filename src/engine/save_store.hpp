@@ -111,6 +111,9 @@ class SaveStore {
   static bool HasUnsavedChanges();
   // Receives the notices about saving (one handler; empty to remove).
   static void SetNoticeHandler(std::function<void(SaveNotice, std::string_view)> i_handler);
+  // Hears every save point that has changes: false right before its commit, true once it is
+  // durably done (kill tests and diagnostics; one observer, empty to remove).
+  static void SetCommitObserver(std::function<void(bool i_done)> i_observer);
   // The notice of the save points' current trouble, or SAVING_AGAIN when they work.
   static SaveNotice Health();
 
