@@ -143,14 +143,14 @@ class SaveStore {
   // True when the file is on disk or holds values waiting for a save point.
   static bool FileExists(const SaveSettings& i_file);
   // Removes the file, its backups and its waiting changes at once. True when it is gone.
-  static bool DeleteFile(const SaveSettings& i_file);
+  [[nodiscard]] static bool DeleteFile(const SaveSettings& i_file);
   static void DeleteKey(std::string_view i_key, const SaveSettings& i_file);
 
   // Rotates the backups and writes a fresh one of the file. False when the file is absent
   // or unusable.
-  static bool CreateBackup(const SaveSettings& i_file);
+  [[nodiscard]] static bool CreateBackup(const SaveSettings& i_file);
   // Replaces the file by its newest good backup. False when there is none.
-  static bool RestoreBackup(const SaveSettings& i_file);
+  [[nodiscard]] static bool RestoreBackup(const SaveSettings& i_file);
 
   static SaveFileState State(const SaveSettings& i_file);
 

@@ -85,7 +85,7 @@ void ClothData::SetParts(PARTTYPE i_type, int32_t i_id) {
 }
 
 bool ClothData::Load() {
-  _header.LoadHeader();
+  (void)_header.LoadHeader();  // each key falls back to its default anyway
   const engine::SaveSettings& file = _header.Settings();
   const int32_t count = engine::SaveStore::LoadInt("partsNum", 0, 0, kPartsNum, file);
   if (count > 0) {

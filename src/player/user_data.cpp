@@ -214,7 +214,8 @@ void UserData::AdoptOldFile(float i_storedVersion) {
                      std::to_string(i_storedVersion) + ", older than this game reads; starting with " +
                      "defaults (a backup of the old file is kept)");
   const engine::SaveSettings& file = _headerSetting.Settings();
-  engine::SaveStore::CreateBackup(file);
+  if (!engine::SaveStore::CreateBackup(file))
+    engine::LogWarning("UserData : the old \"" + std::string(kFileName) + "\" could not be backed up");
   // Stamp the current version only together with a full write, so no key of the old
   // layout is ever read as if it were current.
   DataHeader old = _headerSetting;
@@ -223,7 +224,7 @@ void UserData::AdoptOldFile(float i_storedVersion) {
 }
 
 bool UserData::LoadES() {
-  _headerSetting.LoadHeader();
+  (void)_headerSetting.LoadHeader();  // each key falls back to its default anyway
   const engine::SaveSettings& file = _headerSetting.Settings();
   // Every value checked: a NaN or endless amount would pass every price check.
   constexpr double kMost = std::numeric_limits<double>::max();
@@ -296,7 +297,7 @@ bool UserData::LoadBuff() {
   _listBuffData.push_back(BuffData::Create(BuffData::BUFFTYPE::POWER_POTION, BuffData::kPowerRate, 0.f));
   _listBuffData.push_back(BuffData::Create(BuffData::BUFFTYPE::SPEED_POTION, BuffData::kSpeedRate, 0.f));
   _listBuffData.push_back(BuffData::Create(BuffData::BUFFTYPE::GOLD_POTION, BuffData::kGoldRate, 0.f));
-  _headerBuff.LoadHeader();
+  (void)_headerBuff.LoadHeader();  // each key falls back to its default anyway
   for (int i = 0; i < 3; ++i) {
     engine::Log("buf Load" + std::to_string(i));
     // A slot may end a little below 0 when it ran out; it never holds more than the cap.

@@ -243,7 +243,7 @@ void WriteSave(double i_gold) {
 TEST_F(SaveStoreTest, DamagedFileIsMovedAsideAndTheBackupRestored) {
   for (const Damage& damage : Damages()) {
     SCOPED_TRACE(damage.name);
-    SaveStore::DeleteFile("pow.dat");
+    EXPECT_TRUE(SaveStore::DeleteFile("pow.dat"));
     for (const auto& entry : std::filesystem::directory_iterator(_dir.path()))
       std::filesystem::remove(entry.path());
 
@@ -432,9 +432,9 @@ TEST_F(SaveStoreTest, RestoreBackupUsesTheNewestGoodOne) {
   SaveStore::SetAutoBackup(false);
   EXPECT_FALSE(SaveStore::RestoreBackup("pow.dat"));
   SaveStore::SaveInt("v", 1, "pow.dat");
-  SaveStore::CreateBackup("pow.dat");
+  ASSERT_TRUE(SaveStore::CreateBackup("pow.dat"));
   SaveStore::SaveInt("v", 2, "pow.dat");
-  SaveStore::CreateBackup("pow.dat");
+  ASSERT_TRUE(SaveStore::CreateBackup("pow.dat"));
   SaveStore::SaveInt("v", 3, "pow.dat");
 
   ASSERT_TRUE(SaveStore::RestoreBackup("pow.dat"));

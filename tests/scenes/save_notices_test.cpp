@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/localization.hpp"
 #include "engine/save_store.hpp"
 #include "engine/storage_faults.hpp"
@@ -63,14 +65,20 @@ TEST_F(SaveNoticesTest, AFullDiskIsShownOnceAndItsRecoveryOnce) {
   EXPECT_EQ(Alert()->Info(), engine::Localization::Get("Alert/TEXT_SAVE_AGAIN"));
 }
 
-TEST_F(SaveNoticesTest, ANoticeBeforeTheBattleIsShownWhenItStarts) {
-  engine::StorageFaults::SetMode(engine::StorageFaults::Mode::READ_ONLY);
+TEST_F(SaveNoticesTest, ARestoreAtStartIsShownWhenTheBattleStarts) {
+  // A good save with its backup, then the file is lost.
+  engine::SaveStore::SaveFloat("fileVer", 0.12f, "test.dat");
   engine::SaveStore::SaveInt("k", 1, "test.dat");
-  EXPECT_FALSE(engine::SaveStore::SavePoint());
-  EXPECT_EQ(SaveNotices::Pending(), std::vector<std::string>{"Alert/TEXT_SAVE_READ_ONLY"});
-  StartScreens();  // still failing: the save points of the start keep it as it is
+  engine::SaveStore::CloseAll();
+  EXPECT_TRUE(engine::SaveStore::KeyExists("k", "test.dat"));  // this open makes the backup
+  engine::SaveStore::CloseAll();
+  std::filesystem::remove(dataDir() / "test.dat");
+
+  EXPECT_TRUE(engine::SaveStore::FileExists("test.dat"));  // restored before any screen
+  EXPECT_EQ(SaveNotices::Pending(), std::vector<std::string>{"Alert/TEXT_SAVE_RESTORED"});
+  StartScreens();
   ASSERT_NE(Alert(), nullptr);
-  EXPECT_EQ(Alert()->Info(), engine::Localization::Get("Alert/TEXT_SAVE_READ_ONLY"));
+  EXPECT_EQ(Alert()->Info(), engine::Localization::Get("Alert/TEXT_SAVE_RESTORED"));
 }
 
 }  // namespace
