@@ -69,9 +69,16 @@ TEST_P(SavedValueTest, TakesTheDefaultWithOneLineAndTheRestLoads) {
   EXPECT_GE(again.charData().Level(), 1);
   EXPECT_LE(again.charData().Level(), 100000);
   // What was not touched still loads.
-  if (std::string(bad.key) != "gold") EXPECT_EQ(again.Gold(), 500.0);
-  if (std::string(bad.key) != "crystal") EXPECT_EQ(again.Crystal(), 9.0);
-  if (std::string(bad.key) != "char_0_level") EXPECT_EQ(again.charData().Level(), 7);
+  const std::string key = bad.key;
+  if (key != "gold") {
+    EXPECT_EQ(again.Gold(), 500.0);
+  }
+  if (key != "crystal") {
+    EXPECT_EQ(again.Crystal(), 9.0);
+  }
+  if (key != "char_0_level") {
+    EXPECT_EQ(again.charData().Level(), 7);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, SavedValueTest, ::testing::ValuesIn(kBadValues),
