@@ -22,8 +22,9 @@ float RageManager::Load() {
 }
 
 void RageManager::Save() {
+  // Rides the next save point (at most 5 s later): a commit of its own every 3 s would
+  // cost a sync each time for a charge the clock can mostly rebuild.
   engine::PlayerPrefs::SetFloat(kPrefCoolTime, _coolTime);
-  engine::PlayerPrefs::Save();
 }
 
 void RageManager::AddCoolTime(float i_addTime) { _coolTime += i_addTime; }

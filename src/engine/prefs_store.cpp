@@ -282,7 +282,8 @@ void PlayerPrefs::DeleteAll() {
 }
 
 void PlayerPrefs::Save() {
-  // The changes are already waiting for the save store's next save point.
+  // Committed with every other change at the end of this frame.
+  SaveStore::RequestSavePoint();
 }
 
 bool PlayerPrefs::HasUnsavedChanges() {

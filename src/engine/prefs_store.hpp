@@ -26,7 +26,8 @@ class PlayerPrefs {
   static void DeleteKey(std::string_view i_key);
   static void DeleteAll();
 
-  // The changes are committed by the next save point; nothing to wait for here.
+  // Asks for a save point at the end of this frame, which commits these changes with every
+  // other change (nothing is written here).
   static void Save();
   static void Flush() { Save(); }
   static bool HasUnsavedChanges();

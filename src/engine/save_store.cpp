@@ -368,9 +368,24 @@ std::vector<JournalRow> TakeReplay(const std::string& i_file) {
   ReadJournalOnce();
   std::vector<JournalRow> rows;
   auto it = S().replay.find(i_file);
-  if (it == S().replay.end()) return rows;
-  rows = std::move(it->second);
-  S().replay.erase(it);
+  if (it != S().replay.end()) {
+    rows = std::move(it->second);
+    S().replay.erase(it);
+    return rows;
+  }
+  // Taken before (the preferences were reloaded as after a kill): what the journal holds now.
+  StorageDb* journal = S().journal.get();
+  if (!journal) return rows;
+  Statement st(journal->Handle(), "SELECT key, type, value FROM journal WHERE file = ?1");
+  st.BindText(1, i_file);
+  while (st.Ok() && st.Step() == SQLITE_ROW) {
+    JournalRow row;
+    row.file = i_file;
+    const unsigned char* key = sqlite3_column_text(st.Get(), 0);
+    row.key = key ? reinterpret_cast<const char*>(key) : "";
+    row.value = ReadValue(st.Get(), 1, 2);
+    rows.push_back(std::move(row));
+  }
   return rows;
 }
 

@@ -167,8 +167,10 @@ TEST_F(PrefsTest, LockedDatabaseKeepsChangesInMemoryAndTheFileUntouched) {
     EXPECT_EQ(log.Count(engine::LogType::ERROR), 1u);
     EXPECT_TRUE(log.Contains(engine::LogType::ERROR, "locked by another process"));
   }
+  // prefs.db itself was never touched; the change waited in the save journal and comes back.
+  EXPECT_EQ(RawQuery(Db(), "SELECT value FROM kv WHERE key = 'a'"), "1");
   PlayerPrefs::Close();
-  EXPECT_EQ(PlayerPrefs::GetInt("a", -1), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("a", -1), 2);
 }
 
 }  // namespace
