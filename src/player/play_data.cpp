@@ -104,9 +104,8 @@ void PlayData::Save() {
   for (const DoubleKey& k : kDoubleKeys) prefs.SetDouble(k.key, this->*k.field);
   for (const IntKey& k : kMercIntKeys) prefs.SetInt(k.key, this->*k.field);
   for (const DoubleKey& k : kTailDoubleKeys) prefs.SetDouble(k.key, this->*k.field);
-  // Flushed at once rather than through the delayed request: the delayed flush only runs
-  // while a battle runs, and a crash should cost no more than the last 30 s of counting.
-  engine::PlayerPrefs::Save();
+  // No flush of their own: the statistics ride the next save point, 5 s at most later (the
+  // engine makes save points in every scene, not only while a battle runs).
 }
 
 }  // namespace rb
