@@ -5,8 +5,9 @@
 #include <limits>
 #include <string>
 
-#include "battle/rock_manager.hpp"
+#include "progression/battle_port.hpp"
 #include "engine/localization.hpp"
+#include "engine/log.hpp"
 #include "engine/save_store.hpp"
 #include "engine/time.hpp"
 #include "player/char_data.hpp"
@@ -107,17 +108,15 @@ void MercManager::InitArtifactRate() {
 
 double MercManager::UpdateDps() {
   _dps = 0.0;
-  _totalLevel = 0;
   _totalCount = 0;
-  // Summed wide and clamped: levels are checked on load, but a sum of many must not wrap.
-  int64_t total = 0;
+  // Summed wide: levels read from a damaged save may be near the integer's limit.
+  int64_t totalLevel = 0;
   for (Merc* merc : _order) {
     _dps += merc->Process();
-    total += static_cast<int64_t>(merc->Level()) + 1;
+    totalLevel += static_cast<int64_t>(merc->Level()) + 1;
     if (merc->Level() >= 0) ++_totalCount;
   }
-  _totalLevel = static_cast<int32_t>(std::clamp<int64_t>(total, std::numeric_limits<int32_t>::min(),
-                                                          std::numeric_limits<int32_t>::max()));
+  _totalLevel = static_cast<int>(std::clamp<int64_t>(totalLevel, 0, std::numeric_limits<int>::max()));
   if (PlayData* play = PlayData::Instance()) {
     play->SetTotalMercCount(_totalCount);
     play->SetTotalMercLevel(_totalLevel);
@@ -125,9 +124,9 @@ double MercManager::UpdateDps() {
   return _dps;
 }
 
-void MercManager::Process(RockManager* i_rockManager) { Process(i_rockManager, engine::Time::deltaTime()); }
+void MercManager::Process(MercTarget* i_rockManager) { Process(i_rockManager, engine::Time::deltaTime()); }
 
-void MercManager::Process(RockManager* i_rockManager, float i_deltaTime) {
+void MercManager::Process(MercTarget* i_rockManager, float i_deltaTime) {
   if (_dicMerc.empty()) return;
   _time += i_deltaTime;
   if (!(_time > kStrikeInterval)) return;

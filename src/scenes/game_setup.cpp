@@ -16,9 +16,11 @@
 #include "progression/progression_startup.hpp"
 #include "scenes/game_scene.hpp"
 #include "scenes/panels_setup.hpp"
+#include "scenes/rule_links.hpp"
 #include "scenes/save_notices.hpp"
 #include "scenes/screens_setup.hpp"
 #include "scenes/settings_setup.hpp"
+#include "scenes/startup_failure_screen.hpp"
 #include "ui/ui_game.hpp"
 #include "ui/ui_panel_away.hpp"
 #include "ui/ui_panel_damage.hpp"
@@ -39,6 +41,7 @@ void GameSetup::RegisterCore() {
   GameScene::Register();
   UIPopupManager::RegisterPrefabs();
   SoundObject::RegisterPrefab();
+  RuleLinks::Install();
 }
 
 void GameSetup::RegisterAll() {
@@ -47,6 +50,7 @@ void GameSetup::RegisterAll() {
   PanelsSetup::Register();
   SettingsSetup::Register();
   SaveNotices::Install();
+  StartupFailureScreen::Install();
   InstallAds();
   // Gold for the time away comes with a panel that says what else the time gave.
   UIPanelAway::Install();
