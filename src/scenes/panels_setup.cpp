@@ -9,6 +9,7 @@
 #include "engine/localization.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "ui/ui_achieve_main.hpp"
 #include "ui/ui_game.hpp"
 #include "ui/ui_game_menu.hpp"
 #include "ui/ui_panel_artifact.hpp"
@@ -86,6 +87,7 @@ void PanelsSetup::Register() {
   GameScreens::SetPanel(kPanelSkill, [](engine::Node* i_parent) { return UIPanelSkillMain::Build(i_parent); });
   GameScreens::SetPanel(kPanelMerc, [](engine::Node* i_parent) { return UIPanelMercMain::Build(i_parent); });
   GameScreens::SetPanel(kPanelArtifact, &BuildTreasurePanel);
+  GameScreens::SetPanel(kPanelAchieve, [](engine::Node* i_parent) { return UIAchieveMain::Build(i_parent); });
   GameScreens::SetPanel(kPanelRebirth, [](engine::Node* i_parent) { return UIPanelRebirthView::Build(i_parent); });
   GameScene::AddStep(&BuildSkillArea);
 }
