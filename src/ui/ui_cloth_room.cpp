@@ -84,15 +84,4 @@ void UIClothRoom::OnClickBack() {
   if (SceneChanger* changer = SceneChanger::Instance()) changer->ChangeScene(SceneChanger::SCENETAG::GAME, kBackDelay);
 }
 
-void UIRevive::Start() {
-  InitializeManager::Init();
-  Invoke(&UIRevive::GoGame, _delay);
-}
-
-void UIRevive::GoGame() {
-  // Everything of the new run is on disk before the battle starts again.
-  if (UserData* user = UserData::Instance()) user->Save();
-  if (SceneChanger* changer = SceneChanger::Instance()) changer->ChangeScene(SceneChanger::SCENETAG::GAME, 0.f);
-}
-
 }  // namespace rb

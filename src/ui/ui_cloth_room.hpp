@@ -42,13 +42,5 @@ class UIClothRoom : public engine::Behaviour {
   void BuildRows();
 };
 
-// UIRevive: the short scene after a rebirth; back to battle after _delay seconds.
-class UIRevive : public engine::Behaviour {
- public:
-  void Start() override;
-  void GoGame();
-
-  float _delay = 3.f;
-};
 
 }  // namespace rb
