@@ -312,7 +312,11 @@ void GreedyBot::MoveOn() {
 
   if (area->IsBossMission()) {
     // After a win the spawning waits for the reward panel; the bot confirms it.
-    if (!area->_isCleared || rocks->isStart() || _bossWonAt < 0.0 || _clock - _bossWonAt < kAfterBossDelay) return;
+    // Only a win in this very area counts: the game may have moved on by itself since.
+    if (!area->_isCleared || rocks->isStart() || _bossWonAt < 0.0 || _bossWonArea != area->_id ||
+        _clock - _bossWonAt < static_cast<double>(kAfterBossDelay)) {
+      return;
+    }
     _bossWonAt = -1.0;
     if (_game->GotoNextArea() != nullptr) {
       ++_stats.areaMoves;
@@ -327,6 +331,19 @@ void GreedyBot::MoveOn() {
   const MissionInfo* next = missions->GetNextMission();
   if (next == nullptr) return;
   if (next->IsBossMission() && !ReadyForBoss(*next)) return;
+  // With the battle screen up, its buttons: moving on behind their back leaves a shown
+  // next-area button that presses itself once more, into a boss fight's fall.
+  if (UIGame* ui = UIGame::Instance()) {
+    engine::Node* button = next->IsBossMission() ? ui->_objBossEncounterButton : ui->_objNextAreaButton;
+    if (button == nullptr || !button->activeInHierarchy()) return;
+    if (next->IsBossMission()) {
+      ui->OnClickBossEncounter();
+    } else {
+      ui->OnClickNextArea();
+    }
+    ++_stats.areaMoves;
+    return;
+  }
   if (_game->GotoNextArea() != nullptr) ++_stats.areaMoves;
 }
 
@@ -360,6 +377,8 @@ void GreedyBot::OnBreak(Rock* i_rock) {
   ++_stats.bossWins;
   _failedDps = 0.0;
   _bossWonAt = _clock;
+  const MissionManager* missions = MissionManager::Instance();
+  _bossWonArea = missions != nullptr ? missions->CurMission() : -1;
 }
 
 void GreedyBot::OnBossFail() {

@@ -107,6 +107,7 @@ class GreedyBot : public engine::Behaviour {
   // The measured rate when the last boss was lost; the next try waits for a stronger one.
   double _failedDps = 0.0;
   double _bossWonAt = -1.0;
+  int _bossWonArea = -1;
   bool _gemBoxPending = false;
   int _gemBoxKind = 0;
   double _gemBoxAt = 0.0;

@@ -1,5 +1,7 @@
 #include "ui/ui_panel_revive_skill.hpp"
 
+#include <limits>
+
 #include "data/skill_info.hpp"
 #include "engine/localization.hpp"
 #include "engine/node.hpp"
@@ -15,8 +17,9 @@ namespace rb {
 // --- header -----------------------------------------------------------------------------
 
 std::string UIPanelReviveHeader::IconOf(int i_index) {
-  const std::string_view key = Rebirth::PageKey(i_index);
-  return key.empty() ? std::string() : "Image/Revive/" + std::string(key);
+  // The icon of the page's first skill, whatever the fighter's level.
+  const std::vector<const SkillInfo*> skills = Rebirth::ListPage(i_index, std::numeric_limits<int>::max() / 2);
+  return skills.empty() ? std::string() : skills.front()->_iconPath;
 }
 
 void UIPanelReviveHeader::UpdatePageHeader(int i_index) {

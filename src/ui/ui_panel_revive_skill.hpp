@@ -23,7 +23,7 @@ class UIPanelReviveHeader : public engine::Behaviour {
  public:
   // Name ("TEXT_<key>"), description ("TEXT_RTDESC_<key>") and icon of page i_index.
   void UpdatePageHeader(int i_index);
-  // "Image/Revive/<key>"; empty outside the six pages.
+  // The icon of the page's first revive skill; empty outside the six pages.
   static std::string IconOf(int i_index);
 
   engine::ui::Text* _textName = nullptr;
