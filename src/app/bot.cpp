@@ -333,7 +333,7 @@ void GreedyBot::MoveOn() {
   if (next->IsBossMission() && !ReadyForBoss(*next)) return;
   // With the battle screen up, its buttons: moving on behind their back leaves a shown
   // next-area button that presses itself once more, into a boss fight's fall.
-  if (UIGame* ui = UIGame::Instance()) {
+  if (UIGame* ui = UIGame::Instance(); ui != nullptr && ui->node()->activeInHierarchy()) {
     engine::Node* button = next->IsBossMission() ? ui->_objBossEncounterButton : ui->_objNextAreaButton;
     if (button == nullptr || !button->activeInHierarchy()) return;
     if (next->IsBossMission()) {

@@ -5,6 +5,7 @@
 #include "data/util.hpp"
 #include "engine/localization.hpp"
 #include "engine/node.hpp"
+#include "engine/time.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/slider.hpp"
@@ -129,6 +130,13 @@ void UIAchieveMain::Start() { InitPanel(); }
 void UIAchieveMain::OnEnable() {
   Init_UIPanel();
   if (_isBuilt) Refresh();
+}
+
+void UIAchieveMain::Update() {
+  _time += engine::Time::deltaTime();
+  if (_time < kRefreshTime) return;
+  _time = 0.f;
+  Refresh();
 }
 
 void UIAchieveMain::InitPanel() {

@@ -53,11 +53,14 @@ class UIAchieveMain : public UIPanel {
  public:
   static constexpr float kRowHeight = 114.f;
   static constexpr float kContentWidth = 608.f;
+  // The rows follow the counters while the screen is open.
+  static constexpr float kRefreshTime = 1.f;
 
   static engine::Node* Build(engine::Node* i_parent);
 
   void Start() override;
   void OnEnable() override;
+  void Update() override;
   void PanelClose() override;
 
   // One row per achievement (on start).
@@ -75,6 +78,7 @@ class UIAchieveMain : public UIPanel {
   engine::Color _colNormal{0.16f, 0.15f, 0.21f, 0.96f};
   // The animator's last trigger ("close").
   std::string _anim;
+  float _time = 0.f;
 
  private:
   bool _isBuilt = false;
