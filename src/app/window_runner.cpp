@@ -63,17 +63,4 @@ int RunScreenshot(const WindowOptions& i_options) {
 #endif
 }
 
-int RunWindowMain(int i_argc, char** i_argv) {
-  const WindowArgs args = ParseWindowArgs(i_argc, i_argv);
-  if (!args.ok()) {
-    std::fprintf(stderr, "rockbreaker: %s\n", args.error.c_str());
-    return 2;
-  }
-  if (args.options.help) {
-    std::fputs(WindowUsage().c_str(), stdout);
-    return 0;
-  }
-  return args.options.screenshot() ? rb::RunScreenshot(args.options) : rb::RunWindow(args.options);
-}
-
 }  // namespace rb

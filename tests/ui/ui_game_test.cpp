@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/input.hpp"
+#include "player/play_data.hpp"
+
 #include "data/util.hpp"
 #include "engine/device.hpp"
 #include "battle/char_main.hpp"
@@ -274,6 +277,34 @@ TEST_F(UIGameTest, HiddenDamagePanelMakesNoTexts) {
   panel->OnDamaged(nullptr, 10.0, false);
   EXPECT_EQ(panel->CreateText("+1 G", engine::Color::white(), 40), nullptr);
   EXPECT_TRUE(panel->node()->GetComponentsInChildren<rb::UITextDamage>(true).empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UIGameTest, DesktopKeysStrikeAndOpenTheMenuOnlyWhenNothingIsInFront) {
+  StartScreens();
+  rb::PlayData* play = rb::PlayData::Instance();
+  for (engine::Key key : {engine::Key::SPACE, engine::Key::RETURN}) {
+    const double touches = play->TouchCount();
+    engine::Input::SetKeyDown(key);
+    Step();
+    engine::Input::SetKeyUp(key);
+    Run(0.5f);  // past the attack's cooldown
+    EXPECT_EQ(play->TouchCount(), touches + 1.0) << "a strike by key";
+  }
+  // 1 is the first entry shown: the map.
+  engine::Input::SetKeyDown(engine::Key::DIGIT_1);
+  Step();
+  engine::Input::SetKeyUp(engine::Key::DIGIT_1);
+  ASSERT_NE(ui->_objPanel[0], nullptr);
+  EXPECT_TRUE(ui->_objPanel[0]->activeSelf());
+  // With the map open, a key strikes nothing.
+  const double touches = play->TouchCount();
+  engine::Input::SetKeyDown(engine::Key::SPACE);
+  Step();
+  EXPECT_EQ(play->TouchCount(), touches);
 }
 
 }  // namespace
