@@ -361,6 +361,10 @@ int Window::Run() {
 
 }  // namespace
 
+std::filesystem::path WindowDataDir(const std::filesystem::path& i_option) {
+  return ResolveDataDir(i_option, std::getenv("ROCKBREAKER_DATA"), UserFolder());
+}
+
 int RunWindow(const WindowOptions& i_options) {
   const FrameStats::Clock::time_point started = FrameStats::Clock::now();
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

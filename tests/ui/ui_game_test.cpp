@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input.hpp"
+#include "ui/ui_game_top_bar.hpp"
 #include "player/play_data.hpp"
 
 #include "data/util.hpp"
@@ -132,6 +133,7 @@ TEST_F(UIGameTest, MenuInterstitialOnFifthThenEverySecondMore) {
   rb::MenuInterstitial::show = [&](std::function<void(const std::string&)> i_done) {
     shownAt.push_back(opening);
     i_done("Closed");
+    return true;
   };
   for (opening = 1; opening <= 21; ++opening) ui->OnClickToolBar(0);
   rb::MenuInterstitial::isLoaded = nullptr;
@@ -318,6 +320,34 @@ TEST_F(UIGameTest, ABossAreaNeverOffersTheNextAreaBeforeItsBossIsSmashed) {
   Run(0.5f);
   EXPECT_FALSE(ui->_objNextAreaButton->activeSelf());
   EXPECT_EQ(Missions()->CurMission(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UIGameTest, TheTopBarsMoneyFollowsTheChosenNotation) {
+  StartScreens();
+  auto* bar = engine::World::FindObjectOfType<rb::UIGameTopBar>();
+  ASSERT_NE(bar, nullptr);
+  User()->SetGold(1.234e15);
+  struct Case {
+    rb::NOTATION notation;
+    const char* text;
+  };
+  for (const Case& c : {Case{rb::NOTATION::LETTERS, "1,234 T"}, Case{rb::NOTATION::SCIENTIFIC, "1.23e15"},
+                        Case{rb::NOTATION::ENGINEERING, "1.23e15"}}) {
+    User()->SetValueNotation(c.notation);
+    bar->_curGold = User()->Gold();  // the shown gold has counted up to the wallet
+    bar->Refresh();
+    EXPECT_EQ(bar->_textGold->text(), std::string(" ") + c.text);
+  }
+  // Past the last unit the letters give way, so the bar never holds hundreds of digits.
+  User()->SetValueNotation(rb::NOTATION::LETTERS);
+  User()->SetGold(1e300);
+  bar->_curGold = User()->Gold();
+  bar->Refresh();
+  EXPECT_EQ(bar->_textGold->text(), " 1.00e300");
 }
 
 }  // namespace
