@@ -173,7 +173,12 @@ bool GreedyBot::WantsRebirth(double i_coinsHeld, double i_coinsGained, double i_
 bool GreedyBot::TryRebirth() {
   const UserData* user = UserData::Instance();
   const PlayData* play = PlayData::Instance();
-  if (_rebirthAsked || user == nullptr || play == nullptr) return _rebirthAsked;
+  if (user == nullptr || play == nullptr) return false;
+  if (_rebirthAsked) {
+    // The video may not have been ready (an alert said so): ask again a little later.
+    if (_clock - _rebirthAskedAt < kRebirthRetry) return true;
+    _rebirthAsked = false;
+  }
   const double coins = Rebirth::CoinsFor(play->_totalGold);
   if (!WantsRebirth(user->RebirthCoin(), coins, _clock - _bestAreaAt)) return false;
   // The way a player goes: the menu's rebirth entry, then the panel's button (the video,
@@ -182,7 +187,7 @@ bool GreedyBot::TryRebirth() {
   UIPanelRebirth* panel = nullptr;
   if (ui != nullptr && static_cast<std::size_t>(UIPanelGameMenu::kEntryRebirth) < ui->_objPanel.size()) {
     if (engine::Node* panelNode = ui->_objPanel[static_cast<std::size_t>(UIPanelGameMenu::kEntryRebirth)]) {
-      ui->OnClickToolBar(UIPanelGameMenu::kEntryRebirth);
+      if (!panelNode->activeSelf()) ui->OnClickToolBar(UIPanelGameMenu::kEntryRebirth);
       panel = panelNode->GetComponent<UIPanelRebirth>();
     }
   }
@@ -194,7 +199,7 @@ bool GreedyBot::TryRebirth() {
     Rebirth::ChangeToReviveScene();
   }
   _rebirthAsked = true;
-  ++_stats.rebirths;
+  _rebirthAskedAt = _clock;
   return true;
 }
 
@@ -207,7 +212,11 @@ void GreedyBot::ReviveScene() {
   }
   // The skills are bought once the panel is up, as a player sees them.
   if (revive->_objPanelRevive == nullptr || !revive->_objPanelRevive->activeSelf()) return;
-  if (_reviveBudget < 0.0) _reviveBudget = user->RebirthCoin() * kReviveSpendShare;
+  if (_reviveBudget < 0.0) {
+    // Here the rebirth has happened.
+    _reviveBudget = user->RebirthCoin() * kReviveSpendShare;
+    ++_stats.rebirths;
+  }
   const SkillInfoManager* infos = SkillInfoManager::Instance();
   for (int n = 0; infos != nullptr && n < kMaxBuysPerThink; ++n) {
     const SkillInfo* cheapest = nullptr;

@@ -45,6 +45,8 @@ class GreedyBot : public engine::Behaviour {
   static constexpr double kStallTime = 1200.0;
   // Share of the coins held on arriving in the revive scene that revive skills may take.
   static constexpr double kReviveSpendShare = 0.5;
+  // Seconds before a rebirth that did not happen (no video ready) is asked for again.
+  static constexpr double kRebirthRetry = 30.0;
 
   struct Stats {
     int mercBuys = 0;
@@ -121,6 +123,7 @@ class GreedyBot : public engine::Behaviour {
 
  private:
   bool _rebirthAsked = false;
+  double _rebirthAskedAt = 0.0;
   // In the revive scene: the coins that may still go to revive skills.
   double _reviveBudget = -1.0;
   Stats _stats;

@@ -68,11 +68,11 @@ TEST_F(GreedyBotTest, ClaimsAchievementsItHasEarned) {
 TEST_F(GreedyBotTest, RebirthsBuysReviveSkillsAndPlaysTheNewRun) {
   bot->_stallTime = 0.0;
   rb::PlayData::Instance()->_totalGold = 2.16e17;  // 60 coins
-  Run(1.1f);
-  EXPECT_EQ(bot->GetStats().rebirths, 1);
-  Run(3.f);
+  // The rebirth waits for a rewarded video to be ready and watched.
+  for (int i = 0; i < 90 && engine::SceneManager::ActiveSceneName() != "Revive2"; ++i) Run(1.f);
   ASSERT_EQ(engine::SceneManager::ActiveSceneName(), "Revive2");
   Run(4.f);
+  EXPECT_EQ(bot->GetStats().rebirths, 1);
   EXPECT_GT(bot->GetStats().reviveBuys, 0);
   // Half of the coins at most went to revive skills.
   EXPECT_GE(rb::UserData::Instance()->RebirthCoin(), 30.0);

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "ads/ads_master.hpp"
 #include "audio/sound_info.hpp"
 #include "audio/sound_manager.hpp"
 #include "audio/sound_object.hpp"
@@ -65,9 +66,13 @@ class ReviveSceneTest : public rbtest::WorldFixture {
     Step();
     auto* panel = ui->_objPanel[7]->GetComponent<rb::UIPanelRebirth>();
     ASSERT_NE(panel, nullptr);
-    ASSERT_TRUE(panel->_btnRebirth->Click());
-    Run(2.f);
+    // The rebirth is granted after a rewarded video: pressed again while none is ready yet.
+    for (int i = 0; i < 60 && engine::SceneManager::ActiveSceneName() != "Revive2"; ++i) {
+      if (rb::UIGame::Instance() == ui && ui->_objPanel[7]->activeSelf() && qor::ad::AdsMaster::HasReward()) panel->_btnRebirth->Click();
+      Run(0.5f);
+    }
     ASSERT_EQ(engine::SceneManager::ActiveSceneName(), "Revive2");
+    Step();
     scene = engine::World::FindObjectOfType<rb::UIRebirth>();
     ASSERT_NE(scene, nullptr);
   }

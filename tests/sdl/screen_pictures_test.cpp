@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "ads/ads_master.hpp"
 #include "battle/game_manager.hpp"
 #include "engine/input.hpp"
 #include "engine/localization.hpp"
@@ -150,8 +151,11 @@ TEST_P(ScreenPictures, ReviveSceneAfterARebirth) {
   rb::UIGame* ui = rb::UIGame::Instance();
   ui->OnClickToolBar(7);
   Step();
-  ClickOn(ui->_objPanel[7]->Find("Back/BtnRebirth"));
-  Shoot(2.f);
+  // The rebirth is granted after a rewarded video: clicked again while none is ready yet.
+  for (int i = 0; i < 60 && engine::SceneManager::ActiveSceneName() != "Revive2"; ++i) {
+    if (rb::UIGame::Instance() == ui && qor::ad::AdsMaster::HasReward()) ClickOn(ui->_objPanel[7]->Find("Back/BtnRebirth"));
+    Shoot(0.5f);
+  }
   ASSERT_EQ(engine::SceneManager::ActiveSceneName(), "Revive2");
   const Picture p = Shoot(3.5f);
   p.Save(Name("revive"));
