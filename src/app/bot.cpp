@@ -370,13 +370,15 @@ double GreedyBot::MeasuredDps() const {
   if (_clock <= 0.0) return 0.0;
   double sum = 0.0;
   for (const Sample& sample : _damage) sum += sample.damage;
-  const double window = _clock < kDamageWindow ? _clock : static_cast<double>(kDamageWindow);
+  const double window =
+      _clock < static_cast<double>(kDamageWindow) ? _clock : static_cast<double>(kDamageWindow);
   return sum / window;
 }
 
 void GreedyBot::AddDamage(double i_damage) {
   _damage.push_back({_clock, i_damage});
-  while (!_damage.empty() && _damage.front().time < _clock - kDamageWindow) _damage.pop_front();
+  while (!_damage.empty() && _damage.front().time < _clock - static_cast<double>(kDamageWindow))
+    _damage.pop_front();
 }
 
 void GreedyBot::OnDamaged(Rock* /*i_rock*/, double i_damage, bool /*i_isCritical*/) { AddDamage(i_damage); }
@@ -407,7 +409,7 @@ void GreedyBot::OnItemDrop() {
 void GreedyBot::OnGemBox(BUGTYPE i_bugType) {
   _gemBoxPending = true;
   _gemBoxKind = static_cast<int>(i_bugType);
-  _gemBoxAt = _clock + kGemBoxReaction;
+  _gemBoxAt = _clock + static_cast<double>(kGemBoxReaction);
 }
 
 }  // namespace rb

@@ -13,7 +13,7 @@
 #include "battle/char_main.hpp"
 #include "battle/game_manager.hpp"
 #include "battle/gem_box_manager.hpp"
-#include "battle/char_core.hpp"
+#include "progression/char_core.hpp"
 #include "data/skill_info.hpp"
 #include "data/skill_info_manager.hpp"
 #include "engine/device.hpp"
@@ -228,9 +228,9 @@ Felt Measure(rb::GameManager& i_game) {
   i_game.InitPowerEffect();
   const rb::CharCore& core = i_game.Player()->Core();
   const rb::GemBoxManager* gems = i_game.GetGemBoxManager();
-  return {core._addStat._power,   core._mercPowerRate, i_game._goldRate,      i_game._expRate,
+  return {core._addStat._power,   core._mercPowerRate, i_game._rates._goldRate,      i_game._rates._expRate,
           i_game._timeNotConnect, core._addStat._atkSpeed, core._addStat._criRate, core._addStat._criPower,
-          core._addStat._dblAtkRate, gems != nullptr ? gems->_rateGemBox : 0.f, i_game._reduceEnemyCount};
+          core._addStat._dblAtkRate, gems != nullptr ? gems->_rateGemBox : 0.f, i_game._rates._reduceEnemyCount};
 }
 
 TEST_F(ReviveSceneTest, EveryReviveSkillChangesThePlayAtItsFirstLevel) {
