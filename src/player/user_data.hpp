@@ -70,6 +70,12 @@ class UserData : public MonoSingleton<UserData> {
   void CheckSaveGold();
   // Writes the wallet now (a purchase, a reward): nothing is left to a later frame.
   void SaveGoldimmediately();
+  // A store purchase: the rubies and the purchase's id ("creditedPurchase") are written
+  // together, whatever the battery says. False, changing nothing, for a purchase already
+  // credited (its id is not above the last credited one); false too when the write failed
+  // (the rubies are kept in memory and go out with the next wallet write).
+  bool CreditPurchase(int32_t i_purchaseId, double i_rubies);
+  int32_t CreditedPurchase() const { return _creditedPurchase; }
   bool IsSaveGoldPending() const { return _isSaveGold; }
   float GoldSaveTimeLeft() const { return _goldSaveTime; }
   // The gold-save delay of the configuration.
@@ -183,6 +189,7 @@ class UserData : public MonoSingleton<UserData> {
   float _bufSaveTime = 0.f;
   bool _isSaveGold = false;
   float _goldSaveTime = 5.f;
+  int32_t _creditedPurchase = 0;
   bool _isInit = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "audio/sound_object.hpp"
 #include "battle/gem_box_manager.hpp"
@@ -17,8 +18,12 @@
 #include "scenes/screens_setup.hpp"
 #include "scenes/settings_setup.hpp"
 #include "ui/ui_panel_damage.hpp"
+#include "player/store_credit.hpp"
+#include "services/test_store.hpp"
 #include "ui/ui_panel_rebirth.hpp"
+#include "ui/ui_panel_shop_main2.hpp"
 #include "ui/ui_popup_manager.hpp"
+#include "ui/ui_store_dialog.hpp"
 
 namespace rb {
 
@@ -50,6 +55,25 @@ void GameSetup::RegisterAll() {
   });
   UIPanelRebirth::SetRewardedVideo({[] { return true; },
                                     [](std::function<void(bool)> i_done) { i_done(true); }});
+  UIPanelShopMain2::SetRewardedVideo({[] { return true; },
+                                      [](std::function<void(bool)> i_done) { i_done(true); }});
+  InstallStore();
+}
+
+void GameSetup::InstallStore() {
+  // The player answers the test store in its dialog; the shop (when open) credits and tells.
+  UIStoreDialog::Install();
+  TestStore::SetHandlers(
+      [](const TestStore::Purchase& i_purchase) {
+        if (UIPanelShopMain2* shop = UIPanelShopMain2::Instance()) {
+          shop->OnPurchaseComplete(i_purchase);
+        } else {
+          (void)StoreCredit::Credit(i_purchase);
+        }
+      },
+      [](std::string_view i_product, std::string_view i_reason) {
+        if (UIPanelShopMain2* shop = UIPanelShopMain2::Instance()) shop->OnPurchaseFailed(i_product, i_reason);
+      });
 }
 
 }  // namespace rb

@@ -13,6 +13,8 @@ class GameSetup {
   // The whole game: the core plus every scene's screens and the menu panels. The window,
   // the screenshot mode and the headless run use this. Call once per reset.
   static void RegisterAll();
+  // The test store answered in its dialog, its purchases credited through the shop.
+  static void InstallStore();
 };
 
 }  // namespace rb

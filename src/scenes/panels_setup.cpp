@@ -15,6 +15,7 @@
 #include "ui/ui_panel_frame.hpp"
 #include "ui/ui_panel_rebirth_view.hpp"
 #include "ui/ui_panel_relic.hpp"
+#include "ui/ui_panel_shop_view.hpp"
 #include "ui/ui_panel_skill.hpp"
 #include "ui/ui_potion_timer.hpp"
 #include "ui/ui_skill_bar.hpp"
@@ -87,6 +88,7 @@ void PanelsSetup::Register() {
   GameScreens::SetPanel(kPanelMerc, [](engine::Node* i_parent) { return UIPanelMercMain::Build(i_parent); });
   GameScreens::SetPanel(kPanelArtifact, &BuildTreasurePanel);
   GameScreens::SetPanel(kPanelRebirth, [](engine::Node* i_parent) { return UIPanelRebirthView::Build(i_parent); });
+  GameScreens::SetPanel(GameScreens::kPanelShop, [](engine::Node* i_parent) { return UIPanelShopView::Build(i_parent); });
   GameScene::AddStep(&BuildSkillArea);
 }
 
