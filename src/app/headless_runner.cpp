@@ -44,27 +44,6 @@ volatile std::sig_atomic_t g_interrupted = 0;
 
 void OnInterrupt(int) { g_interrupted = 1; }
 
-// The whole text must be the number.
-std::optional<double> ParseNumber(std::string_view i_text) {
-  if (i_text.empty()) return std::nullopt;
-  const std::string text(i_text);
-  char* end = nullptr;
-  const double value = std::strtod(text.c_str(), &end);
-  if (end != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
-
-std::optional<std::uint32_t> ParseSeed(std::string_view i_text) {
-  if (i_text.empty() || i_text.size() > 10) return std::nullopt;
-  std::uint64_t value = 0;
-  for (char c : i_text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + static_cast<std::uint64_t>(c - '0');
-  }
-  if (value > 0xFFFFFFFFull) return std::nullopt;
-  return static_cast<std::uint32_t>(value);
-}
-
 std::filesystem::path DefaultDataDir() {
   const char* fromEnv = std::getenv(HeadlessOptions::kDataDirVariable);
   if (fromEnv != nullptr && *fromEnv != '\0') return fromEnv;
@@ -121,97 +100,12 @@ void PrintProgress(double i_gameSeconds, const GreedyBot* i_bot, bool i_isEnd) {
 
 }  // namespace
 
-const char* HeadlessUsage() {
-  return "  --headless --seconds N [--taps R] [--bot greedy|none] [--seed S] [--data-dir DIR] [--lang en|ko]\n"
-         "      play N seconds of game time without a window, tapping R times a second (default 5);\n"
-         "      the greedy bot also buys upgrades and moves on through the areas. Saves go to DIR\n"
-         "      (default: $ROCKBREAKER_DATA, else ./rockbreaker-data).\n";
-}
-
-std::optional<HeadlessOptions> ParseHeadlessArgs(int i_argc, const char* const* i_argv, std::string& o_error) {
-  HeadlessOptions options;
-  bool hasSeconds = false;
-  bool hasDataDir = false;
-  for (int i = 1; i < i_argc; ++i) {
-    const std::string_view arg = i_argv[i];
-    if (arg == "--headless") continue;
-    auto value = [&](std::string_view& o_value) {
-      if (i + 1 >= i_argc) {
-        o_error = std::string(arg) + " needs a value";
-        return false;
-      }
-      o_value = i_argv[++i];
-      return true;
-    };
-    std::string_view text;
-    if (arg == "--seconds") {
-      if (!value(text)) return std::nullopt;
-      const std::optional<double> seconds = ParseNumber(text);
-      if (!seconds || *seconds <= 0.0 || *seconds > HeadlessOptions::kMaxSeconds) {
-        o_error = "--seconds needs a number of seconds above 0 (at most a year), not \"" + std::string(text) + "\"";
-        return std::nullopt;
-      }
-      options.seconds = *seconds;
-      hasSeconds = true;
-    } else if (arg == "--taps") {
-      if (!value(text)) return std::nullopt;
-      const std::optional<double> taps = ParseNumber(text);
-      if (!taps || *taps < 0.0 || *taps > HeadlessOptions::kMaxTaps) {
-        o_error = "--taps needs taps per second from 0 to 60, not \"" + std::string(text) + "\"";
-        return std::nullopt;
-      }
-      options.taps = *taps;
-    } else if (arg == "--seed") {
-      if (!value(text)) return std::nullopt;
-      const std::optional<std::uint32_t> seed = ParseSeed(text);
-      if (!seed) {
-        o_error = "--seed needs a whole number from 0 to 4294967295, not \"" + std::string(text) + "\"";
-        return std::nullopt;
-      }
-      options.seed = *seed;
-    } else if (arg == "--bot") {
-      if (!value(text)) return std::nullopt;
-      if (text == "greedy") {
-        options.greedyBot = true;
-      } else if (text == "none") {
-        options.greedyBot = false;
-      } else {
-        o_error = "--bot knows \"greedy\" and \"none\", not \"" + std::string(text) + "\"";
-        return std::nullopt;
-      }
-    } else if (arg == "--data-dir") {
-      if (!value(text)) return std::nullopt;
-      if (text.empty()) {
-        o_error = "--data-dir needs a folder";
-        return std::nullopt;
-      }
-      options.dataDir = std::filesystem::path(std::string(text));
-      hasDataDir = true;
-    } else if (arg == "--lang") {
-      if (!value(text)) return std::nullopt;
-      if (text != "en" && text != "ko") {
-        o_error = "--lang knows \"en\" and \"ko\", not \"" + std::string(text) + "\"";
-        return std::nullopt;
-      }
-      options.language = std::string(text);
-    } else {
-      o_error = "unknown option \"" + std::string(arg) + "\" for a headless run";
-      return std::nullopt;
-    }
-  }
-  if (!hasSeconds) {
-    o_error = "a headless run needs --seconds N (game seconds to play)";
-    return std::nullopt;
-  }
-  if (!hasDataDir) options.dataDir = DefaultDataDir();
-  return options;
-}
-
 int RunHeadless(const HeadlessOptions& i_options) {
+  const std::filesystem::path dataDir = i_options.dataDir.empty() ? DefaultDataDir() : i_options.dataDir;
   std::error_code error;
-  std::filesystem::create_directories(i_options.dataDir, error);
-  if (error || !std::filesystem::is_directory(i_options.dataDir)) {
-    std::fprintf(stderr, "rockbreaker: cannot use the data folder \"%s\": %s\n", i_options.dataDir.string().c_str(),
+  std::filesystem::create_directories(dataDir, error);
+  if (error || !std::filesystem::is_directory(dataDir)) {
+    std::fprintf(stderr, "rockbreaker: cannot use the data folder \"%s\": %s\n", dataDir.string().c_str(),
                  error ? error.message().c_str() : "not a folder");
     return 1;
   }
@@ -221,7 +115,7 @@ int RunHeadless(const HeadlessOptions& i_options) {
                  assets.string().c_str());
     return 1;
   }
-  engine::SetDataDir(std::filesystem::absolute(i_options.dataDir, error));
+  engine::SetDataDir(std::filesystem::absolute(dataDir, error));
   engine::SetAssetDir(assets);
   engine::LogHub::SetFileSink(engine::DataDir() / kLogFile);
   if (i_options.seed) engine::Random::InitState(*i_options.seed);

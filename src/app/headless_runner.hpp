@@ -23,20 +23,13 @@ struct HeadlessOptions {
   double taps = 5.0;
   std::optional<std::uint32_t> seed;
   bool greedyBot = false;
-  // ROCKBREAKER_DATA when set, else ./rockbreaker-data.
+  // Empty: ROCKBREAKER_DATA when set, else ./rockbreaker-data.
   std::filesystem::path dataDir;
   // "en" or "ko"; empty: the system's language.
   std::string language;
   // Seconds of game time between progress lines.
   double reportInterval = 60.0;
 };
-
-// The options of a headless run from the whole command line (the program name first, the
-// "--headless" flag anywhere). None with a message in o_error for anything it cannot use.
-std::optional<HeadlessOptions> ParseHeadlessArgs(int i_argc, const char* const* i_argv, std::string& o_error);
-
-// The options text for the usage message.
-const char* HeadlessUsage();
 
 // Plays the run; 0 when it ran to its end (or was interrupted), 1 when it could not start.
 int RunHeadless(const HeadlessOptions& i_options);

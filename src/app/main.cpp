@@ -1,74 +1,52 @@
-// Rockbreaker's entry point: picks the front end from the command line.
+// Rockbreaker's entry point: reads the command line (app/command_line.cpp, which also
+// answers --help) and starts the mode it names.
 //   (no options)              the game in a window
 //   --headless ...            the game without a window, stepped as fast as it goes
 //   --screenshot FILE ...     one frame rendered to a PNG without a display
 //   --sound-test              every sound in turn, with its name
 //   --write-sounds DIR        every sound as a WAV file
+//   --export-save FILE        the saved game into one file
+//   --import-save FILE        a saved game from one file (or a text code)
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/command_line.hpp"
 #include "app/headless_runner.hpp"
+#include "app/save_tool.hpp"
 #include "app/sound_tool.hpp"
 #include "app/window_runner.hpp"
 
-namespace {
-
-void PrintUsage() {
-  std::puts(
-      "usage: rockbreaker [options]\n"
-      "  (no options)                 play in a window\n"
-      "  --headless --seconds N [--taps R] [--bot greedy] [--seed S] [--data-dir DIR]\n"
-      "                               play N seconds of game time without a window\n"
-      "  --screenshot FILE --after S [--scene NAME]\n"
-      "                               render one frame after S seconds to a PNG\n"
-      "  --sound-test                 play every sound in turn with its name\n"
-      "  --write-sounds DIR           write every sound as a WAV file\n"
-      "  --data-dir DIR               where saves live (else ROCKBREAKER_DATA or the user folder)\n"
-      "  --lang ko|en                 language of the texts (else the system's)\n"
-      "  --help                       this text");
-}
-
-bool Has(const std::vector<std::string_view>& i_args, std::string_view i_flag) {
-  for (auto a : i_args)
-    if (a == i_flag) return true;
-  return false;
-}
-
-std::string ValueOf(const std::vector<std::string_view>& i_args, std::string_view i_flag) {
-  for (std::size_t i = 0; i + 1 < i_args.size(); ++i)
-    if (i_args[i] == i_flag) return std::string(i_args[i + 1]);
-  return {};
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  std::vector<std::string_view> args(argv + 1, argv + argc);
-  if (Has(args, "--help") || Has(args, "-h")) {
-    PrintUsage();
-    return 0;
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  const rb::CommandLineResult parsed = rb::ParseCommandLine(args);
+  if (!parsed.ok()) {
+    std::fprintf(stderr, "rockbreaker: %s\n", parsed.error.c_str());
+    return 2;
   }
-  // tools/play.sh asks this before opening a window.
-  if (Has(args, "--has-window")) return rb::HasWindow() ? 0 : 1;
-  if (Has(args, "--headless")) {
-    std::string error;
-    auto options = rb::ParseHeadlessArgs(argc, argv, error);
-    if (!options) {
-      std::fprintf(stderr, "rockbreaker: %s\n%s\n", error.c_str(), rb::HeadlessUsage());
-      return 2;
-    }
-    return rb::RunHeadless(*options);
+  const rb::CommandLine& line = parsed.line;
+  switch (line.mode) {
+    case rb::RunMode::HELP:
+      std::fputs(rb::CommandLineHelp().c_str(), stdout);
+      return 0;
+    // tools/play.sh asks this before opening a window.
+    case rb::RunMode::HAS_WINDOW:
+      return rb::HasWindow() ? 0 : 1;
+    case rb::RunMode::HEADLESS:
+      return rb::RunHeadless(line.Headless());
+    case rb::RunMode::WRITE_SOUNDS:
+      return rb::WriteSounds(line.writeSounds);
+    case rb::RunMode::SOUND_TEST:
+      return rb::RunSoundTest(!rb::HasWindow());
+    case rb::RunMode::SCREENSHOT:
+      return rb::RunScreenshot(line.Window());
+    case rb::RunMode::WINDOW:
+      return rb::RunWindow(line.Window());
+    case rb::RunMode::EXPORT_SAVE:
+      return rb::ExportSave(rb::DefaultDataDir(line.dataDir), line.exportSave);
+    case rb::RunMode::IMPORT_SAVE:
+      return rb::ImportSave(rb::DefaultDataDir(line.dataDir), line.importSave);
   }
-  if (Has(args, "--write-sounds")) {
-    std::string dir = ValueOf(args, "--write-sounds");
-    if (dir.empty()) {
-      std::fputs("rockbreaker: --write-sounds needs a folder\n", stderr);
-      return 2;
-    }
-    return rb::WriteSounds(dir);
-  }
-  if (Has(args, "--sound-test")) return rb::RunSoundTest(!rb::HasWindow());
-  return rb::RunWindowMain(argc, argv);
+  return 2;
 }

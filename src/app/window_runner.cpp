@@ -1,6 +1,7 @@
 #include "app/window_runner.hpp"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -37,6 +38,16 @@ int NoWindow() {
 
 }  // namespace
 
+std::filesystem::path DefaultDataDir(const std::filesystem::path& i_option) {
+#if RB_HAVE_SDL
+  return sdl::WindowDataDir(i_option);
+#else
+  if (!i_option.empty()) return i_option;
+  const char* env = std::getenv("ROCKBREAKER_DATA");
+  return env != nullptr && *env != '\0' ? std::filesystem::path(env) : std::filesystem::path("rockbreaker-data");
+#endif
+}
+
 bool HasWindow() {
 #if RB_HAVE_SDL
   return true;
@@ -61,19 +72,6 @@ int RunScreenshot(const WindowOptions& i_options) {
   (void)i_options;
   return NoWindow();
 #endif
-}
-
-int RunWindowMain(int i_argc, char** i_argv) {
-  const WindowArgs args = ParseWindowArgs(i_argc, i_argv);
-  if (!args.ok()) {
-    std::fprintf(stderr, "rockbreaker: %s\n", args.error.c_str());
-    return 2;
-  }
-  if (args.options.help) {
-    std::fputs(WindowUsage().c_str(), stdout);
-    return 0;
-  }
-  return args.options.screenshot() ? rb::RunScreenshot(args.options) : rb::RunWindow(args.options);
 }
 
 }  // namespace rb

@@ -4,17 +4,14 @@
 #include <array>
 #include <string>
 
+#include "engine/enum_names.hpp"
+
 namespace rb {
 
 namespace {
 
-struct Entry {
-  SOUND_ID id;
-  std::string_view name;
-};
-
-// Ascending by value.
-constexpr Entry kEntries[] = {
+// Ascending by value; NONE is not a sound.
+constexpr auto kEntries = std::to_array<std::pair<SOUND_ID, std::string_view>>({
     {SOUND_ID::SFX_BTNCLICK, "SFX_BTNCLICK"},
     {SOUND_ID::SFX_REWARD_ACHIEVE, "SFX_REWARD_ACHIEVE"},
     {SOUND_ID::SFX_STONE_LAND, "SFX_STONE_LAND"},
@@ -90,11 +87,12 @@ constexpr Entry kEntries[] = {
     {SOUND_ID::VOICE_GETBUG02, "VOICE_GETBUG02"},
     {SOUND_ID::NAR_MSNCLEAR, "NAR_MSNCLEAR"},
     {SOUND_ID::NAR_BOSSENCOUNTER, "NAR_BOSSENCOUNTER"},
-};
+});
+static_assert(engine::enums::Unique(kEntries));
 
 constexpr auto kIds = [] {
   std::array<SOUND_ID, std::size(kEntries)> ids{};
-  for (std::size_t i = 0; i < ids.size(); ++i) ids[i] = kEntries[i].id;
+  for (std::size_t i = 0; i < ids.size(); ++i) ids[i] = kEntries[i].first;
   return ids;
 }();
 
@@ -102,16 +100,12 @@ constexpr auto kIds = [] {
 
 std::string_view ToString(SOUND_ID i_id) {
   if (i_id == SOUND_ID::NONE) return "NONE";
-  for (const Entry& e : kEntries)
-    if (e.id == i_id) return e.name;
-  return "";
+  return engine::enums::Name(kEntries, i_id);
 }
 
 std::optional<SOUND_ID> ParseSoundId(std::string_view i_name) {
   if (i_name == "NONE") return SOUND_ID::NONE;
-  for (const Entry& e : kEntries)
-    if (e.name == i_name) return e.id;
-  return std::nullopt;
+  return engine::enums::Parse(kEntries, i_name);
 }
 
 bool Parse(std::string_view i_name, SOUND_ID& o_id) {

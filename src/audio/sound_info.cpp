@@ -4,6 +4,7 @@
 
 #include "audio/sound_bank.hpp"
 #include "audio/sound_object.hpp"
+#include "engine/enum_names.hpp"
 #include "engine/log.hpp"
 #include "engine/node.hpp"
 #include "engine/prefabs.hpp"
@@ -69,19 +70,17 @@ void SoundInfo::FadeOut() {
   for (SoundObject* obj : players) obj->FadeOut();
 }
 
-std::string_view ToString(SoundInfo::TYPE i_type) {
-  switch (i_type) {
-    case SoundInfo::TYPE::SFX: return "SFX";
-    case SoundInfo::TYPE::BGM: return "BGM";
-    case SoundInfo::TYPE::VCE: return "VCE";
-  }
-  return "";
-}
+constexpr engine::EnumNames<SoundInfo::TYPE, 3> kTypeNames{{
+    {SoundInfo::TYPE::SFX, "SFX"},
+    {SoundInfo::TYPE::BGM, "BGM"},
+    {SoundInfo::TYPE::VCE, "VCE"},
+}};
+static_assert(engine::enums::Unique(kTypeNames));
+
+std::string_view ToString(SoundInfo::TYPE i_type) { return engine::enums::Name(kTypeNames, i_type); }
 
 std::optional<SoundInfo::TYPE> ParseSoundType(std::string_view i_name) {
-  for (auto t : {SoundInfo::TYPE::SFX, SoundInfo::TYPE::BGM, SoundInfo::TYPE::VCE})
-    if (ToString(t) == i_name) return t;
-  return std::nullopt;
+  return engine::enums::Parse(kTypeNames, i_name);
 }
 
 bool Parse(std::string_view i_name, SoundInfo::TYPE& o_type) {

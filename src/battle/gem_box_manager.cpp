@@ -11,6 +11,7 @@
 #include "battle/rock_manager.hpp"
 #include "data/util.hpp"
 #include "engine/device.hpp"
+#include "engine/enum_names.hpp"
 #include "engine/localization.hpp"
 #include "engine/log.hpp"
 #include "engine/node.hpp"
@@ -30,6 +31,7 @@ constexpr std::array<std::pair<BUGTYPE, std::string_view>, 4> kBugNames{{
     {BUGTYPE::LADYBUG, "LADYBUG"},
     {BUGTYPE::GADFLY, "GADFLY"},
 }};
+static_assert(engine::enums::Unique(kBugNames));
 
 constexpr std::array<std::pair<BUGREWARD, std::string_view>, 10> kRewardNames{{
     {BUGREWARD::CRYSTAL, "CRYSTAL"},
@@ -43,22 +45,7 @@ constexpr std::array<std::pair<BUGREWARD, std::string_view>, 10> kRewardNames{{
     {BUGREWARD::BUFDMG_HIT, "BUFDMG_HIT"},
     {BUGREWARD::BUFDMG_MERC, "BUFDMG_MERC"},
 }};
-
-template <class E, std::size_t N>
-std::string_view NameOf(const std::array<std::pair<E, std::string_view>, N>& i_names, E i_value) {
-  for (const auto& [value, name] : i_names) {
-    if (value == i_value) return name;
-  }
-  return "";
-}
-
-template <class E, std::size_t N>
-std::optional<E> ValueOf(const std::array<std::pair<E, std::string_view>, N>& i_names, std::string_view i_name) {
-  for (const auto& [value, name] : i_names) {
-    if (name == i_name) return value;
-  }
-  return std::nullopt;
-}
+static_assert(engine::enums::Unique(kRewardNames));
 
 // Upper bounds of the reward rolls of one insect kind; a roll at or above every bound pays GOLD.
 struct RewardBand {
@@ -74,20 +61,20 @@ const bool s_reset = engine::StaticResets::Register([] { TextSlot() = nullptr; }
 
 }  // namespace
 
-std::string_view ToString(BUGTYPE i_type) { return NameOf(kBugNames, i_type); }
-std::optional<BUGTYPE> ParseBugType(std::string_view i_name) { return ValueOf(kBugNames, i_name); }
+std::string_view ToString(BUGTYPE i_type) { return engine::enums::Name(kBugNames, i_type); }
+std::optional<BUGTYPE> ParseBugType(std::string_view i_name) {
+  return engine::enums::Parse(kBugNames, i_name);
+}
 bool Parse(std::string_view i_name, BUGTYPE& o_type) {
-  const auto value = ParseBugType(i_name);
-  if (value) o_type = *value;
-  return value.has_value();
+  return engine::enums::Parse(kBugNames, i_name, o_type);
 }
 
-std::string_view ToString(BUGREWARD i_reward) { return NameOf(kRewardNames, i_reward); }
-std::optional<BUGREWARD> ParseBugReward(std::string_view i_name) { return ValueOf(kRewardNames, i_name); }
+std::string_view ToString(BUGREWARD i_reward) { return engine::enums::Name(kRewardNames, i_reward); }
+std::optional<BUGREWARD> ParseBugReward(std::string_view i_name) {
+  return engine::enums::Parse(kRewardNames, i_name);
+}
 bool Parse(std::string_view i_name, BUGREWARD& o_reward) {
-  const auto value = ParseBugReward(i_name);
-  if (value) o_reward = *value;
-  return value.has_value();
+  return engine::enums::Parse(kRewardNames, i_name, o_reward);
 }
 
 GemBoxManager::GemBoxManager(GameManager* i_gameManager, RockManager* i_rockManager)

@@ -7,6 +7,7 @@
 #include "data/game_config.hpp"
 #include "data/info_tables.hpp"
 #include "data/obj_info_manager.hpp"
+#include "engine/enum_names.hpp"
 #include "engine/log.hpp"
 #include "engine/node.hpp"
 #include "engine/prefabs.hpp"
@@ -54,23 +55,17 @@ engine::Node* CreateKept(std::string_view i_prefab, std::string_view i_name) {
 
 }  // namespace
 
-std::string_view ToString(INIT_STEP i_step) {
-  switch (i_step) {
-    case INIT_STEP::SCENE_CHANGER:
-      return "SCENE_CHANGER";
-    case INIT_STEP::USER_DATA:
-      return "USER_DATA";
-    case INIT_STEP::PLAY_DATA:
-      return "PLAY_DATA";
-    case INIT_STEP::USER_DATA_INIT:
-      return "USER_DATA_INIT";
-    case INIT_STEP::SOCIAL_MANAGER:
-      return "SOCIAL_MANAGER";
-    case INIT_STEP::GAME_STARTED:
-      return "GAME_STARTED";
-  }
-  return {};
-}
+constexpr engine::EnumNames<INIT_STEP, 6> kStepNames{{
+    {INIT_STEP::SCENE_CHANGER, "SCENE_CHANGER"},
+    {INIT_STEP::USER_DATA, "USER_DATA"},
+    {INIT_STEP::PLAY_DATA, "PLAY_DATA"},
+    {INIT_STEP::USER_DATA_INIT, "USER_DATA_INIT"},
+    {INIT_STEP::SOCIAL_MANAGER, "SOCIAL_MANAGER"},
+    {INIT_STEP::GAME_STARTED, "GAME_STARTED"},
+}};
+static_assert(engine::enums::Unique(kStepNames));
+
+std::string_view ToString(INIT_STEP i_step) { return engine::enums::Name(kStepNames, i_step); }
 
 bool InitializeManager::IsInit() { return GetState().isInit; }
 

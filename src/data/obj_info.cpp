@@ -2,33 +2,30 @@
 
 #include <array>
 
+#include "engine/enum_names.hpp"
+
 namespace rb {
 
 namespace {
-constexpr std::array<std::string_view, 6> kMaterialNames = {"DEFAULT", "STONE",   "WOOD",
-                                                            "METAL",   "PLASTIC", "GLASS"};
+constexpr engine::EnumNames<MATERIALTYPE, 6> kMaterialNames{{
+    {MATERIALTYPE::DEFAULT, "DEFAULT"},
+    {MATERIALTYPE::STONE, "STONE"},
+    {MATERIALTYPE::WOOD, "WOOD"},
+    {MATERIALTYPE::METAL, "METAL"},
+    {MATERIALTYPE::PLASTIC, "PLASTIC"},
+    {MATERIALTYPE::GLASS, "GLASS"},
+}};
+static_assert(engine::enums::Unique(kMaterialNames));
 }  // namespace
 
-std::string_view ToString(MATERIALTYPE i_type) {
-  const auto index = static_cast<std::size_t>(i_type);
-  return index < kMaterialNames.size() ? kMaterialNames[index] : std::string_view{};
-}
+std::string_view ToString(MATERIALTYPE i_type) { return engine::enums::Name(kMaterialNames, i_type); }
 
 std::optional<MATERIALTYPE> ParseMaterialType(std::string_view i_name) {
-  for (std::size_t i = 0; i < kMaterialNames.size(); ++i) {
-    if (kMaterialNames[i] == i_name) {
-      return static_cast<MATERIALTYPE>(i);
-    }
-  }
-  return std::nullopt;
+  return engine::enums::Parse(kMaterialNames, i_name);
 }
 
 bool Parse(std::string_view i_name, MATERIALTYPE& o_type) {
-  if (auto type = ParseMaterialType(i_name)) {
-    o_type = *type;
-    return true;
-  }
-  return false;
+  return engine::enums::Parse(kMaterialNames, i_name, o_type);
 }
 
 void ObjInfo::Columns(engine::ColumnMap<ObjInfo>& io_map) {

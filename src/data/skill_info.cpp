@@ -5,55 +5,33 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/enum_names.hpp"
+
 namespace rb {
 
 namespace {
 
-template <class E, std::size_t N>
-struct EnumNames {
-  std::array<std::pair<E, std::string_view>, N> entries;
-
-  std::string_view Name(E i_value) const {
-    for (const auto& [value, name] : entries) {
-      if (value == i_value) return name;
-    }
-    return {};
-  }
-  std::optional<E> FromName(std::string_view i_name) const {
-    for (const auto& [value, name] : entries) {
-      if (name == i_name) return value;
-    }
-    return std::nullopt;
-  }
-  std::optional<E> FromInt(int32_t i_value) const {
-    for (const auto& [value, name] : entries) {
-      if (static_cast<int32_t>(value) == i_value) return value;
-    }
-    return std::nullopt;
-  }
-};
-
-constexpr EnumNames<SKILLTYPE, 5> kSkillType{{{
+constexpr engine::EnumNames<SKILLTYPE, 5> kSkillType{{
     {SKILLTYPE::NONE, "NONE"},
     {SKILLTYPE::STATUP, "STATUP"},
     {SKILLTYPE::ONATTACK, "ONATTACK"},
     {SKILLTYPE::ACTIVE, "ACTIVE"},
     {SKILLTYPE::UTILITY, "UTILITY"},
-}}};
+}};
 
-constexpr EnumNames<SKILLENCHANT, 3> kSkillEnchant{{{
+constexpr engine::EnumNames<SKILLENCHANT, 3> kSkillEnchant{{
     {SKILLENCHANT::NONE, "NONE"},
     {SKILLENCHANT::DEFAULT, "DEFAULT"},
     {SKILLENCHANT::HIT, "HIT"},
-}}};
+}};
 
-constexpr EnumNames<COINTYPE, 3> kCoinType{{{
+constexpr engine::EnumNames<COINTYPE, 3> kCoinType{{
     {COINTYPE::GOLD, "GOLD"},
     {COINTYPE::CRYSTAL, "CRYSTAL"},
     {COINTYPE::REVIVE, "REVIVE"},
-}}};
+}};
 
-constexpr EnumNames<REVIVETYPE, 7> kReviveType{{{
+constexpr engine::EnumNames<REVIVETYPE, 7> kReviveType{{
     {REVIVETYPE::NONE, "NONE"},
     {REVIVETYPE::RELIC, "RELIC"},
     {REVIVETYPE::BUG, "BUG"},
@@ -61,9 +39,9 @@ constexpr EnumNames<REVIVETYPE, 7> kReviveType{{{
     {REVIVETYPE::MERC, "MERC"},
     {REVIVETYPE::TIME, "TIME"},
     {REVIVETYPE::MISSION, "MISSION"},
-}}};
+}};
 
-constexpr EnumNames<SKILLEFFTYPE, 34> kSkillEffType{{{
+constexpr engine::EnumNames<SKILLEFFTYPE, 34> kSkillEffType{{
     {SKILLEFFTYPE::NONE, "NONE"},
     {SKILLEFFTYPE::ADD_DAMAGE, "ADD_DAMAGE"},
     {SKILLEFFTYPE::ADD_ATKSPEED, "ADD_ATKSPEED"},
@@ -98,49 +76,66 @@ constexpr EnumNames<SKILLEFFTYPE, 34> kSkillEffType{{{
     {SKILLEFFTYPE::ADD_NONCONNECT_GOLDRATE, "ADD_NONCONNECT_GOLDRATE"},
     {SKILLEFFTYPE::DEL_RAGECOLL_TIME, "DEL_RAGECOLL_TIME"},
     {SKILLEFFTYPE::ADD_RAGETIME, "ADD_RAGETIME"},
-}}};
-
-template <class E, class Table>
-bool ParseInto(const Table& i_table, std::string_view i_name, E& o_value) {
-  std::optional<E> value = i_table.FromName(i_name);
-  if (!value) return false;
-  o_value = *value;
-  return true;
-}
+}};
+static_assert(engine::enums::Unique(kSkillType) && engine::enums::Unique(kSkillEnchant) &&
+              engine::enums::Unique(kCoinType) && engine::enums::Unique(kReviveType) &&
+              engine::enums::Unique(kSkillEffType));
 
 }  // namespace
 
-std::string_view ToString(SKILLTYPE i_value) { return kSkillType.Name(i_value); }
-std::string_view ToString(SKILLENCHANT i_value) { return kSkillEnchant.Name(i_value); }
-std::string_view ToString(COINTYPE i_value) { return kCoinType.Name(i_value); }
-std::string_view ToString(REVIVETYPE i_value) { return kReviveType.Name(i_value); }
-std::string_view ToString(SKILLEFFTYPE i_value) { return kSkillEffType.Name(i_value); }
+std::string_view ToString(SKILLTYPE i_value) { return engine::enums::Name(kSkillType, i_value); }
+std::string_view ToString(SKILLENCHANT i_value) { return engine::enums::Name(kSkillEnchant, i_value); }
+std::string_view ToString(COINTYPE i_value) { return engine::enums::Name(kCoinType, i_value); }
+std::string_view ToString(REVIVETYPE i_value) { return engine::enums::Name(kReviveType, i_value); }
+std::string_view ToString(SKILLEFFTYPE i_value) { return engine::enums::Name(kSkillEffType, i_value); }
 
-std::optional<SKILLTYPE> ParseSkillType(std::string_view i_name) { return kSkillType.FromName(i_name); }
+std::optional<SKILLTYPE> ParseSkillType(std::string_view i_name) {
+  return engine::enums::Parse(kSkillType, i_name);
+}
 std::optional<SKILLENCHANT> ParseSkillEnchant(std::string_view i_name) {
-  return kSkillEnchant.FromName(i_name);
+  return engine::enums::Parse(kSkillEnchant, i_name);
 }
-std::optional<COINTYPE> ParseCoinType(std::string_view i_name) { return kCoinType.FromName(i_name); }
-std::optional<REVIVETYPE> ParseReviveType(std::string_view i_name) { return kReviveType.FromName(i_name); }
+std::optional<COINTYPE> ParseCoinType(std::string_view i_name) {
+  return engine::enums::Parse(kCoinType, i_name);
+}
+std::optional<REVIVETYPE> ParseReviveType(std::string_view i_name) {
+  return engine::enums::Parse(kReviveType, i_name);
+}
 std::optional<SKILLEFFTYPE> ParseSkillEffType(std::string_view i_name) {
-  return kSkillEffType.FromName(i_name);
+  return engine::enums::Parse(kSkillEffType, i_name);
 }
 
-bool Parse(std::string_view i_name, SKILLTYPE& o_value) { return ParseInto(kSkillType, i_name, o_value); }
+bool Parse(std::string_view i_name, SKILLTYPE& o_value) {
+  return engine::enums::Parse(kSkillType, i_name, o_value);
+}
 bool Parse(std::string_view i_name, SKILLENCHANT& o_value) {
-  return ParseInto(kSkillEnchant, i_name, o_value);
+  return engine::enums::Parse(kSkillEnchant, i_name, o_value);
 }
-bool Parse(std::string_view i_name, COINTYPE& o_value) { return ParseInto(kCoinType, i_name, o_value); }
-bool Parse(std::string_view i_name, REVIVETYPE& o_value) { return ParseInto(kReviveType, i_name, o_value); }
+bool Parse(std::string_view i_name, COINTYPE& o_value) {
+  return engine::enums::Parse(kCoinType, i_name, o_value);
+}
+bool Parse(std::string_view i_name, REVIVETYPE& o_value) {
+  return engine::enums::Parse(kReviveType, i_name, o_value);
+}
 bool Parse(std::string_view i_name, SKILLEFFTYPE& o_value) {
-  return ParseInto(kSkillEffType, i_name, o_value);
+  return engine::enums::Parse(kSkillEffType, i_name, o_value);
 }
 
-std::optional<SKILLTYPE> SkillTypeFromInt(int32_t i_value) { return kSkillType.FromInt(i_value); }
-std::optional<SKILLENCHANT> SkillEnchantFromInt(int32_t i_value) { return kSkillEnchant.FromInt(i_value); }
-std::optional<COINTYPE> CoinTypeFromInt(int32_t i_value) { return kCoinType.FromInt(i_value); }
-std::optional<REVIVETYPE> ReviveTypeFromInt(int32_t i_value) { return kReviveType.FromInt(i_value); }
-std::optional<SKILLEFFTYPE> SkillEffTypeFromInt(int32_t i_value) { return kSkillEffType.FromInt(i_value); }
+std::optional<SKILLTYPE> SkillTypeFromInt(int32_t i_value) {
+  return engine::enums::FromNumber(kSkillType, i_value);
+}
+std::optional<SKILLENCHANT> SkillEnchantFromInt(int32_t i_value) {
+  return engine::enums::FromNumber(kSkillEnchant, i_value);
+}
+std::optional<COINTYPE> CoinTypeFromInt(int32_t i_value) {
+  return engine::enums::FromNumber(kCoinType, i_value);
+}
+std::optional<REVIVETYPE> ReviveTypeFromInt(int32_t i_value) {
+  return engine::enums::FromNumber(kReviveType, i_value);
+}
+std::optional<SKILLEFFTYPE> SkillEffTypeFromInt(int32_t i_value) {
+  return engine::enums::FromNumber(kSkillEffType, i_value);
+}
 
 // --- SkillEffectLevel ------------------------------------------------------------------
 

@@ -1,6 +1,8 @@
 #include "data/util.hpp"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <map>
 #include <system_error>
@@ -10,7 +12,9 @@
 #include "engine/math.hpp"
 #include "engine/node.hpp"
 #include "engine/prefs_store.hpp"
+#include "engine/static_resets.hpp"
 #include "engine/time.hpp"
+#include "engine/utf8.hpp"
 #include "engine/world.hpp"
 
 namespace rb {
@@ -19,10 +23,44 @@ namespace {
 
 // Largest "{0:n0}" text: a 309-digit double, its separators and a sign.
 constexpr std::size_t kMoneyDigitsMax = 320;
+// A million of the last unit: from here the letters give way to the scientific form.
+constexpr double kLettersLimit = Util::_valN5 * 1000000.0;
 
 std::string& Separator() {
   static std::string s_separator = ",";
   return s_separator;
+}
+
+NOTATION& NotationSlot() {
+  static NOTATION s_notation = NOTATION::LETTERS;
+  static const bool s_reset = engine::StaticResets::Register([] { s_notation = NOTATION::LETTERS; });
+  (void)s_reset;
+  return s_notation;
+}
+
+// "1.23e15" (three significant digits), or with i_engineering an exponent that is a
+// multiple of three: "1.23e15", "12.3e15", "123e15". i_value is finite and not 0.
+void AppendExponent(std::string& io_out, double i_value, bool i_engineering) {
+  const bool negative = i_value < 0.0;
+  const double magnitude = std::fabs(i_value);
+  int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+  if (i_engineering) exponent = static_cast<int>(std::floor(static_cast<double>(exponent) / 3.0)) * 3;
+  double mantissa = magnitude / std::pow(10.0, exponent);
+  // Three significant digits: as many decimals as the mantissa's whole part leaves.
+  int decimals = mantissa >= 100.0 ? 0 : mantissa >= 10.0 ? 1 : 2;
+  const double scale = std::pow(10.0, decimals);
+  mantissa = std::round(mantissa * scale) / scale;
+  const double wrap = i_engineering ? 1000.0 : 10.0;
+  if (mantissa >= wrap) {  // 9.996 rounds to 10.0: the next power
+    mantissa /= wrap;
+    exponent += i_engineering ? 3 : 1;
+    decimals = 2;
+  } else if (i_engineering) {
+    decimals = mantissa >= 100.0 ? 0 : mantissa >= 10.0 ? 1 : 2;
+  }
+  char buffer[48];
+  const int length = std::snprintf(buffer, sizeof buffer, "%s%.*fe%d", negative ? "-" : "", decimals, mantissa, exponent);
+  if (length > 0) io_out.append(buffer, static_cast<std::size_t>(std::min(length, static_cast<int>(sizeof buffer) - 1)));
 }
 
 struct Unit {
@@ -87,81 +125,7 @@ std::string_view Trim(std::string_view i_text) {
   return i_text.substr(begin, end - begin + 1);
 }
 
-constexpr char32_t kReplacement = 0xFFFD;
-
-// Calls i_fn with every code point of UTF-8 text. A malformed byte counts as one
-// replacement character, so broken text still has a sensible length.
-template <typename Fn>
-void ForEachCodePoint(std::string_view i_text, Fn&& i_fn) {
-  std::size_t i = 0;
-  while (i < i_text.size()) {
-    const auto lead = static_cast<unsigned char>(i_text[i]);
-    std::size_t extra = 0;
-    char32_t code = 0;
-    if (lead < 0x80) {
-      code = lead;
-    } else if (lead >= 0xC2 && lead < 0xE0) {
-      extra = 1;
-      code = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead < 0xF0) {
-      extra = 2;
-      code = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead < 0xF5) {
-      extra = 3;
-      code = lead & 0x07;
-    } else {
-      i_fn(kReplacement);
-      ++i;
-      continue;
-    }
-    // A cut or broken sequence counts once, up to where it broke.
-    std::size_t taken = 1;
-    while (taken <= extra && i + taken < i_text.size() &&
-           (static_cast<unsigned char>(i_text[i + taken]) & 0xC0) == 0x80) {
-      code = (code << 6) | (static_cast<unsigned char>(i_text[i + taken]) & 0x3F);
-      ++taken;
-    }
-    bool valid = taken == extra + 1;
-    // Overlong three- and four-byte forms and surrogates are not characters either.
-    if (valid && ((extra == 2 && (code < 0x800 || (code >= 0xD800 && code < 0xE000))) ||
-                  (extra == 3 && (code < 0x10000 || code > 0x10FFFF)))) {
-      valid = false;
-    }
-    if (!valid) {
-      i_fn(kReplacement);
-      i += taken;
-      continue;
-    }
-    i_fn(code);
-    i += extra + 1;
-  }
-}
-
-std::size_t EncodeUtf8(char32_t i_code, char (&o_bytes)[4]) {
-  if (i_code < 0x80) {
-    o_bytes[0] = static_cast<char>(i_code);
-    return 1;
-  }
-  if (i_code < 0x800) {
-    o_bytes[0] = static_cast<char>(0xC0 | (i_code >> 6));
-    o_bytes[1] = static_cast<char>(0x80 | (i_code & 0x3F));
-    return 2;
-  }
-  if (i_code < 0x10000) {
-    o_bytes[0] = static_cast<char>(0xE0 | (i_code >> 12));
-    o_bytes[1] = static_cast<char>(0x80 | ((i_code >> 6) & 0x3F));
-    o_bytes[2] = static_cast<char>(0x80 | (i_code & 0x3F));
-    return 3;
-  }
-  if (i_code > 0x10FFFF) {
-    return EncodeUtf8(kReplacement, o_bytes);
-  }
-  o_bytes[0] = static_cast<char>(0xF0 | (i_code >> 18));
-  o_bytes[1] = static_cast<char>(0x80 | ((i_code >> 12) & 0x3F));
-  o_bytes[2] = static_cast<char>(0x80 | ((i_code >> 6) & 0x3F));
-  o_bytes[3] = static_cast<char>(0x80 | (i_code & 0x3F));
-  return 4;
-}
+using engine::utf8::ForEachCodePoint;
 
 std::map<std::string, Util::FontMetrics, std::less<>>& Fonts() {
   static std::map<std::string, Util::FontMetrics, std::less<>> s_fonts;
@@ -189,6 +153,10 @@ void DriftToOrigin(engine::Node& io_node, const engine::Vec3& i_origin, const en
 
 void Util::SetGroupSeparator(std::string_view i_separator) { Separator() = i_separator; }
 
+void Util::SetNotation(NOTATION i_notation) { NotationSlot() = i_notation; }
+
+NOTATION Util::Notation() { return NotationSlot(); }
+
 const std::string& Util::GroupSeparator() { return Separator(); }
 
 std::string Util::GetMoneyString(double i_value) {
@@ -199,6 +167,16 @@ std::string Util::GetMoneyString(double i_value) {
   }
   if (std::isinf(i_value)) {
     _sbMoney.append(i_value > 0 ? "Infinity" : "-Infinity");
+    return _sbMoney;
+  }
+  const NOTATION notation = NotationSlot();
+  if (notation != NOTATION::LETTERS && std::fabs(i_value) >= 10000.0) {
+    AppendExponent(_sbMoney, i_value, notation == NOTATION::ENGINEERING);
+    return _sbMoney;
+  }
+  // Past the last unit the letters would print hundreds of digits.
+  if (i_value >= kLettersLimit) {
+    AppendExponent(_sbMoney, i_value, false);
     return _sbMoney;
   }
   for (const Unit& unit : kUnits) {
@@ -267,7 +245,7 @@ double Util::GetSlopeExp(int i_level, double i_slope, double i_exp, double i_add
 
 std::string Util::ReplaceStringToChar(std::string_view input, char32_t target) {
   char encoded[4];
-  const std::size_t length = EncodeUtf8(target, encoded);
+  const std::size_t length = engine::utf8::Encode(target, encoded);
   std::string result;
   ForEachCodePoint(input, [&](char32_t) { result.append(encoded, length); });
   return result;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/enum_names.hpp"
 #include "engine/log.hpp"
 #include "engine/node.hpp"
 #include "engine/time.hpp"
@@ -23,69 +24,52 @@ bool Truthy(float i_value) { return i_value != 0.f; }
 
 // --- enumeration names ------------------------------------------------------------------
 
+constexpr engine::EnumNames<AnimatorParameterType, 4> kAnimatorParameterTypeNames{{
+    {AnimatorParameterType::FLOAT, "FLOAT"},
+    {AnimatorParameterType::INT, "INT"},
+    {AnimatorParameterType::BOOL, "BOOL"},
+    {AnimatorParameterType::TRIGGER, "TRIGGER"},
+}};
+static_assert(engine::enums::Unique(kAnimatorParameterTypeNames));
+
 std::string_view ToString(AnimatorParameterType i_type) {
-  switch (i_type) {
-    case AnimatorParameterType::FLOAT: return "FLOAT";
-    case AnimatorParameterType::INT: return "INT";
-    case AnimatorParameterType::BOOL: return "BOOL";
-    case AnimatorParameterType::TRIGGER: return "TRIGGER";
-  }
-  return "";
+  return engine::enums::Name(kAnimatorParameterTypeNames, i_type);
 }
 
 bool Parse(std::string_view i_text, AnimatorParameterType& o_type) {
-  for (auto t : {AnimatorParameterType::FLOAT, AnimatorParameterType::INT, AnimatorParameterType::BOOL,
-                 AnimatorParameterType::TRIGGER}) {
-    if (ToString(t) == i_text) {
-      o_type = t;
-      return true;
-    }
-  }
-  return false;
+  return engine::enums::Parse(kAnimatorParameterTypeNames, i_text, o_type);
 }
 
+constexpr engine::EnumNames<AnimatorConditionMode, 6> kAnimatorConditionModeNames{{
+    {AnimatorConditionMode::IF, "IF"},
+    {AnimatorConditionMode::IF_NOT, "IF_NOT"},
+    {AnimatorConditionMode::GREATER, "GREATER"},
+    {AnimatorConditionMode::LESS, "LESS"},
+    {AnimatorConditionMode::EQUALS, "EQUALS"},
+    {AnimatorConditionMode::NOT_EQUAL, "NOT_EQUAL"},
+}};
+static_assert(engine::enums::Unique(kAnimatorConditionModeNames));
+
 std::string_view ToString(AnimatorConditionMode i_mode) {
-  switch (i_mode) {
-    case AnimatorConditionMode::IF: return "IF";
-    case AnimatorConditionMode::IF_NOT: return "IF_NOT";
-    case AnimatorConditionMode::GREATER: return "GREATER";
-    case AnimatorConditionMode::LESS: return "LESS";
-    case AnimatorConditionMode::EQUALS: return "EQUALS";
-    case AnimatorConditionMode::NOT_EQUAL: return "NOT_EQUAL";
-  }
-  return "";
+  return engine::enums::Name(kAnimatorConditionModeNames, i_mode);
 }
 
 bool Parse(std::string_view i_text, AnimatorConditionMode& o_mode) {
-  for (auto m : {AnimatorConditionMode::IF, AnimatorConditionMode::IF_NOT, AnimatorConditionMode::GREATER,
-                 AnimatorConditionMode::LESS, AnimatorConditionMode::EQUALS, AnimatorConditionMode::NOT_EQUAL}) {
-    if (ToString(m) == i_text) {
-      o_mode = m;
-      return true;
-    }
-  }
-  return false;
+  return engine::enums::Parse(kAnimatorConditionModeNames, i_text, o_mode);
 }
 
-std::string_view ToString(AvatarIKGoal i_goal) {
-  switch (i_goal) {
-    case AvatarIKGoal::LEFT_FOOT: return "LEFT_FOOT";
-    case AvatarIKGoal::RIGHT_FOOT: return "RIGHT_FOOT";
-    case AvatarIKGoal::LEFT_HAND: return "LEFT_HAND";
-    case AvatarIKGoal::RIGHT_HAND: return "RIGHT_HAND";
-  }
-  return "";
-}
+constexpr engine::EnumNames<AvatarIKGoal, 4> kAvatarIKGoalNames{{
+    {AvatarIKGoal::LEFT_FOOT, "LEFT_FOOT"},
+    {AvatarIKGoal::RIGHT_FOOT, "RIGHT_FOOT"},
+    {AvatarIKGoal::LEFT_HAND, "LEFT_HAND"},
+    {AvatarIKGoal::RIGHT_HAND, "RIGHT_HAND"},
+}};
+static_assert(engine::enums::Unique(kAvatarIKGoalNames));
+
+std::string_view ToString(AvatarIKGoal i_goal) { return engine::enums::Name(kAvatarIKGoalNames, i_goal); }
 
 bool Parse(std::string_view i_text, AvatarIKGoal& o_goal) {
-  for (auto g : {AvatarIKGoal::LEFT_FOOT, AvatarIKGoal::RIGHT_FOOT, AvatarIKGoal::LEFT_HAND,
-                 AvatarIKGoal::RIGHT_HAND}) {
-    if (ToString(g) == i_text) {
-      o_goal = g;
-      return true;
-    }
-  }
-  return false;
+  return engine::enums::Parse(kAvatarIKGoalNames, i_text, o_goal);
 }
 
 // --- transitions and controller ---------------------------------------------------------

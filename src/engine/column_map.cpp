@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/enum_names.hpp"
+
 namespace engine {
 namespace {
 
@@ -48,20 +50,18 @@ int32_t Saturate(double i_value) {
 
 }  // namespace
 
-std::string_view ToString(ColumnType i_type) {
-  switch (i_type) {
-    case ColumnType::TEXT: return "TEXT";
-    case ColumnType::INT: return "INT";
-    case ColumnType::FLOAT: return "FLOAT";
-    case ColumnType::BOOL: return "BOOL";
-  }
-  return "TEXT";
-}
+constexpr engine::EnumNames<ColumnType, 4> kColumnTypeNames{{
+    {ColumnType::TEXT, "TEXT"},
+    {ColumnType::INT, "INT"},
+    {ColumnType::FLOAT, "FLOAT"},
+    {ColumnType::BOOL, "BOOL"},
+}};
+static_assert(engine::enums::Unique(kColumnTypeNames));
+
+std::string_view ToString(ColumnType i_type) { return engine::enums::Name(kColumnTypeNames, i_type, "TEXT"); }
 
 std::optional<ColumnType> ParseColumnType(std::string_view i_name) {
-  for (ColumnType t : {ColumnType::TEXT, ColumnType::INT, ColumnType::FLOAT, ColumnType::BOOL})
-    if (ToString(t) == i_name) return t;
-  return std::nullopt;
+  return engine::enums::Parse(kColumnTypeNames, i_name);
 }
 
 std::optional<ColumnType> ParseColumnMarker(std::string_view i_marker) {

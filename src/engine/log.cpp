@@ -1,9 +1,12 @@
 #include "engine/log.hpp"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <utility>
+
+#include "engine/enum_names.hpp"
 
 namespace engine {
 namespace {
@@ -50,15 +53,15 @@ void WriteFile(LogState& s, LogType i_type, std::string_view i_message) {
 
 }  // namespace
 
-std::string_view ToString(LogType i_type) {
-  switch (i_type) {
-    case LogType::LOG: return "LOG";
-    case LogType::WARNING: return "WARNING";
-    case LogType::ERROR: return "ERROR";
-    case LogType::EXCEPTION: return "EXCEPTION";
-  }
-  return "LOG";
-}
+constexpr engine::EnumNames<LogType, 4> kLogTypeNames{{
+    {LogType::LOG, "LOG"},
+    {LogType::WARNING, "WARNING"},
+    {LogType::ERROR, "ERROR"},
+    {LogType::EXCEPTION, "EXCEPTION"},
+}};
+static_assert(engine::enums::Unique(kLogTypeNames));
+
+std::string_view ToString(LogType i_type) { return engine::enums::Name(kLogTypeNames, i_type, "LOG"); }
 
 void Log(std::string_view i_message) { LogHub::Write(LogType::LOG, i_message); }
 void LogWarning(std::string_view i_message) { LogHub::Write(LogType::WARNING, i_message); }
@@ -93,7 +96,7 @@ bool LogHub::StderrEnabled() {
   return s.stderrEnabled;
 }
 
-void LogHub::SetFileSink(const std::filesystem::path& i_path, std::size_t i_maxBytes) {
+void LogHub::SetFileSink(const std::string& i_path, std::size_t i_maxBytes) {
   auto& s = State();
   std::lock_guard lock(s.mutex);
   s.file.close();

@@ -4,7 +4,6 @@
 // in a size-capped file in the data folder.
 #include <cstddef>
 #include <exception>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -35,8 +34,9 @@ class LogHub {
   static bool StderrEnabled();
 
   // Every line also goes to this file; when it passes i_maxBytes it is rotated to
-  // "<name>.1" and started again. An empty path turns the file sink off.
-  static void SetFileSink(const std::filesystem::path& i_path, std::size_t i_maxBytes = 1 << 20);
+  // "<name>.1" and started again. An empty path turns the file sink off. Takes the path as
+  // text (a std::filesystem::path converts) so this header stays free of <filesystem>.
+  static void SetFileSink(const std::string& i_path, std::size_t i_maxBytes = 1 << 20);
 
   static void Write(LogType i_type, std::string_view i_message);
 };

@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 
+#include "engine/enum_names.hpp"
 #include "engine/log.hpp"
 #include "engine/paths.hpp"
 #include "engine/static_resets.hpp"
@@ -207,43 +208,38 @@ bool Is(const Row& i_row, SaveType i_type, int i_storage) {
 
 }  // namespace
 
-std::string_view ToString(SaveType i_type) {
-  switch (i_type) {
-    case SaveType::INT: return "INT";
-    case SaveType::FLOAT: return "FLOAT";
-    case SaveType::DOUBLE: return "DOUBLE";
-    case SaveType::BOOL: return "BOOL";
-    case SaveType::STRING: return "STRING";
-  }
-  return "INT";
-}
+constexpr engine::EnumNames<SaveType, 5> kSaveTypeNames{{
+    {SaveType::INT, "INT"},
+    {SaveType::FLOAT, "FLOAT"},
+    {SaveType::DOUBLE, "DOUBLE"},
+    {SaveType::BOOL, "BOOL"},
+    {SaveType::STRING, "STRING"},
+}};
+static_assert(engine::enums::Unique(kSaveTypeNames));
+
+std::string_view ToString(SaveType i_type) { return engine::enums::Name(kSaveTypeNames, i_type, "INT"); }
 
 std::optional<SaveType> ParseSaveType(std::string_view i_name) {
-  for (SaveType t : {SaveType::INT, SaveType::FLOAT, SaveType::DOUBLE, SaveType::BOOL,
-                     SaveType::STRING})
-    if (ToString(t) == i_name) return t;
-  return std::nullopt;
+  return engine::enums::Parse(kSaveTypeNames, i_name);
 }
 
+constexpr engine::EnumNames<SaveFileState, 7> kSaveFileStateNames{{
+    {SaveFileState::CLOSED, "CLOSED"},
+    {SaveFileState::OK, "OK"},
+    {SaveFileState::RESTORED, "RESTORED"},
+    {SaveFileState::RESET, "RESET"},
+    {SaveFileState::LOCKED, "LOCKED"},
+    {SaveFileState::UNSUPPORTED, "UNSUPPORTED"},
+    {SaveFileState::UNREADABLE, "UNREADABLE"},
+}};
+static_assert(engine::enums::Unique(kSaveFileStateNames));
+
 std::string_view ToString(SaveFileState i_state) {
-  switch (i_state) {
-    case SaveFileState::CLOSED: return "CLOSED";
-    case SaveFileState::OK: return "OK";
-    case SaveFileState::RESTORED: return "RESTORED";
-    case SaveFileState::RESET: return "RESET";
-    case SaveFileState::LOCKED: return "LOCKED";
-    case SaveFileState::UNSUPPORTED: return "UNSUPPORTED";
-    case SaveFileState::UNREADABLE: return "UNREADABLE";
-  }
-  return "CLOSED";
+  return engine::enums::Name(kSaveFileStateNames, i_state, "CLOSED");
 }
 
 std::optional<SaveFileState> ParseSaveFileState(std::string_view i_name) {
-  for (SaveFileState s :
-       {SaveFileState::CLOSED, SaveFileState::OK, SaveFileState::RESTORED, SaveFileState::RESET,
-        SaveFileState::LOCKED, SaveFileState::UNSUPPORTED, SaveFileState::UNREADABLE})
-    if (ToString(s) == i_name) return s;
-  return std::nullopt;
+  return engine::enums::Parse(kSaveFileStateNames, i_name);
 }
 
 bool SaveStore::SaveInt(std::string_view i_key, int32_t i_value, const SaveSettings& i_file) {

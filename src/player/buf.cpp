@@ -4,33 +4,25 @@
 
 #include "battle/char_core.hpp"
 #include "battle/game_manager.hpp"
+#include "engine/enum_names.hpp"
 #include "engine/log.hpp"
 #include "progression/skill.hpp"
 
 namespace rb {
 
-std::string_view ToString(BUFTYPE i_type) {
-  switch (i_type) {
-    case BUFTYPE::NONE:
-      return "NONE";
-    case BUFTYPE::AUTO_ATTACK:
-      return "AUTO_ATTACK";
-    case BUFTYPE::ADD_DAMAGE:
-      return "ADD_DAMAGE";
-    case BUFTYPE::ADD_CRIRATE:
-      return "ADD_CRIRATE";
-    case BUFTYPE::ADD_GOLDRATE:
-      return "ADD_GOLDRATE";
-  }
-  return {};
-}
+constexpr engine::EnumNames<BUFTYPE, 5> kBufTypeNames{{
+    {BUFTYPE::NONE, "NONE"},
+    {BUFTYPE::AUTO_ATTACK, "AUTO_ATTACK"},
+    {BUFTYPE::ADD_DAMAGE, "ADD_DAMAGE"},
+    {BUFTYPE::ADD_CRIRATE, "ADD_CRIRATE"},
+    {BUFTYPE::ADD_GOLDRATE, "ADD_GOLDRATE"},
+}};
+static_assert(engine::enums::Unique(kBufTypeNames));
+
+std::string_view ToString(BUFTYPE i_type) { return engine::enums::Name(kBufTypeNames, i_type); }
 
 std::optional<BUFTYPE> ParseBufType(std::string_view i_name) {
-  for (int v = 0; v <= 4; ++v) {
-    const auto type = static_cast<BUFTYPE>(v);
-    if (ToString(type) == i_name) return type;
-  }
-  return std::nullopt;
+  return engine::enums::Parse(kBufTypeNames, i_name);
 }
 
 bool Parse(std::string_view i_name, BUFTYPE& o_value) {

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/enum_names.hpp"
+
 namespace rb {
 
 BuffData BuffData::Create(BUFFTYPE i_type, float i_rate, float i_time) {
@@ -55,29 +57,19 @@ std::string BuffData::TimerText() const {
   return std::string(letter) + buffer;
 }
 
-std::string_view ToString(BuffData::BUFFTYPE i_type) {
-  using T = BuffData::BUFFTYPE;
-  switch (i_type) {
-    case T::NONE:
-      return "NONE";
-    case T::POWER_POTION:
-      return "POWER_POTION";
-    case T::SPEED_POTION:
-      return "SPEED_POTION";
-    case T::GOLD_POTION:
-      return "GOLD_POTION";
-    case T::CRITICAL_POTION:
-      return "CRITICAL_POTION";
-  }
-  return {};
-}
+constexpr engine::EnumNames<BuffData::BUFFTYPE, 5> kBuffTypeNames{{
+    {BuffData::BUFFTYPE::NONE, "NONE"},
+    {BuffData::BUFFTYPE::POWER_POTION, "POWER_POTION"},
+    {BuffData::BUFFTYPE::SPEED_POTION, "SPEED_POTION"},
+    {BuffData::BUFFTYPE::GOLD_POTION, "GOLD_POTION"},
+    {BuffData::BUFFTYPE::CRITICAL_POTION, "CRITICAL_POTION"},
+}};
+static_assert(engine::enums::Unique(kBuffTypeNames));
+
+std::string_view ToString(BuffData::BUFFTYPE i_type) { return engine::enums::Name(kBuffTypeNames, i_type); }
 
 std::optional<BuffData::BUFFTYPE> ParseBuffType(std::string_view i_name) {
-  for (int v = 0; v <= 4; ++v) {
-    const auto type = static_cast<BuffData::BUFFTYPE>(v);
-    if (ToString(type) == i_name) return type;
-  }
-  return std::nullopt;
+  return engine::enums::Parse(kBuffTypeNames, i_name);
 }
 
 bool Parse(std::string_view i_name, BuffData::BUFFTYPE& o_value) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/enum_names.hpp"
 #include "engine/localization.hpp"
 #include "engine/log.hpp"
 #include "engine/save_store.hpp"
@@ -165,26 +166,20 @@ bool ClothData::IsEquipped(const ClothInfo& i_info) const {
   return i_info._partType != PARTTYPE::NONE && GetPartsID(i_info._partType) == i_info._id;
 }
 
+constexpr engine::EnumNames<ClothData::BUYRESULT, 4> kBuyResultNames{{
+    {ClothData::BUYRESULT::SUCCESS, "SUCCESS"},
+    {ClothData::BUYRESULT::ALREADY_OWNED, "ALREADY_OWNED"},
+    {ClothData::BUYRESULT::NOT_ENOUGH, "NOT_ENOUGH"},
+    {ClothData::BUYRESULT::UNKNOWN, "UNKNOWN"},
+}};
+static_assert(engine::enums::Unique(kBuyResultNames));
+
 std::string_view ToString(ClothData::BUYRESULT i_value) {
-  switch (i_value) {
-    case ClothData::BUYRESULT::SUCCESS:
-      return "SUCCESS";
-    case ClothData::BUYRESULT::ALREADY_OWNED:
-      return "ALREADY_OWNED";
-    case ClothData::BUYRESULT::NOT_ENOUGH:
-      return "NOT_ENOUGH";
-    case ClothData::BUYRESULT::UNKNOWN:
-      return "UNKNOWN";
-  }
-  return {};
+  return engine::enums::Name(kBuyResultNames, i_value);
 }
 
 std::optional<ClothData::BUYRESULT> ParseBuyResult(std::string_view i_name) {
-  for (int v = 0; v <= 3; ++v) {
-    const auto value = static_cast<ClothData::BUYRESULT>(v);
-    if (ToString(value) == i_name) return value;
-  }
-  return std::nullopt;
+  return engine::enums::Parse(kBuyResultNames, i_name);
 }
 
 }  // namespace rb

@@ -2,11 +2,24 @@
 
 #include <cstdio>
 
+#include "engine/enum_names.hpp"
+
 namespace rb {
 
 namespace {
-constexpr std::string_view kPartNames[] = {"NONE", "BODY", "HAIR", "ACCESSORY"};
-constexpr std::string_view kClothNames[] = {"NONE", "MERCPOWER", "HITPOWER"};
+constexpr engine::EnumNames<PARTTYPE, 4> kPartNames{{
+    {PARTTYPE::NONE, "NONE"},
+    {PARTTYPE::BODY, "BODY"},
+    {PARTTYPE::HAIR, "HAIR"},
+    {PARTTYPE::ACCESSORY, "ACCESSORY"},
+}};
+static_assert(engine::enums::Unique(kPartNames));
+constexpr engine::EnumNames<CLOTHTYPE, 3> kClothNames{{
+    {CLOTHTYPE::NONE, "NONE"},
+    {CLOTHTYPE::MERCPOWER, "MERCPOWER"},
+    {CLOTHTYPE::HITPOWER, "HITPOWER"},
+}};
+static_assert(engine::enums::Unique(kClothNames));
 
 std::string ThreeDigitTerm(const char* i_prefix, int i_id) {
   char digits[16];
@@ -15,40 +28,19 @@ std::string ThreeDigitTerm(const char* i_prefix, int i_id) {
 }
 }  // namespace
 
-std::string_view ToString(PARTTYPE i_value) {
-  const auto v = static_cast<std::size_t>(i_value);
-  return v < std::size(kPartNames) ? kPartNames[v] : std::string_view{};
-}
-
-std::string_view ToString(CLOTHTYPE i_value) {
-  const auto v = static_cast<std::size_t>(i_value);
-  return v < std::size(kClothNames) ? kClothNames[v] : std::string_view{};
-}
-
+std::string_view ToString(PARTTYPE i_value) { return engine::enums::Name(kPartNames, i_value); }
+std::string_view ToString(CLOTHTYPE i_value) { return engine::enums::Name(kClothNames, i_value); }
 std::optional<PARTTYPE> ParsePartType(std::string_view i_name) {
-  for (std::size_t v = 0; v < std::size(kPartNames); ++v) {
-    if (kPartNames[v] == i_name) return static_cast<PARTTYPE>(v);
-  }
-  return std::nullopt;
+  return engine::enums::Parse(kPartNames, i_name);
 }
-
 std::optional<CLOTHTYPE> ParseClothType(std::string_view i_name) {
-  for (std::size_t v = 0; v < std::size(kClothNames); ++v) {
-    if (kClothNames[v] == i_name) return static_cast<CLOTHTYPE>(v);
-  }
-  return std::nullopt;
+  return engine::enums::Parse(kClothNames, i_name);
 }
-
 bool Parse(std::string_view i_name, PARTTYPE& o_value) {
-  const auto parsed = ParsePartType(i_name);
-  if (parsed) o_value = *parsed;
-  return parsed.has_value();
+  return engine::enums::Parse(kPartNames, i_name, o_value);
 }
-
 bool Parse(std::string_view i_name, CLOTHTYPE& o_value) {
-  const auto parsed = ParseClothType(i_name);
-  if (parsed) o_value = *parsed;
-  return parsed.has_value();
+  return engine::enums::Parse(kClothNames, i_name, o_value);
 }
 
 void ClothInfo::Columns(engine::ColumnMap<ClothInfo>& io_map) {

@@ -5,20 +5,21 @@
 #include <sstream>
 #include <utility>
 
+#include "engine/enum_names.hpp"
 #include "engine/log.hpp"
-#include "engine/ui/enum_table.hpp"
 
 namespace rb::cloud_xml {
 
 namespace {
 
-constexpr std::pair<PARSE_ERROR, std::string_view> kErrorNames[] = {
+constexpr auto kErrorNames = std::to_array<std::pair<PARSE_ERROR, std::string_view>>({
     {PARSE_ERROR::NONE, "NONE"},
     {PARSE_ERROR::EMPTY, "EMPTY"},
     {PARSE_ERROR::MALFORMED, "MALFORMED"},
     {PARSE_ERROR::WRONG_TYPE, "WRONG_TYPE"},
     {PARSE_ERROR::BAD_VALUE, "BAD_VALUE"},
-};
+});
+static_assert(engine::enums::Unique(kErrorNames));
 
 constexpr const char* kEntryName = "DataLevel";
 
@@ -79,9 +80,9 @@ struct StringWriter : pugi::xml_writer {
 
 }  // namespace
 
-std::string_view ToString(PARSE_ERROR i_error) { return engine::ui::detail::NameOf(kErrorNames, i_error); }
+std::string_view ToString(PARSE_ERROR i_error) { return engine::enums::Name(kErrorNames, i_error); }
 bool Parse(std::string_view i_name, PARSE_ERROR& o_error) {
-  return engine::ui::detail::ValueOf(kErrorNames, i_name, o_error);
+  return engine::enums::Parse(kErrorNames, i_name, o_error);
 }
 
 std::string FormatDouble(double i_value) { return Format(i_value); }

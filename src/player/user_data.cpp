@@ -9,6 +9,7 @@
 #include "data/initialize_manager.hpp"
 #include "data/skill_info_manager.hpp"
 #include "engine/device.hpp"
+#include "engine/enum_names.hpp"
 #include "engine/log.hpp"
 #include "engine/save_store.hpp"
 #include "engine/time.hpp"
@@ -22,7 +23,13 @@ namespace rb {
 
 namespace {
 
-constexpr std::string_view kFragmentNames[] = {"NONE", "LOW", "MIDDLE", "HIGH"};
+constexpr engine::EnumNames<FRAGMENT, 4> kFragmentNames{{
+    {FRAGMENT::NONE, "NONE"},
+    {FRAGMENT::LOW, "LOW"},
+    {FRAGMENT::MIDDLE, "MIDDLE"},
+    {FRAGMENT::HIGH, "HIGH"},
+}};
+static_assert(engine::enums::Unique(kFragmentNames));
 
 float ClampVolume(float i_value) {
   if (!(i_value >= 0.f)) return 0.f;  // NaN too
@@ -46,22 +53,12 @@ int BuffIndexOf(BuffData::BUFFTYPE i_type) {
 
 }  // namespace
 
-std::string_view ToString(FRAGMENT i_value) {
-  const auto v = static_cast<std::size_t>(i_value);
-  return v < std::size(kFragmentNames) ? kFragmentNames[v] : std::string_view{};
-}
-
+std::string_view ToString(FRAGMENT i_value) { return engine::enums::Name(kFragmentNames, i_value); }
 std::optional<FRAGMENT> ParseFragment(std::string_view i_name) {
-  for (std::size_t v = 0; v < std::size(kFragmentNames); ++v) {
-    if (kFragmentNames[v] == i_name) return static_cast<FRAGMENT>(v);
-  }
-  return std::nullopt;
+  return engine::enums::Parse(kFragmentNames, i_name);
 }
-
 bool Parse(std::string_view i_name, FRAGMENT& o_value) {
-  const auto parsed = ParseFragment(i_name);
-  if (parsed) o_value = *parsed;
-  return parsed.has_value();
+  return engine::enums::Parse(kFragmentNames, i_name, o_value);
 }
 
 UserData::UserData() {
@@ -236,6 +233,8 @@ bool UserData::LoadES() {
   _valueVCE = engine::SaveStore::LoadFloat("valueVCE", 100.f, file);
   _valueFragment = static_cast<FRAGMENT>(engine::SaveStore::LoadInt("valueFrag", 3, file));
   _targetFrameRate = engine::SaveStore::LoadInt("targetFrameRate", 60, file);
+  const int32_t notation = engine::SaveStore::LoadInt("valueNotation", 0, file);
+  SetValueNotation(notation >= 0 && notation <= 2 ? static_cast<NOTATION>(notation) : NOTATION::LETTERS);
   engine::Device::SetTargetFrameRate(_targetFrameRate);
   engine::Device::SetVSyncCount(_targetFrameRate > 59 ? 1 : 0);
   engine::Log("UserData : LoadES 2");
@@ -270,6 +269,11 @@ bool UserData::CreditPurchase(int32_t i_purchaseId, double i_rubies) {
   return written;
 }
 
+void UserData::SetValueNotation(NOTATION i_value) {
+  _valueNotation = i_value;
+  Util::SetNotation(i_value);
+}
+
 bool UserData::SaveSettingES() {
   if (IsBatteryLow(kLowBatteryLevel)) return false;
   const engine::SaveSettings& file = _headerSetting.Settings();
@@ -279,6 +283,7 @@ bool UserData::SaveSettingES() {
   engine::SaveStore::SaveFloat("valueVCE", _valueVCE, file);
   engine::SaveStore::SaveInt("valueFrag", static_cast<int32_t>(_valueFragment), file);
   engine::SaveStore::SaveInt("targetFrameRate", _targetFrameRate, file);
+  engine::SaveStore::SaveInt("valueNotation", static_cast<int32_t>(_valueNotation), file);
   engine::SaveStore::SaveBool("adsMenu", _isAdsMenu, file);
   engine::SaveStore::SaveBool("adsBanner", _isAdsBanner, file);
   return true;

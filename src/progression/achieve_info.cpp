@@ -4,13 +4,13 @@
 #include <array>
 #include <utility>
 
+#include "engine/enum_names.hpp"
 #include "engine/log.hpp"
 #include "engine/save_store.hpp"
 #include "player/data_header.hpp"
 #include "player/play_data.hpp"
 #include "player/save_manager.hpp"
 #include "player/user_data.hpp"
-#include "progression/enum_names.hpp"
 
 namespace rb {
 
@@ -34,22 +34,28 @@ constexpr std::array<std::pair<ACHIEVETYPE, std::string_view>, 16> kTypeNames{{
     {ACHIEVETYPE::MERC_COUNT, "MERC_COUNT"},
     {ACHIEVETYPE::CRITICAL_COUNT, "CRITICAL_COUNT"},
 }};
+static_assert(engine::enums::Unique(kTypeNames));
 
 constexpr std::array<std::pair<REWARDTYPE, std::string_view>, 3> kRewardNames{{
     {REWARDTYPE::NONE, "NONE"}, {REWARDTYPE::GOLD, "GOLD"}, {REWARDTYPE::RUBY, "RUBY"}}};
-
-using enum_names::Assign;
-using enum_names::NameIn;
-using enum_names::ValueIn;
+static_assert(engine::enums::Unique(kRewardNames));
 
 }  // namespace
 
-std::string_view ToString(ACHIEVETYPE i_value) { return NameIn(kTypeNames, i_value); }
-std::string_view ToString(REWARDTYPE i_value) { return NameIn(kRewardNames, i_value); }
-std::optional<ACHIEVETYPE> ParseAchieveType(std::string_view i_name) { return ValueIn(kTypeNames, i_name); }
-std::optional<REWARDTYPE> ParseRewardType(std::string_view i_name) { return ValueIn(kRewardNames, i_name); }
-bool Parse(std::string_view i_name, ACHIEVETYPE& o_value) { return Assign(ParseAchieveType(i_name), o_value); }
-bool Parse(std::string_view i_name, REWARDTYPE& o_value) { return Assign(ParseRewardType(i_name), o_value); }
+std::string_view ToString(ACHIEVETYPE i_value) { return engine::enums::Name(kTypeNames, i_value); }
+std::string_view ToString(REWARDTYPE i_value) { return engine::enums::Name(kRewardNames, i_value); }
+std::optional<ACHIEVETYPE> ParseAchieveType(std::string_view i_name) {
+  return engine::enums::Parse(kTypeNames, i_name);
+}
+std::optional<REWARDTYPE> ParseRewardType(std::string_view i_name) {
+  return engine::enums::Parse(kRewardNames, i_name);
+}
+bool Parse(std::string_view i_name, ACHIEVETYPE& o_value) {
+  return engine::enums::Parse(kTypeNames, i_name, o_value);
+}
+bool Parse(std::string_view i_name, REWARDTYPE& o_value) {
+  return engine::enums::Parse(kRewardNames, i_name, o_value);
+}
 
 void AchieveInfo::Columns(engine::ColumnMap<AchieveInfo>& io_map) {
   BaseColumns(io_map);

@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "engine/enum_names.hpp"
 #include "engine/localization.hpp"
 #include "engine/save_store.hpp"
 #include "player/data_header.hpp"
@@ -12,7 +13,6 @@
 #include "progression/progression_links.hpp"
 #include "progression/skill.hpp"
 #include "progression/skill_manager.hpp"
-#include "progression/enum_names.hpp"
 
 namespace rb {
 
@@ -20,26 +20,37 @@ namespace {
 
 constexpr std::array<std::pair<AT_TARGETTYPE, std::string_view>, 3> kTargetNames{{
     {AT_TARGETTYPE::NONE, "NONE"}, {AT_TARGETTYPE::SKILL, "SKILL"}, {AT_TARGETTYPE::MERC, "MERC"}}};
+static_assert(engine::enums::Unique(kTargetNames));
 constexpr std::array<std::pair<AT_ACTIVETYPE, std::string_view>, 3> kActiveNames{{
     {AT_ACTIVETYPE::NONE, "NONE"}, {AT_ACTIVETYPE::SKILL_LEVEL, "SKILL_LEVEL"}, {AT_ACTIVETYPE::MERC_LEVEL, "MERC_LEVEL"}}};
+static_assert(engine::enums::Unique(kActiveNames));
 constexpr std::array<std::pair<AT_UPGRADETYPE, std::string_view>, 3> kUpgradeNames{{
     {AT_UPGRADETYPE::NONE, "NONE"}, {AT_UPGRADETYPE::ADD, "ADD"}, {AT_UPGRADETYPE::MUL, "MUL"}}};
-
-using enum_names::Assign;
-using enum_names::NameIn;
-using enum_names::ValueIn;
+static_assert(engine::enums::Unique(kUpgradeNames));
 
 }  // namespace
 
-std::string_view ToString(AT_TARGETTYPE i_value) { return NameIn(kTargetNames, i_value); }
-std::string_view ToString(AT_ACTIVETYPE i_value) { return NameIn(kActiveNames, i_value); }
-std::string_view ToString(AT_UPGRADETYPE i_value) { return NameIn(kUpgradeNames, i_value); }
-std::optional<AT_TARGETTYPE> ParseTargetType(std::string_view i_name) { return ValueIn(kTargetNames, i_name); }
-std::optional<AT_ACTIVETYPE> ParseActiveType(std::string_view i_name) { return ValueIn(kActiveNames, i_name); }
-std::optional<AT_UPGRADETYPE> ParseUpgradeType(std::string_view i_name) { return ValueIn(kUpgradeNames, i_name); }
-bool Parse(std::string_view i_name, AT_TARGETTYPE& o_value) { return Assign(ParseTargetType(i_name), o_value); }
-bool Parse(std::string_view i_name, AT_ACTIVETYPE& o_value) { return Assign(ParseActiveType(i_name), o_value); }
-bool Parse(std::string_view i_name, AT_UPGRADETYPE& o_value) { return Assign(ParseUpgradeType(i_name), o_value); }
+std::string_view ToString(AT_TARGETTYPE i_value) { return engine::enums::Name(kTargetNames, i_value); }
+std::string_view ToString(AT_ACTIVETYPE i_value) { return engine::enums::Name(kActiveNames, i_value); }
+std::string_view ToString(AT_UPGRADETYPE i_value) { return engine::enums::Name(kUpgradeNames, i_value); }
+std::optional<AT_TARGETTYPE> ParseTargetType(std::string_view i_name) {
+  return engine::enums::Parse(kTargetNames, i_name);
+}
+std::optional<AT_ACTIVETYPE> ParseActiveType(std::string_view i_name) {
+  return engine::enums::Parse(kActiveNames, i_name);
+}
+std::optional<AT_UPGRADETYPE> ParseUpgradeType(std::string_view i_name) {
+  return engine::enums::Parse(kUpgradeNames, i_name);
+}
+bool Parse(std::string_view i_name, AT_TARGETTYPE& o_value) {
+  return engine::enums::Parse(kTargetNames, i_name, o_value);
+}
+bool Parse(std::string_view i_name, AT_ACTIVETYPE& o_value) {
+  return engine::enums::Parse(kActiveNames, i_name, o_value);
+}
+bool Parse(std::string_view i_name, AT_UPGRADETYPE& o_value) {
+  return engine::enums::Parse(kUpgradeNames, i_name, o_value);
+}
 
 void ArtifactInfo::Columns(engine::ColumnMap<ArtifactInfo>& io_map) {
   BaseColumns(io_map);

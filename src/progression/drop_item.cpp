@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "engine/enum_names.hpp"
+
 namespace rb {
 
 namespace {
@@ -12,20 +14,13 @@ constexpr std::array<std::pair<DropItem::TYPE, std::string_view>, 4> kNames{{
     {DropItem::TYPE::RELIC, "RELIC"},
     {DropItem::TYPE::POTION, "POTION"},
 }};
+static_assert(engine::enums::Unique(kNames));
 }  // namespace
 
-std::string_view ToString(DropItem::TYPE i_value) {
-  for (const auto& [value, name] : kNames) {
-    if (value == i_value) return name;
-  }
-  return {};
-}
+std::string_view ToString(DropItem::TYPE i_value) { return engine::enums::Name(kNames, i_value); }
 
 std::optional<DropItem::TYPE> ParseDropItemType(std::string_view i_name) {
-  for (const auto& [value, name] : kNames) {
-    if (name == i_name) return value;
-  }
-  return std::nullopt;
+  return engine::enums::Parse(kNames, i_name);
 }
 
 bool Parse(std::string_view i_name, DropItem::TYPE& o_value) {

@@ -10,11 +10,11 @@
 #include "battle/game_manager.hpp"
 #include "data/game_config.hpp"
 #include "data/skill_info_manager.hpp"
+#include "engine/enum_names.hpp"
 #include "player/save_manager.hpp"
 #include "progression/merc.hpp"
 #include "progression/merc_info.hpp"
 #include "progression/merc_manager.hpp"
-#include "progression/enum_names.hpp"
 
 namespace rb {
 
@@ -28,6 +28,7 @@ constexpr std::array<std::pair<RelicInfo::GRADE, std::string_view>, 6> kGradeNam
     {RelicInfo::GRADE::UNIQUE, "UNIQUE"},
     {RelicInfo::GRADE::LEGEND, "LEGEND"},
 }};
+static_assert(engine::enums::Unique(kGradeNames));
 
 constexpr std::array<std::pair<RelicInfo::TYPE, std::string_view>, 10> kTypeNames{{
     {RelicInfo::TYPE::NONE, "NONE"},
@@ -41,9 +42,7 @@ constexpr std::array<std::pair<RelicInfo::TYPE, std::string_view>, 10> kTypeName
     {RelicInfo::TYPE::MERCUP_RATE, "MERCUP_RATE"},
     {RelicInfo::TYPE::DOUBLE_STRIKE, "DOUBLE_STRIKE"},
 }};
-
-using enum_names::NameIn;
-using enum_names::ValueIn;
+static_assert(engine::enums::Unique(kTypeNames));
 
 // The default text of a double: up to 15 significant digits, no trailing zeros ("0.3",
 // "12", "1.5E+20").
@@ -75,21 +74,20 @@ std::string KeyOf(const char* i_prefix, int i_id) { return i_prefix + std::to_st
 
 }  // namespace
 
-std::string_view ToString(RelicInfo::GRADE i_value) { return NameIn(kGradeNames, i_value); }
-std::string_view ToString(RelicInfo::TYPE i_value) { return NameIn(kTypeNames, i_value); }
-std::optional<RelicInfo::GRADE> ParseRelicGrade(std::string_view i_name) { return ValueIn(kGradeNames, i_name); }
-std::optional<RelicInfo::TYPE> ParseRelicType(std::string_view i_name) { return ValueIn(kTypeNames, i_name); }
-
-bool Parse(std::string_view i_name, RelicInfo::GRADE& o_value) {
-  const auto value = ParseRelicGrade(i_name);
-  if (value) o_value = *value;
-  return value.has_value();
+std::string_view ToString(RelicInfo::GRADE i_value) { return engine::enums::Name(kGradeNames, i_value); }
+std::string_view ToString(RelicInfo::TYPE i_value) { return engine::enums::Name(kTypeNames, i_value); }
+std::optional<RelicInfo::GRADE> ParseRelicGrade(std::string_view i_name) {
+  return engine::enums::Parse(kGradeNames, i_name);
+}
+std::optional<RelicInfo::TYPE> ParseRelicType(std::string_view i_name) {
+  return engine::enums::Parse(kTypeNames, i_name);
 }
 
+bool Parse(std::string_view i_name, RelicInfo::GRADE& o_value) {
+  return engine::enums::Parse(kGradeNames, i_name, o_value);
+}
 bool Parse(std::string_view i_name, RelicInfo::TYPE& o_value) {
-  const auto value = ParseRelicType(i_name);
-  if (value) o_value = *value;
-  return value.has_value();
+  return engine::enums::Parse(kTypeNames, i_name, o_value);
 }
 
 void RelicInfo::Columns(engine::ColumnMap<RelicInfo>& io_map) {

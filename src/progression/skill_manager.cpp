@@ -7,6 +7,7 @@
 #include "battle/char_main.hpp"
 #include "battle/game_manager.hpp"
 #include "data/skill_info_manager.hpp"
+#include "engine/enum_names.hpp"
 #include "engine/localization.hpp"
 #include "engine/log.hpp"
 #include "engine/prefs_store.hpp"
@@ -27,6 +28,7 @@ constexpr std::array<std::pair<SkillManager::BUY_REFUSAL, std::string_view>, 5> 
     {SkillManager::BUY_REFUSAL::NEED_LEVEL, "NEED_LEVEL"},
     {SkillManager::BUY_REFUSAL::NOT_ENOUGH, "NOT_ENOUGH"},
 }};
+static_assert(engine::enums::Unique(kRefusalNames));
 
 void SkillAlert(const std::string& i_message) {
   ProgressionLinks::ShowAlert(SkillManager::kAlertId, engine::Localization::Get("TEXT_SKILL"), i_message);
@@ -35,17 +37,11 @@ void SkillAlert(const std::string& i_message) {
 }  // namespace
 
 std::string_view ToString(SkillManager::BUY_REFUSAL i_value) {
-  for (const auto& [value, name] : kRefusalNames) {
-    if (value == i_value) return name;
-  }
-  return {};
+  return engine::enums::Name(kRefusalNames, i_value);
 }
 
 std::optional<SkillManager::BUY_REFUSAL> ParseBuyRefusal(std::string_view i_name) {
-  for (const auto& [value, name] : kRefusalNames) {
-    if (name == i_name) return value;
-  }
-  return std::nullopt;
+  return engine::enums::Parse(kRefusalNames, i_name);
 }
 
 Skill* SkillManager::Get(int i_id) const {

@@ -17,6 +17,7 @@
 #include "scenes/panels_setup.hpp"
 #include "scenes/screens_setup.hpp"
 #include "scenes/settings_setup.hpp"
+#include "ui/ui_panel_away.hpp"
 #include "ui/ui_panel_damage.hpp"
 #include "player/store_credit.hpp"
 #include "services/test_store.hpp"
@@ -47,6 +48,8 @@ void GameSetup::RegisterAll() {
   SettingsSetup::Register();
   // No ad network is built into this game yet: the local stand-in serves every rewarded video
   // at once, so the rebirth (which is granted after a video) stays reachable.
+  // Gold for the time away comes with a panel that says what else the time gave.
+  UIPanelAway::Install();
   // An insect's reward floats on the battle screen's damage panel, in gold.
   GemBoxManager::SetTextHandler([](const std::string& i_msg, engine::Vec3, int i_fontSize) {
     if (UIPanelDamage* panel = UIPanelDamage::Instance()) {

@@ -11,6 +11,8 @@
 #include "engine/device.hpp"
 #include "engine/input.hpp"
 #include "engine/log.hpp"
+#include "engine/scene_manager.hpp"
+#include "engine/static_resets.hpp"
 #include "engine/world.hpp"
 #include "player/user_data.hpp"
 #include "sdl/auto_tapper.hpp"
@@ -24,6 +26,7 @@
 #include "sdl/key_map.hpp"
 #include "sdl/pointer_queue.hpp"
 #include "sdl/sdl_audio_device.hpp"
+#include "sdl/window_geometry.hpp"
 
 namespace rb::sdl {
 namespace {
@@ -68,6 +71,8 @@ class Window {
 
  private:
   bool Open(std::string& o_error);
+  // The session again from the title (an imported saved game); false when it cannot start.
+  bool RestartSession(const std::filesystem::path& i_dataDir);
   void Close();
   void HandleEvent(const SDL_Event& i_event);
   void HandleWindowEvent(const SDL_WindowEvent& i_event);
@@ -126,6 +131,8 @@ bool Window::Open(std::string& o_error) {
 }
 
 void Window::Close() {
+  // Before the session stops: it writes the preferences on its way out.
+  if (_session.running() && _window != nullptr) StoreGeometry(_window);
   _session.Stop();
   if (_audio) engine::AudioDevice::Install(nullptr);
   _audio = false;
@@ -138,6 +145,22 @@ void Window::Close() {
   _renderer = nullptr;
   if (_window != nullptr) SDL_DestroyWindow(_window);
   _window = nullptr;
+}
+
+bool Window::RestartSession(const std::filesystem::path& i_dataDir) {
+  engine::Log("Window : starting again with the saved game in the data folder");
+  _session.Stop();
+  // Every record is read anew, as at a first start.
+  engine::StaticResets::RunAll();
+  engine::SceneManager::ResetState();
+  engine::Input::Reset();
+  _fonts->InstallMeasureHooks();
+  WindowOptions options = _options;
+  options.scene = "Title";
+  std::string error;
+  if (_session.Start(options, i_dataDir, error)) return true;
+  std::fprintf(stderr, "rockbreaker: %s\n", error.c_str());
+  return false;
 }
 
 engine::Vec2 Window::FromWindow(float i_x, float i_y) const {
@@ -226,6 +249,12 @@ void Window::HandleEvent(const SDL_Event& i_event) {
       if (const auto mapped = MapKey(key)) engine::Input::SetKeyDown(*mapped);
       break;
     }
+    case SDL_MOUSEWHEEL: {
+      const float notches = static_cast<float>(i_event.wheel.y) *
+                            (i_event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f);
+      if (notches != 0.f) engine::Input::AddScrollWheel(notches);
+      break;
+    }
     case SDL_KEYUP:
       if (const auto mapped = MapKey(i_event.key.keysym.sym)) engine::Input::SetKeyUp(*mapped);
       break;
@@ -255,6 +284,8 @@ int Window::Run() {
     std::fprintf(stderr, "rockbreaker: %s\n", error.c_str());
     return 2;
   }
+  // The place and size of the last run, unless this one was given a size.
+  if (_options.width <= 0 && !_options.fullscreen) RestoreGeometry(_window);
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(_renderer, &info) == 0) engine::Log(std::string("Window : renderer ") + info.name);
   // After the session, so the font choice is in the log file; before the first frame, so the
@@ -300,6 +331,12 @@ int Window::Run() {
     }
     if (_options.stats) _stats.AddStep((stepped - now) * 1000.0);
     if (engine::Device::quitRequested()) break;
+    if (engine::Device::restartRequested()) {
+      engine::Device::ClearRestart();
+      if (!RestartSession(dataDir)) break;
+      last = Now();
+      continue;
+    }
     _frame->Render(world);
     SDL_RenderPresent(_renderer);
     // Only the first frame is kept unless asked: a long session would pile them up.
@@ -323,6 +360,10 @@ int Window::Run() {
 }
 
 }  // namespace
+
+std::filesystem::path WindowDataDir(const std::filesystem::path& i_option) {
+  return ResolveDataDir(i_option, std::getenv("ROCKBREAKER_DATA"), UserFolder());
+}
 
 int RunWindow(const WindowOptions& i_options) {
   const FrameStats::Clock::time_point started = FrameStats::Clock::now();

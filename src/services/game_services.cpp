@@ -9,12 +9,12 @@
 #include <utility>
 
 #include "engine/behaviour.hpp"
+#include "engine/enum_names.hpp"
 #include "engine/log.hpp"
 #include "engine/node.hpp"
 #include "engine/paths.hpp"
 #include "engine/static_resets.hpp"
 #include "engine/time.hpp"
-#include "engine/ui/enum_table.hpp"
 #include "engine/world.hpp"
 #include "services/game_services_store.hpp"
 
@@ -22,13 +22,14 @@ namespace rb {
 
 namespace {
 
-constexpr std::pair<SavedGameRequestStatus, std::string_view> kStatusNames[] = {
+constexpr auto kStatusNames = std::to_array<std::pair<SavedGameRequestStatus, std::string_view>>({
     {SavedGameRequestStatus::SUCCESS, "SUCCESS"},
     {SavedGameRequestStatus::TIMEOUT_ERROR, "TIMEOUT_ERROR"},
     {SavedGameRequestStatus::INTERNAL_ERROR, "INTERNAL_ERROR"},
     {SavedGameRequestStatus::AUTHENTICATION_ERROR, "AUTHENTICATION_ERROR"},
     {SavedGameRequestStatus::BAD_INPUT_ERROR, "BAD_INPUT_ERROR"},
-};
+});
+static_assert(engine::enums::Unique(kStatusNames));
 
 // Hands the completions back each frame; lives on a kept node of its own.
 class GameServicesDispatcher : public engine::Behaviour {
@@ -137,10 +138,10 @@ SavedGameRequestStatus SavedGameGate() {
 }  // namespace
 
 std::string_view ToString(SavedGameRequestStatus i_status) {
-  return engine::ui::detail::NameOf(kStatusNames, i_status);
+  return engine::enums::Name(kStatusNames, i_status);
 }
 bool Parse(std::string_view i_name, SavedGameRequestStatus& o_status) {
-  return engine::ui::detail::ValueOf(kStatusNames, i_name, o_status);
+  return engine::enums::Parse(kStatusNames, i_name, o_status);
 }
 
 void GameServices::Configure(const Config& i_config) {

@@ -106,6 +106,10 @@ class UIGame : public engine::Behaviour {
   int _adViewCount = 5;
 
  private:
+  // Nothing open in front of the battle screen: no menu panel, no alert.
+  bool IsFrontmost() const;
+  // Desktop keys: Space or Enter strikes, the digits open the menu entries in order.
+  void HandleShortcutKeys();
   void Subscribe(GameManager* i_game);
   void Unsubscribe();
   void RefreshRockLine();

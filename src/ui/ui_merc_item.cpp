@@ -3,6 +3,7 @@
 #include <array>
 
 #include "data/util.hpp"
+#include "engine/enum_names.hpp"
 #include "engine/localization.hpp"
 #include "engine/log.hpp"
 #include "engine/node.hpp"
@@ -27,7 +28,13 @@ namespace {
 
 using engine::Color;
 
-constexpr std::array<std::string_view, 4> kBundleNames{"ONE", "TEN", "HUNDRED", "MAX"};
+constexpr engine::EnumNames<BUNDLE_TYPE, 4> kBundleNames{{
+    {BUNDLE_TYPE::ONE, "ONE"},
+    {BUNDLE_TYPE::TEN, "TEN"},
+    {BUNDLE_TYPE::HUNDRED, "HUNDRED"},
+    {BUNDLE_TYPE::MAX, "MAX"},
+}};
+static_assert(engine::enums::Unique(kBundleNames));
 
 constexpr Color kInfo2On{0.f, 253.f / 255.f, 30.f / 255.f, 1.f};
 constexpr Color kInfo2Off{0.f, 166.f / 255.f, 0.f, 1.f};
@@ -52,22 +59,12 @@ engine::ui::Text* LeftText(engine::Node* i_parent, const char* i_name, engine::V
 
 }  // namespace
 
-std::string_view ToString(BUNDLE_TYPE i_value) {
-  const auto index = static_cast<std::size_t>(i_value);
-  return index < kBundleNames.size() ? kBundleNames[index] : std::string_view{};
-}
-
+std::string_view ToString(BUNDLE_TYPE i_value) { return engine::enums::Name(kBundleNames, i_value); }
 std::optional<BUNDLE_TYPE> ParseBundleType(std::string_view i_name) {
-  for (std::size_t i = 0; i < kBundleNames.size(); ++i) {
-    if (kBundleNames[i] == i_name) return static_cast<BUNDLE_TYPE>(i);
-  }
-  return std::nullopt;
+  return engine::enums::Parse(kBundleNames, i_name);
 }
-
 bool Parse(std::string_view i_name, BUNDLE_TYPE& o_value) {
-  const auto parsed = ParseBundleType(i_name);
-  if (parsed) o_value = *parsed;
-  return parsed.has_value();
+  return engine::enums::Parse(kBundleNames, i_name, o_value);
 }
 
 int BundleCount(BUNDLE_TYPE i_bundle) {

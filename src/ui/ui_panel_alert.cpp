@@ -2,11 +2,11 @@
 
 #include <utility>
 
+#include "engine/enum_names.hpp"
 #include "engine/localization.hpp"
 #include "engine/node.hpp"
 #include "engine/time.hpp"
 #include "engine/ui/button.hpp"
-#include "engine/ui/enum_table.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
@@ -163,21 +163,26 @@ void UIPanelAlert::Update() {
 }
 
 namespace {
-constexpr std::pair<UIPanelAlert::TYPE, std::string_view> kTypeNames[] = {
-    {UIPanelAlert::TYPE::CLOSE, "CLOSE"}, {UIPanelAlert::TYPE::YESNO, "YESNO"}, {UIPanelAlert::TYPE::TIME, "TIME"}};
-constexpr std::pair<UIPanelAlert::RESULT, std::string_view> kResultNames[] = {{UIPanelAlert::RESULT::CLOSE, "CLOSE"},
-                                                                  {UIPanelAlert::RESULT::YES, "YES"},
-                                                                  {UIPanelAlert::RESULT::NO, "NO"},
-                                                                  {UIPanelAlert::RESULT::TIME, "TIME"}};
+constexpr auto kTypeNames =
+    std::to_array<std::pair<UIPanelAlert::TYPE, std::string_view>>({{UIPanelAlert::TYPE::CLOSE, "CLOSE"},
+                                                                    {UIPanelAlert::TYPE::YESNO, "YESNO"},
+                                                                    {UIPanelAlert::TYPE::TIME, "TIME"}});
+constexpr auto kResultNames =
+    std::to_array<std::pair<UIPanelAlert::RESULT, std::string_view>>({{UIPanelAlert::RESULT::CLOSE, "CLOSE"},
+                                                                      {UIPanelAlert::RESULT::YES, "YES"},
+                                                                      {UIPanelAlert::RESULT::NO, "NO"},
+                                                                      {UIPanelAlert::RESULT::TIME, "TIME"}});
 }  // namespace
 
-std::string_view ToString(UIPanelAlert::TYPE i_type) { return engine::ui::detail::NameOf(kTypeNames, i_type); }
+std::string_view ToString(UIPanelAlert::TYPE i_type) { return engine::enums::Name(kTypeNames, i_type); }
 bool Parse(std::string_view i_name, UIPanelAlert::TYPE& o_type) {
-  return engine::ui::detail::ValueOf(kTypeNames, i_name, o_type);
+  return engine::enums::Parse(kTypeNames, i_name, o_type);
 }
-std::string_view ToString(UIPanelAlert::RESULT i_result) { return engine::ui::detail::NameOf(kResultNames, i_result); }
+std::string_view ToString(UIPanelAlert::RESULT i_result) {
+  return engine::enums::Name(kResultNames, i_result);
+}
 bool Parse(std::string_view i_name, UIPanelAlert::RESULT& o_result) {
-  return engine::ui::detail::ValueOf(kResultNames, i_name, o_result);
+  return engine::enums::Parse(kResultNames, i_name, o_result);
 }
 
 }  // namespace rb

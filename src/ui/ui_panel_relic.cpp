@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "battle/game_manager.hpp"
+#include "engine/enum_names.hpp"
 #include "engine/localization.hpp"
 #include "engine/node.hpp"
 #include "engine/ui/button.hpp"
@@ -31,24 +32,20 @@ std::string IconOf(const RelicInfo& i_info) {
 
 }  // namespace
 
+constexpr engine::EnumNames<UIRelicMain::VIEWMODE, 2> kViewModeNames{{
+    {UIRelicMain::VIEWMODE::GET, "GET"},
+    {UIRelicMain::VIEWMODE::ALL, "ALL"},
+}};
+static_assert(engine::enums::Unique(kViewModeNames));
+
 std::string_view ToString(UIRelicMain::VIEWMODE i_value) {
-  switch (i_value) {
-    case UIRelicMain::VIEWMODE::GET: return "GET";
-    case UIRelicMain::VIEWMODE::ALL: return "ALL";
-  }
-  return {};
+  return engine::enums::Name(kViewModeNames, i_value);
 }
-
 std::optional<UIRelicMain::VIEWMODE> ParseViewMode(std::string_view i_name) {
-  if (i_name == "GET") return UIRelicMain::VIEWMODE::GET;
-  if (i_name == "ALL") return UIRelicMain::VIEWMODE::ALL;
-  return std::nullopt;
+  return engine::enums::Parse(kViewModeNames, i_name);
 }
-
 bool Parse(std::string_view i_name, UIRelicMain::VIEWMODE& o_value) {
-  const auto parsed = ParseViewMode(i_name);
-  if (parsed) o_value = *parsed;
-  return parsed.has_value();
+  return engine::enums::Parse(kViewModeNames, i_name, o_value);
 }
 
 // --- one cell ---------------------------------------------------------------------------

@@ -3,19 +3,22 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/enum_names.hpp"
+#include "engine/input.hpp"
 #include "engine/node.hpp"
 #include "engine/time.hpp"
-#include "engine/ui/enum_table.hpp"
+#include "engine/ui/canvas.hpp"
 
 namespace engine::ui {
 
 namespace {
 
-constexpr std::pair<ScrollMovementType, std::string_view> kMovement[] = {
+constexpr auto kMovement = std::to_array<std::pair<ScrollMovementType, std::string_view>>({
     {ScrollMovementType::UNRESTRICTED, "UNRESTRICTED"},
     {ScrollMovementType::ELASTIC, "ELASTIC"},
     {ScrollMovementType::CLAMPED, "CLAMPED"},
-};
+});
+static_assert(engine::enums::Unique(kMovement));
 
 float& Axis(Vec2& v, int i_axis) { return i_axis == 0 ? v.x : v.y; }
 float Axis(const Vec2& v, int i_axis) { return i_axis == 0 ? v.x : v.y; }
@@ -46,8 +49,10 @@ float SmoothDamp(float i_current, float i_target, float& io_velocity, float i_sm
 
 }  // namespace
 
-std::string_view ToString(ScrollMovementType i_type) { return detail::NameOf(kMovement, i_type); }
-bool Parse(std::string_view i_text, ScrollMovementType& o_type) { return detail::ValueOf(kMovement, i_text, o_type); }
+std::string_view ToString(ScrollMovementType i_type) { return engine::enums::Name(kMovement, i_type); }
+bool Parse(std::string_view i_text, ScrollMovementType& o_type) {
+  return engine::enums::Parse(kMovement, i_text, o_type);
+}
 
 Rect ScrollRect::ViewRect() const { return RectOf(viewport != nullptr ? viewport : node()); }
 
@@ -133,8 +138,29 @@ void ScrollRect::OnDrag(const PointerEventData& i_event) {
 
 void ScrollRect::OnEndDrag(const PointerEventData&) { _dragging = false; }
 
+void ScrollRect::ScrollByWheel() {
+  const float notches = Input::scrollWheel();
+  if (notches == 0.f || _dragging || (!horizontal && !vertical) || !isActiveAndEnabled()) return;
+  // The pointer reports y up from the bottom; the rects run down from the top.
+  const Vec2 pointer = Input::pointerPosition();
+  if (!ViewRect().Contains({pointer.x, Canvas::kReferenceSize.y - pointer.y})) return;
+  const Vec2 current = ContentPosition();
+  Vec2 target = current;
+  // Turning the wheel towards the player brings the later rows up, as dragging up does.
+  if (vertical) {
+    target.y += notches * wheelStep;
+  } else {
+    target.x += notches * wheelStep;
+  }
+  // Never past the ends: the wheel has no rubber band to spring back from.
+  target += CalculateOffset(target - current);
+  _velocity = {};
+  SetContentPosition(target);
+}
+
 void ScrollRect::LateUpdate() {
   if (content == nullptr) return;
+  ScrollByWheel();
   const float dt = Time::unscaledDeltaTime();
   const Vec2 position = ContentPosition();
   if (!_hasPrev) {

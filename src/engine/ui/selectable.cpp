@@ -1,29 +1,37 @@
 #include "engine/ui/selectable.hpp"
 
+#include "engine/enum_names.hpp"
 #include "engine/node.hpp"
 #include "engine/ui/canvas.hpp"
-#include "engine/ui/enum_table.hpp"
 #include "engine/ui/graphic.hpp"
 
 namespace engine::ui {
 
 namespace {
-constexpr std::pair<SelectionState, std::string_view> kStates[] = {
-    {SelectionState::NORMAL, "NORMAL"},     {SelectionState::HIGHLIGHTED, "HIGHLIGHTED"},
-    {SelectionState::PRESSED, "PRESSED"},   {SelectionState::SELECTED, "SELECTED"},
+constexpr auto kStates = std::to_array<std::pair<SelectionState, std::string_view>>({
+    {SelectionState::NORMAL, "NORMAL"},
+    {SelectionState::HIGHLIGHTED, "HIGHLIGHTED"},
+    {SelectionState::PRESSED, "PRESSED"},
+    {SelectionState::SELECTED, "SELECTED"},
     {SelectionState::DISABLED, "DISABLED"},
-};
-constexpr std::pair<SelectableTransition, std::string_view> kTransitions[] = {
+});
+static_assert(engine::enums::Unique(kStates));
+constexpr auto kTransitions = std::to_array<std::pair<SelectableTransition, std::string_view>>({
     {SelectableTransition::NONE, "NONE"},
     {SelectableTransition::COLOR_TINT, "COLOR_TINT"},
-};
+});
+static_assert(engine::enums::Unique(kTransitions));
 }  // namespace
 
-std::string_view ToString(SelectionState i_state) { return detail::NameOf(kStates, i_state); }
-bool Parse(std::string_view i_text, SelectionState& o_state) { return detail::ValueOf(kStates, i_text, o_state); }
-std::string_view ToString(SelectableTransition i_transition) { return detail::NameOf(kTransitions, i_transition); }
+std::string_view ToString(SelectionState i_state) { return engine::enums::Name(kStates, i_state); }
+bool Parse(std::string_view i_text, SelectionState& o_state) {
+  return engine::enums::Parse(kStates, i_text, o_state);
+}
+std::string_view ToString(SelectableTransition i_transition) {
+  return engine::enums::Name(kTransitions, i_transition);
+}
 bool Parse(std::string_view i_text, SelectableTransition& o_transition) {
-  return detail::ValueOf(kTransitions, i_text, o_transition);
+  return engine::enums::Parse(kTransitions, i_text, o_transition);
 }
 
 void Selectable::Awake() {

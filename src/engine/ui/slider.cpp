@@ -2,19 +2,20 @@
 
 #include <cmath>
 
+#include "engine/enum_names.hpp"
 #include "engine/node.hpp"
-#include "engine/ui/enum_table.hpp"
 #include "engine/ui/rect.hpp"
 
 namespace engine::ui {
 
 namespace {
-constexpr std::pair<SliderDirection, std::string_view> kDirections[] = {
+constexpr auto kDirections = std::to_array<std::pair<SliderDirection, std::string_view>>({
     {SliderDirection::LEFT_TO_RIGHT, "LEFT_TO_RIGHT"},
     {SliderDirection::RIGHT_TO_LEFT, "RIGHT_TO_LEFT"},
     {SliderDirection::BOTTOM_TO_TOP, "BOTTOM_TO_TOP"},
     {SliderDirection::TOP_TO_BOTTOM, "TOP_TO_BOTTOM"},
-};
+});
+static_assert(engine::enums::Unique(kDirections));
 
 bool Horizontal(SliderDirection i_d) {
   return i_d == SliderDirection::LEFT_TO_RIGHT || i_d == SliderDirection::RIGHT_TO_LEFT;
@@ -24,9 +25,11 @@ bool Reversed(SliderDirection i_d) {
 }
 }  // namespace
 
-std::string_view ToString(SliderDirection i_direction) { return detail::NameOf(kDirections, i_direction); }
+std::string_view ToString(SliderDirection i_direction) {
+  return engine::enums::Name(kDirections, i_direction);
+}
 bool Parse(std::string_view i_text, SliderDirection& o_direction) {
-  return detail::ValueOf(kDirections, i_text, o_direction);
+  return engine::enums::Parse(kDirections, i_text, o_direction);
 }
 
 float Slider::Constrain(float i_value) const {

@@ -3,76 +3,49 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/ui/enum_table.hpp"
+#include "engine/enum_names.hpp"
 #include "engine/ui/rect.hpp"
+#include "engine/utf8.hpp"
 
 namespace engine::ui {
 
 namespace {
 
-constexpr std::pair<TextAnchor, std::string_view> kAnchors[] = {
-    {TextAnchor::UPPER_LEFT, "UPPER_LEFT"},       {TextAnchor::UPPER_CENTER, "UPPER_CENTER"},
-    {TextAnchor::UPPER_RIGHT, "UPPER_RIGHT"},     {TextAnchor::MIDDLE_LEFT, "MIDDLE_LEFT"},
-    {TextAnchor::MIDDLE_CENTER, "MIDDLE_CENTER"}, {TextAnchor::MIDDLE_RIGHT, "MIDDLE_RIGHT"},
-    {TextAnchor::LOWER_LEFT, "LOWER_LEFT"},       {TextAnchor::LOWER_CENTER, "LOWER_CENTER"},
+constexpr auto kAnchors = std::to_array<std::pair<TextAnchor, std::string_view>>({
+    {TextAnchor::UPPER_LEFT, "UPPER_LEFT"},
+    {TextAnchor::UPPER_CENTER, "UPPER_CENTER"},
+    {TextAnchor::UPPER_RIGHT, "UPPER_RIGHT"},
+    {TextAnchor::MIDDLE_LEFT, "MIDDLE_LEFT"},
+    {TextAnchor::MIDDLE_CENTER, "MIDDLE_CENTER"},
+    {TextAnchor::MIDDLE_RIGHT, "MIDDLE_RIGHT"},
+    {TextAnchor::LOWER_LEFT, "LOWER_LEFT"},
+    {TextAnchor::LOWER_CENTER, "LOWER_CENTER"},
     {TextAnchor::LOWER_RIGHT, "LOWER_RIGHT"},
-};
-constexpr std::pair<FontStyle, std::string_view> kStyles[] = {
+});
+static_assert(engine::enums::Unique(kAnchors));
+constexpr auto kStyles = std::to_array<std::pair<FontStyle, std::string_view>>({
     {FontStyle::NORMAL, "NORMAL"},
     {FontStyle::BOLD, "BOLD"},
     {FontStyle::ITALIC, "ITALIC"},
     {FontStyle::BOLD_AND_ITALIC, "BOLD_AND_ITALIC"},
-};
-constexpr std::pair<HorizontalWrapMode, std::string_view> kHorizontal[] = {
+});
+static_assert(engine::enums::Unique(kStyles));
+constexpr auto kHorizontal = std::to_array<std::pair<HorizontalWrapMode, std::string_view>>({
     {HorizontalWrapMode::WRAP, "WRAP"},
     {HorizontalWrapMode::OVERFLOW, "OVERFLOW"},
-};
-constexpr std::pair<VerticalWrapMode, std::string_view> kVertical[] = {
+});
+static_assert(engine::enums::Unique(kHorizontal));
+constexpr auto kVertical = std::to_array<std::pair<VerticalWrapMode, std::string_view>>({
     {VerticalWrapMode::TRUNCATE, "TRUNCATE"},
     {VerticalWrapMode::OVERFLOW, "OVERFLOW"},
-};
-
-// Decodes one UTF-8 sequence; a broken one counts as one byte.
-char32_t NextCodePoint(std::string_view i_text, std::size_t& io_index) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(i_text[i]); };
-  const unsigned char lead = byte(io_index);
-  int extra = 0;
-  char32_t cp = lead;
-  if (lead >= 0xF0) {
-    extra = 3;
-    cp = lead & 0x07;
-  } else if (lead >= 0xE0) {
-    extra = 2;
-    cp = lead & 0x0F;
-  } else if (lead >= 0xC0) {
-    extra = 1;
-    cp = lead & 0x1F;
-  }
-  if (io_index + extra >= i_text.size()) {
-    ++io_index;
-    return lead;
-  }
-  for (int k = 1; k <= extra; ++k) {
-    const unsigned char c = byte(io_index + k);
-    if ((c & 0xC0) != 0x80) {
-      ++io_index;
-      return lead;
-    }
-    cp = (cp << 6) | (c & 0x3F);
-  }
-  io_index += 1 + extra;
-  return cp;
-}
+});
+static_assert(engine::enums::Unique(kVertical));
 
 float EstimateWidth(std::string_view i_text, const std::string&, float i_size, bool i_bold) {
   float width = 0.f;
   std::size_t i = 0;
   while (i < i_text.size()) {
-    const char32_t cp = NextCodePoint(i_text, i);
-    const bool wide = (cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x2E80 && cp <= 0xA4CF) ||
-                      (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) ||
-                      (cp >= 0xFF00 && cp <= 0xFF60);
-    width += i_size * (wide ? 1.f : 0.5f);
+    width += i_size * (utf8::IsWide(utf8::Next(i_text, i)) ? 1.f : 0.5f);
   }
   return i_bold ? width * 1.05f : width;
 }
@@ -84,16 +57,22 @@ Text::MeasureHook& Hook() {
 
 }  // namespace
 
-std::string_view ToString(TextAnchor i_anchor) { return detail::NameOf(kAnchors, i_anchor); }
-bool Parse(std::string_view i_text, TextAnchor& o_anchor) { return detail::ValueOf(kAnchors, i_text, o_anchor); }
-std::string_view ToString(FontStyle i_style) { return detail::NameOf(kStyles, i_style); }
-bool Parse(std::string_view i_text, FontStyle& o_style) { return detail::ValueOf(kStyles, i_text, o_style); }
-std::string_view ToString(HorizontalWrapMode i_mode) { return detail::NameOf(kHorizontal, i_mode); }
-bool Parse(std::string_view i_text, HorizontalWrapMode& o_mode) {
-  return detail::ValueOf(kHorizontal, i_text, o_mode);
+std::string_view ToString(TextAnchor i_anchor) { return engine::enums::Name(kAnchors, i_anchor); }
+bool Parse(std::string_view i_text, TextAnchor& o_anchor) {
+  return engine::enums::Parse(kAnchors, i_text, o_anchor);
 }
-std::string_view ToString(VerticalWrapMode i_mode) { return detail::NameOf(kVertical, i_mode); }
-bool Parse(std::string_view i_text, VerticalWrapMode& o_mode) { return detail::ValueOf(kVertical, i_text, o_mode); }
+std::string_view ToString(FontStyle i_style) { return engine::enums::Name(kStyles, i_style); }
+bool Parse(std::string_view i_text, FontStyle& o_style) {
+  return engine::enums::Parse(kStyles, i_text, o_style);
+}
+std::string_view ToString(HorizontalWrapMode i_mode) { return engine::enums::Name(kHorizontal, i_mode); }
+bool Parse(std::string_view i_text, HorizontalWrapMode& o_mode) {
+  return engine::enums::Parse(kHorizontal, i_text, o_mode);
+}
+std::string_view ToString(VerticalWrapMode i_mode) { return engine::enums::Name(kVertical, i_mode); }
+bool Parse(std::string_view i_text, VerticalWrapMode& o_mode) {
+  return engine::enums::Parse(kVertical, i_text, o_mode);
+}
 
 void Text::SetMeasureHook(MeasureHook i_hook) { Hook() = std::move(i_hook); }
 
