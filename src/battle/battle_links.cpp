@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "ads/ads_master.hpp"
 #include "audio/sound_manager.hpp"
 #include "battle/effect_base.hpp"
 #include "engine/device.hpp"
@@ -126,6 +127,9 @@ void BattleLinks::SendLevelUp(int i_level) {
   Analytics::CustomEvent("LevelUp", {{"level", i_level}});
 }
 
-void BattleLinks::ShowBanner() { Notify({KIND::BANNER, "banner"}); }
+void BattleLinks::ShowBanner() {
+  Notify({KIND::BANNER, "banner"});
+  qor::ad::AdsMaster::ShowBanner();
+}
 
 }  // namespace rb

@@ -15,6 +15,10 @@ class GameSetup {
   static void RegisterAll();
   // The test store answered in its dialog, its purchases credited through the shop.
   static void InstallStore();
+  // The ad layer's start and its calls from the screens (the rebirth video, the shop's
+  // video, the menu interstitial, the start banner, the resume interstitial's gate); part of
+  // RegisterAll.
+  static void InstallAds();
 };
 
 }  // namespace rb

@@ -366,7 +366,12 @@ void UIGame::ShowInterstitial() {
     engine::Log("ShowInterstitial is fail");
     return;
   }
-  MenuInterstitial::show([](const std::string& i_result) { engine::Log("InterstitialCallBack : " + i_result); });
+  const bool shown =
+      MenuInterstitial::show([](const std::string& i_result) { engine::Log("InterstitialCallBack : " + i_result); });
+  if (!shown) {
+    engine::Log("ShowInterstitial is fail");
+    return;
+  }
   if (PlayData* play = PlayData::Instance()) play->AddAdsClick();
 }
 

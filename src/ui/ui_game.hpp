@@ -32,11 +32,12 @@ class UIPanelDamage;
 class UIPanelGameMenu;
 class UITreasureBox;
 
-// The interstitial of the menu openings. The ad layer installs the two calls; until it
-// does, no interstitial is ever loaded.
+// The interstitial of the menu openings. The scene wiring installs the two calls to the ads
+// facade; until it does, no interstitial is ever loaded. show answers whether one is shown;
+// its callback later gets the result's name.
 struct MenuInterstitial {
   static inline std::function<bool()> isLoaded;
-  static inline std::function<void(std::function<void(const std::string& i_result)>)> show;
+  static inline std::function<bool(std::function<void(const std::string& i_result)>)> show;
 };
 
 class UIGame : public engine::Behaviour {

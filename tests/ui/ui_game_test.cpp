@@ -133,6 +133,7 @@ TEST_F(UIGameTest, MenuInterstitialOnFifthThenEverySecondMore) {
   rb::MenuInterstitial::show = [&](std::function<void(const std::string&)> i_done) {
     shownAt.push_back(opening);
     i_done("Closed");
+    return true;
   };
   for (opening = 1; opening <= 21; ++opening) ui->OnClickToolBar(0);
   rb::MenuInterstitial::isLoaded = nullptr;
