@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/log.hpp"
+#include "engine/save_store.hpp"
 #include "player/user_data.hpp"
 
 namespace rb {
@@ -31,13 +32,12 @@ int32_t StoreCredit::Credit(const TestStore::Purchase& i_purchase) {
     (void)TestStore::Consume(i_purchase.id);
     return 0;
   }
-  if (!user->CreditPurchase(i_purchase.id, rubies)) {
-    engine::LogError("StoreCredit: the wallet could not be written; purchase " + std::to_string(i_purchase.id) +
-                     " stays approved and is checked again at the next start");
-    return rubies;
-  }
-  if (!TestStore::Consume(i_purchase.id)) {
-    engine::LogWarning("StoreCredit: purchase " + std::to_string(i_purchase.id) + " credited but not consumed yet");
+  if (!user->CreditPurchase(i_purchase.id, rubies)) return 0;
+  (void)TestStore::Consume(i_purchase.id);
+  // The rubies, the wallet's mark and the ledger's land in one commit, or none of them does.
+  if (!engine::SaveStore::SavePoint()) {
+    engine::LogError("StoreCredit: purchase " + std::to_string(i_purchase.id) +
+                     " credited but not saved yet; the next save point writes it");
   }
   return rubies;
 }

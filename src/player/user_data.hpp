@@ -46,6 +46,10 @@ class UserData : public MonoSingleton<UserData> {
   static constexpr float kBuffSaveInterval = 10.f;
   static constexpr float kLowBatteryLevel = 0.05f;
   static constexpr float kLowBatteryLevelFullSave = 0.02f;
+  // The most a saved value may hold; a file with more is not ours to trust.
+  static constexpr float kMaxRewardCoolTime = 86400.f;
+  static constexpr int32_t kMaxFrameRate = 1000;
+  static constexpr float kMaxBuffTime = 30.f * 86400.f;  // 30 days of potions
 
   UserData();
 
@@ -71,10 +75,10 @@ class UserData : public MonoSingleton<UserData> {
   void CheckSaveGold();
   // Writes the wallet now (a purchase, a reward): nothing is left to a later frame.
   void SaveGoldimmediately();
-  // A store purchase: the rubies and the purchase's id ("creditedPurchase") are written
-  // together, whatever the battery says. False, changing nothing, for a purchase already
-  // credited (its id is not above the last credited one); false too when the write failed
-  // (the rubies are kept in memory and go out with the next wallet write).
+  // A store purchase: the rubies and the purchase's id ("creditedPurchase") go into the
+  // wallet together, whatever the battery says; the caller's save point commits them with
+  // the store's ledger. False, changing nothing, for a purchase already credited (its id is
+  // not above the last credited one).
   bool CreditPurchase(int32_t i_purchaseId, double i_rubies);
   int32_t CreditedPurchase() const { return _creditedPurchase; }
   bool IsSaveGoldPending() const { return _isSaveGold; }

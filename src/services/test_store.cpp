@@ -56,11 +56,16 @@ std::optional<TestStore::Purchase> Decode(int32_t i_id, std::string_view i_text)
   return purchase;
 }
 
-bool Write(const TestStore::Purchase& i_purchase) {
+void Write(const TestStore::Purchase& i_purchase) {
   const std::string text = std::to_string(static_cast<int32_t>(i_purchase.state)) + "|" + i_purchase.product;
-  if (engine::SaveStore::SaveString(KeyOf(i_purchase.id), text, TestStore::kFileName)) return true;
-  engine::LogError("TestStore: cannot write purchase " + std::to_string(i_purchase.id) + " to " +
-                   TestStore::kFileName);
+  engine::SaveStore::SaveString(KeyOf(i_purchase.id), text, TestStore::kFileName);
+}
+
+// The ledger's change on disk now: an approval the ledger could forget could never be
+// redelivered.
+bool Commit() {
+  if (engine::SaveStore::SavePoint()) return true;
+  engine::LogError(std::string("TestStore: cannot save ") + TestStore::kFileName);
   return false;
 }
 
@@ -77,13 +82,16 @@ void Answer(TestStore::Purchase i_purchase, TestStore::ANSWER i_answer) {
   state.busy = false;
   if (i_answer != TestStore::ANSWER::BUY) {
     i_purchase.state = TestStore::STATE::FAILED;
-    (void)Write(i_purchase);
+    Write(i_purchase);
     Fail(i_purchase.product, i_answer == TestStore::ANSWER::CANCEL ? "UserCancelled" : "PaymentDeclined");
     return;
   }
   i_purchase.state = TestStore::STATE::APPROVED;
-  // Approved only once it is on disk: a purchase the ledger forgot could never be redelivered.
-  if (!Write(i_purchase)) {
+  Write(i_purchase);
+  if (!Commit()) {
+    // Not on disk, so not approved: no money is taken for it.
+    i_purchase.state = TestStore::STATE::FAILED;
+    Write(i_purchase);
     Fail(i_purchase.product, "Unknown");
     return;
   }
@@ -133,13 +141,10 @@ bool TestStore::Buy(std::string_view i_productId) {
   int32_t next = 1;
   for (const Purchase& purchase : All()) next = std::max(next, purchase.id + 1);
   Purchase purchase{next, std::string(product->id), STATE::PENDING};
-  if (!Write(purchase)) {
-    Fail(i_productId, "Unknown");
-    return false;
-  }
+  Write(purchase);
   if (!state.approver) {
     purchase.state = STATE::FAILED;
-    (void)Write(purchase);
+    Write(purchase);
     Fail(i_productId, "PurchasingUnavailable");
     return false;
   }
@@ -153,7 +158,8 @@ bool TestStore::Consume(int32_t i_purchaseId) {
   std::optional<Purchase> purchase = Find(i_purchaseId);
   if (!purchase || purchase->state != STATE::APPROVED) return false;
   purchase->state = STATE::CONSUMED;
-  return Write(*purchase);
+  Write(*purchase);
+  return true;
 }
 
 std::vector<TestStore::Purchase> TestStore::All() {
@@ -187,7 +193,7 @@ std::vector<TestStore::Purchase> TestStore::Unconsumed() {
     if (!state.staleChecked && !state.busy && purchase.state == STATE::PENDING) {
       // Nobody answered it before the game stopped: no money was taken.
       purchase.state = STATE::FAILED;
-      (void)Write(purchase);
+      Write(purchase);
       engine::Log("TestStore: purchase " + std::to_string(purchase.id) + " was never answered; failed");
     }
     if (purchase.state == STATE::APPROVED) out.push_back(purchase);

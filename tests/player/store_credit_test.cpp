@@ -77,7 +77,8 @@ TEST_F(StoreCreditTest, ACreditWhoseConsumeWasLostIsNotPaidAgain) {
   User();
   ASSERT_TRUE(TestStore::Buy("ruby_60"));
   // The game stopped after writing the wallet and before the ledger heard of it.
-  ASSERT_TRUE(engine::SaveStore::SaveString("p1", "1|ruby_60", TestStore::kFileName));
+  engine::SaveStore::SaveString("p1", "1|ruby_60", TestStore::kFileName);
+  ASSERT_TRUE(engine::SaveStore::SavePoint());
   Crash();
   UserData& user = User();
   EXPECT_DOUBLE_EQ(user.Crystal(), 60.0);

@@ -122,10 +122,11 @@ TEST_F(TestStoreTest, ApprovedPurchasesStayUntilConsumedAndUnansweredOnesFailAtT
 }
 
 TEST_F(TestStoreTest, UnreadableLedgerRecordsAreSkipped) {
-  ASSERT_TRUE(engine::SaveStore::SaveString("p1", "9|ruby_20", TestStore::kFileName));
-  ASSERT_TRUE(engine::SaveStore::SaveString("p2", "1|ruby_9999", TestStore::kFileName));
-  ASSERT_TRUE(engine::SaveStore::SaveString("p3", "1|ruby_20", TestStore::kFileName));
-  ASSERT_TRUE(engine::SaveStore::SaveString("px", "1|ruby_20", TestStore::kFileName));
+  engine::SaveStore::SaveString("p1", "9|ruby_20", TestStore::kFileName);
+  engine::SaveStore::SaveString("p2", "1|ruby_9999", TestStore::kFileName);
+  engine::SaveStore::SaveString("p3", "1|ruby_20", TestStore::kFileName);
+  engine::SaveStore::SaveString("px", "1|ruby_20", TestStore::kFileName);
+  ASSERT_TRUE(engine::SaveStore::SavePoint());
   const std::vector<TestStore::Purchase> all = TestStore::All();
   ASSERT_EQ(all.size(), 1u);
   EXPECT_EQ(all[0].id, 3);
