@@ -509,8 +509,9 @@ void World::DestroyNow(Behaviour* i_behaviour, bool i_callbacks) {
   i_behaviour->_destroyed = true;
   i_behaviour->_live = false;
   Forget(i_behaviour);
-  auto& components = i_behaviour->_node->_components;
-  std::erase_if(components, [i_behaviour](const auto& c) { return c.get() == i_behaviour; });
+  Node* node = i_behaviour->_node;
+  ++node->_componentsVersion;
+  std::erase_if(node->_components, [i_behaviour](const auto& c) { return c.get() == i_behaviour; });
 }
 
 void World::Forget(Behaviour* i_behaviour) {
