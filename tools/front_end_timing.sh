@@ -46,3 +46,9 @@ echo "== Peak memory over a ${minutes}-minute battle (software renderer, every f
 "$bin" --screenshot "$work/long.png" --scene Game10 --after $((minutes * 60)) --taps 5 --debris 3 --stats --seed 1 \
   --data-dir "$work/d4" > "$work/4.txt"
 stat_line "$work/4.txt"
+
+# The non-drawing figures (headless hour, frame time, allocations, money texts, memory).
+if [ -x "$(dirname "$0")/perf_timing.sh" ] && [ -x "${BENCH_DIR:-build-bench/bench}/frame_bench" ]; then
+  echo "== Non-drawing figures"
+  "$(dirname "$0")/perf_timing.sh" "$bin" "${BENCH_DIR:-build-bench/bench}" "$minutes"
+fi
