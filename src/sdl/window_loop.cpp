@@ -50,9 +50,10 @@ std::filesystem::path UserFolder() {
   return out;
 }
 
+// SDL's drivers that draw into memory: nobody sees the window or can close it.
 bool DummyVideo() {
   const char* driver = SDL_GetCurrentVideoDriver();
-  return driver != nullptr && std::string_view(driver) == "dummy";
+  return driver != nullptr && (std::string_view(driver) == "dummy" || std::string_view(driver) == "offscreen");
 }
 
 // Portrait, as tall as the desktop comfortably allows.
@@ -309,7 +310,10 @@ int Window::Run() {
     return 2;
   }
   SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(_renderer, &info) == 0) engine::Log(std::string("Window : renderer ") + info.name);
+  if (SDL_GetRendererInfo(_renderer, &info) == 0) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    engine::Log(std::string("Window : renderer ") + info.name + ", video " + (driver != nullptr ? driver : "?"));
+  }
   // After the session, so the font choice is in the log file; before the first frame, so the
   // scene's layout rules measure with the real font.
   _fonts = std::make_unique<FontLibrary>();

@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"2 key Nope", "unknown key \"Nope\""}, BadLine{"2 key a b", "key takes"},
                       BadLine{"2 shot a.jpg", "ending in .png"}, BadLine{"2 ui a.png", "ending in .json"},
                       BadLine{"2 shot", "shot takes one file name"}, BadLine{"2 quit now", "quit takes nothing"},
-                      BadLine{"2 key \x01", "\\x01"}));
+                      BadLine{"2 key No\x01", "\\x01"}));
 
 TEST(WindowScript, PlayerHandsOutEachStepOnceWhenItsTimeComes) {
   auto script = ParseWindowScript("0 tap 1 1\n1 key a\n1 quit\n", "s");
