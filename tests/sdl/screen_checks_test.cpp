@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <map>
 #include <ostream>
 #include <set>
@@ -20,7 +22,9 @@
 #include "engine/node.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/event_system.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/rect.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/utf8.hpp"
@@ -168,7 +172,48 @@ std::multimap<std::string, std::string> Inspect(const std::vector<WidgetRecord>&
       }
     }
   }
+  // A text drawn before an opaque picture that is not its own box: hidden under it. A backdrop
+  // over the whole screen drawn later makes everything behind it a scene behind a dialog.
+  const auto fullScreen = [](const Rect& i_r) { return i_r.w >= 719.f && i_r.h >= 1279.f; };
+  for (std::size_t a = 0; a < i_widgets.size(); ++a) {
+    const WidgetRecord& t = i_widgets[a];
+    if (!t.isText || !t.measured || t.extent.w <= 0.f || Drifting(t.node)) continue;
+    const engine::ui::Canvas* canvas = engine::ui::Canvas::RootOf(t.node);
+    bool behindDialog = false;
+    const WidgetRecord* cover = nullptr;
+    for (std::size_t b = a + 1; b < i_widgets.size() && !behindDialog; ++b) {
+      const WidgetRecord& o = i_widgets[b];
+      if (o.isText || engine::ui::Canvas::RootOf(o.node) != canvas || t.node->IsChildOf(o.node)) continue;
+      if (fullScreen(o.rect)) {
+        behindDialog = o.color.a > 0.3f;
+        continue;
+      }
+      if (cover == nullptr && o.color.a >= 0.5f && Overlap(t.extent, o.clipped ? Rect::Intersect(o.rect, o.clip) : o.rect)) {
+        cover = &o;
+      }
+    }
+    if (!behindDialog && cover != nullptr) {
+      out.emplace(t.path, "hidden under " + cover->path + " " + Show(cover->rect) + ": \"" + Plain(t.node) + "\"");
+    }
+  }
   return out;
+}
+
+// Contrast of two colours as the web's guidelines measure it (1 to 21). White on the game's
+// orange buttons is a little over 2; grey on grey is about 1.
+constexpr double kMinContrast = 2.;
+
+double Luminance(rb::look::Rgba i_c) {
+  const auto channel = [](std::uint8_t i_v) {
+    const double v = static_cast<double>(i_v) / 255.0;
+    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(i_c.r) + 0.7152 * channel(i_c.g) + 0.0722 * channel(i_c.b);
+}
+
+double Contrast(rb::look::Rgba i_a, rb::look::Rgba i_b) {
+  const double a = Luminance(i_a), b = Luminance(i_b);
+  return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
 // Paths of one shape: "Content/Item3/BtnBuy" and "Content/Item4/BtnBuy" are the same control.
@@ -188,13 +233,6 @@ struct Known {
   const char* problem;
 };
 constexpr Known kKnown[] = {
-    {"GameCanvas/PanelMerc/Back/View/Content/PanelMerc/TextInfo", "text "},
-    {"GameCanvas/PanelMerc/Back/View/Content/PanelMerc/TextInfo", "runs under the control"},
-    {"GameCanvas/PanelMerc/Back/View/Content/PanelMerc/TextLevelLimit", "text "},
-    {"GameCanvas/PanelMerc/Back/View/Content/PanelMerc/TextName", "overlaps the text"},
-    {"GameCanvas/PanelSkill/Back/View/Content/PanelSkill/TextInfo", "text "},
-    {"GameCanvas/PanelTreasure/Back/Body/PageRelic/View/TextNoRelic", "text "},
-    {"GameCanvas/PanelGame/PanelDamage/TextDamage", "overlaps the text"},
     // Texts still to become terms.
     {"GameCanvas/PanelDropItem/Back/Item/TextName", "Korean on an English screen"},
 };
@@ -340,6 +378,36 @@ class ScreenChecks : public rbtest::RenderFixture, public ::testing::WithParamIn
     return true;
   }
 
+  // The caption of every visible button must stand out from the button as drawn: its colour
+  // against the button's most common colour in the picture.
+  void CheckCaptions(const std::string& i_where) {
+    const rbtest::Picture picture = Shoot();
+    for (const WidgetRecord& w : rb::sdl::CollectVisibleWidgets(&Fonts())) {
+      if (!w.isText || !w.measured || w.node->parent() == nullptr) continue;
+      const engine::Node* button = w.node->parent();
+      if (button->GetComponent<engine::ui::Button>() == nullptr || button->GetComponent<engine::ui::Image>() == nullptr) continue;
+      if (Plain(w.node).find_first_not_of(" ") == std::string::npos) continue;
+      std::map<int, int> counts;
+      rb::look::Rgba back;
+      int best = 0;
+      picture.Count(engine::ui::RectOf(button), [&](rb::look::Rgba i_c) {
+        const int key = (i_c.r >> 3) << 10 | (i_c.g >> 3) << 5 | (i_c.b >> 3);
+        if (++counts[key] > best) {
+          best = counts[key];
+          back = i_c;
+        }
+        return false;
+      });
+      const double ratio = Contrast(rb::look::Rgba::FromColor(w.color), back);
+      if (ratio < kMinContrast) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.2f", ratio);
+        const std::string problem = std::string("caption hard to read on its button (contrast ") + buf + "): \"" + Plain(w.node) + "\"";
+        if (_where.emplace(w.path + problem, i_where).second) _findings.emplace(w.path, problem);
+      }
+    }
+  }
+
   std::multimap<std::string, std::string> _findings;
   std::map<std::string, std::string> _where;
   int _screens = 0;
@@ -397,6 +465,24 @@ TEST_P(ScreenChecks, EveryScreenReadsRight) {
   }
   std::printf("%s: %d screens checked\n", opener.name.c_str(), _screens);
 }
+
+class ButtonCaptions : public ScreenChecks {};
+
+TEST_P(ButtonCaptions, StandOutFromTheirButtons) {
+  StartBattle();
+  CheckCaptions("battle screen");
+  const std::size_t entries = rb::UIGame::Instance()->_gameMenu->_objMenuButton.size();
+  for (std::size_t i = 0; i < entries; ++i) {
+    StartBattle();
+    rb::UIGame::Instance()->_gameMenu->_objMenuButton[i]._btn->_btn->onClick.Raise();
+    Run(1.5f);
+    if (engine::SceneManager::ActiveSceneName() != "Game10") continue;
+    CheckCaptions("menu entry " + std::to_string(i));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ButtonCaptions, ::testing::Values(Walk{"en", -1}, Walk{"ko", -1}),
+                         [](const auto& i_info) { return i_info.param.language; });
 
 std::vector<Walk> Walks() {
   std::vector<Walk> out;
