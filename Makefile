@@ -3,7 +3,7 @@ SHELL := /bin/bash
 NPROC := $(shell nproc 2>/dev/null || echo 2)
 PKGS := cmake ninja-build g++ libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev \
         libfontconfig-dev fonts-nanum fonts-dejavu-core libsqlite3-dev libpugixml-dev \
-        nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libgtest-dev libgmock-dev \
+        nlohmann-json3-dev libcurl4-openssl-dev zlib1g-dev libcpp-httplib-dev libgtest-dev libgmock-dev \
         libbenchmark-dev clang libclang-rt-14-dev
 
 RELEASE_DIR := build

@@ -4,6 +4,7 @@ find_package(pugixml REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
 find_package(CURL REQUIRED)
 find_package(Threads REQUIRED)
+find_package(ZLIB REQUIRED)
 pkg_check_modules(SDL2 IMPORTED_TARGET sdl2 SDL2_ttf SDL2_mixer SDL2_image)
 pkg_check_modules(FONTCONFIG IMPORTED_TARGET fontconfig)
 if(NOT SDL2_FOUND OR NOT FONTCONFIG_FOUND)
@@ -21,7 +22,7 @@ function(rb_add_module mod)
   rb_target_warnings(rb_${mod})
   target_include_directories(rb_${mod} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(rb_${mod} PUBLIC PkgConfig::SQLITE3 pugixml::pugixml
-                        nlohmann_json::nlohmann_json CURL::libcurl Threads::Threads)
+                        nlohmann_json::nlohmann_json CURL::libcurl ZLIB::ZLIB Threads::Threads)
   # Coverage for the fuzzers inside the game code too (clang cannot instrument the battle's
   # coroutines, so that folder is left out).
   if(RB_BUILD_FUZZ AND NOT mod STREQUAL "battle" AND NOT mod STREQUAL "sdl")

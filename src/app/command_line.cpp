@@ -57,6 +57,10 @@ const std::array kOptions = {
            cli::Text(&CommandLine::writeSounds)},
     Option{"--has-window", "", "exit with 0 when this build can open a window, else 1", kSwitch,
            cli::Flag(&CommandLine::hasWindow)},
+    Option{"--export-save", "FILE", "write the saved game of the data folder into FILE (.rbsave) and exit", kSwitch,
+           cli::Text(&CommandLine::exportSave)},
+    Option{"--import-save", "FILE", "check FILE (a .rbsave or a text code) and make it the saved game", kSwitch,
+           cli::Text(&CommandLine::importSave)},
     Option{"--help", "", "this text (also -h)", kSwitch, cli::Flag(&CommandLine::help)},
     Option{"--seconds", "N", "game seconds to play, at most a year", kHeadless,
            cli::Decimal(&CommandLine::seconds, 0.0, HeadlessOptions::kMaxSeconds, true)},
@@ -69,7 +73,7 @@ const std::array kOptions = {
     Option{
         "--data-dir", "DIR",
         "where saves and logs go (else ROCKBREAKER_DATA, else the user folder; headless: ./rockbreaker-data)",
-        kPlay, cli::Text(&CommandLine::dataDir)},
+        kPlay | Bit(RunMode::EXPORT_SAVE) | Bit(RunMode::IMPORT_SAVE), cli::Text(&CommandLine::dataDir)},
     Option{"--lang", "ko|en", "language of the texts (else the system's)", kPlay,
            cli::OneOf(&CommandLine::language, {"ko", "en"})},
     Option{"--scene", "NAME", "first scene (Title, Intro, Game10 ...), default Title", kPicture,
@@ -98,6 +102,8 @@ constexpr std::pair<unsigned, std::string_view> kModeNames[] = {
     {Bit(RunMode::SOUND_TEST), "sound test"},
     {Bit(RunMode::WRITE_SOUNDS), "write sounds"},
     {Bit(RunMode::HAS_WINDOW), "has window"},
+    {Bit(RunMode::EXPORT_SAVE), "export save"},
+    {Bit(RunMode::IMPORT_SAVE), "import save"},
 };
 
 // For "--bot only goes with --headless".
@@ -115,6 +121,10 @@ std::string_view ModeSwitch(RunMode i_mode) {
       return "--write-sounds DIR";
     case RunMode::HAS_WINDOW:
       return "--has-window";
+    case RunMode::EXPORT_SAVE:
+      return "--export-save FILE";
+    case RunMode::IMPORT_SAVE:
+      return "--import-save FILE";
     case RunMode::HELP:
       return "--help";
   }
@@ -197,6 +207,8 @@ CommandLineResult ParseCommandLine(std::span<const std::string_view> i_args) {
   choose(line.soundTest, RunMode::SOUND_TEST, "--sound-test");
   choose(!line.writeSounds.empty(), RunMode::WRITE_SOUNDS, "--write-sounds");
   choose(line.hasWindow, RunMode::HAS_WINDOW, "--has-window");
+  choose(!line.exportSave.empty(), RunMode::EXPORT_SAVE, "--export-save");
+  choose(!line.importSave.empty(), RunMode::IMPORT_SAVE, "--import-save");
   if (!out.error.empty()) return out;
 
   for (std::size_t row : parsed.given) {

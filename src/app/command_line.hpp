@@ -28,6 +28,8 @@ enum class RunMode : unsigned {
   WRITE_SOUNDS = 1u << 4,
   HAS_WINDOW = 1u << 5,
   HELP = 1u << 6,
+  EXPORT_SAVE = 1u << 7,
+  IMPORT_SAVE = 1u << 8,
 };
 
 // Every option's value as given (or its default).
@@ -41,6 +43,8 @@ struct CommandLine {
   bool hasWindow = false;
   std::filesystem::path screenshot;
   std::string writeSounds;
+  std::filesystem::path exportSave;
+  std::filesystem::path importSave;
 
   // Shared by the window, the screenshot and the headless run.
   std::filesystem::path dataDir;

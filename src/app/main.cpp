@@ -5,6 +5,8 @@
 //   --screenshot FILE ...     one frame rendered to a PNG without a display
 //   --sound-test              every sound in turn, with its name
 //   --write-sounds DIR        every sound as a WAV file
+//   --export-save FILE        the saved game into one file
+//   --import-save FILE        a saved game from one file (or a text code)
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -12,6 +14,7 @@
 
 #include "app/command_line.hpp"
 #include "app/headless_runner.hpp"
+#include "app/save_tool.hpp"
 #include "app/sound_tool.hpp"
 #include "app/window_runner.hpp"
 
@@ -40,6 +43,10 @@ int main(int argc, char** argv) {
       return rb::RunScreenshot(line.Window());
     case rb::RunMode::WINDOW:
       return rb::RunWindow(line.Window());
+    case rb::RunMode::EXPORT_SAVE:
+      return rb::ExportSave(rb::DefaultDataDir(line.dataDir), line.exportSave);
+    case rb::RunMode::IMPORT_SAVE:
+      return rb::ImportSave(rb::DefaultDataDir(line.dataDir), line.importSave);
   }
   return 2;
 }

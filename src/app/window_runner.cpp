@@ -1,6 +1,7 @@
 #include "app/window_runner.hpp"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -36,6 +37,16 @@ int NoWindow() {
 #endif
 
 }  // namespace
+
+std::filesystem::path DefaultDataDir(const std::filesystem::path& i_option) {
+#if RB_HAVE_SDL
+  return sdl::WindowDataDir(i_option);
+#else
+  if (!i_option.empty()) return i_option;
+  const char* env = std::getenv("ROCKBREAKER_DATA");
+  return env != nullptr && *env != '\0' ? std::filesystem::path(env) : std::filesystem::path("rockbreaker-data");
+#endif
+}
 
 bool HasWindow() {
 #if RB_HAVE_SDL

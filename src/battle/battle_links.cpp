@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "ads/ads_master.hpp"
 #include "audio/sound_manager.hpp"
 #include "battle/effect_base.hpp"
 #include "engine/device.hpp"
@@ -94,6 +95,28 @@ void BattleLinks::ShowAlert(int i_id, const std::string& i_title, const std::str
   }
 }
 
+namespace {
+BattleLinks::AbsencePayHandler& AbsenceHandler() {
+  static BattleLinks::AbsencePayHandler s_handler;
+  static const bool s_reset = engine::StaticResets::Register([] { s_handler = nullptr; });
+  (void)s_reset;
+  return s_handler;
+}
+}  // namespace
+
+void BattleLinks::SetAbsencePayHandler(AbsencePayHandler i_handler) { AbsenceHandler() = std::move(i_handler); }
+
+void BattleLinks::ShowAbsencePay(int i_id, const std::string& i_title, const std::string& i_message,
+                                 const AbsencePay& i_pay) {
+  const AbsencePayHandler& handler = AbsenceHandler();
+  if (!handler) {
+    ShowAlert(i_id, i_title, i_message);
+    return;
+  }
+  Notify({KIND::ALERT, i_title + "\n" + i_message, static_cast<double>(i_id)});
+  handler(i_pay, i_title, i_message);
+}
+
 void BattleLinks::ReportScore(long long i_value, std::string_view i_leaderboard) {
   Notify({KIND::SCORE, std::string(i_leaderboard), static_cast<double>(i_value)});
   SocialManager::ReportScore(i_value, i_leaderboard);
@@ -104,6 +127,9 @@ void BattleLinks::SendLevelUp(int i_level) {
   Analytics::CustomEvent("LevelUp", {{"level", i_level}});
 }
 
-void BattleLinks::ShowBanner() { Notify({KIND::BANNER, "banner"}); }
+void BattleLinks::ShowBanner() {
+  Notify({KIND::BANNER, "banner"});
+  qor::ad::AdsMaster::ShowBanner();
+}
 
 }  // namespace rb

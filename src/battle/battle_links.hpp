@@ -53,6 +53,22 @@ class BattleLinks {
 
   // A close-type alert.
   static void ShowAlert(int i_id, const std::string& i_title, const std::string& i_message);
+
+  // The gold paid for the time the game was closed, with what else the time away gave.
+  struct AbsencePay {
+    double seconds = 0.0;    // how long the game was away
+    double gold = 0.0;       // gold paid (for at most the capped time)
+    double paidSeconds = 0.0;
+    float rageBefore = 0.f;  // rage charge before and after, and its full charge
+    float rageAfter = 0.f;
+    float rageMax = 0.f;
+  };
+  // Shown by the installed handler (a panel of the battle screen), else as the alert
+  // i_message; reported to the observer as that alert either way.
+  using AbsencePayHandler = std::function<void(const AbsencePay&, const std::string& i_title, const std::string& i_message)>;
+  static void SetAbsencePayHandler(AbsencePayHandler i_handler);
+  static void ShowAbsencePay(int i_id, const std::string& i_title, const std::string& i_message,
+                             const AbsencePay& i_pay);
   static void ReportScore(long long i_value, std::string_view i_leaderboard);
   // The analytics event "LevelUp" with its one parameter "level".
   static void SendLevelUp(int i_level);

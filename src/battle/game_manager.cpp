@@ -197,7 +197,16 @@ void GameManager::OnApplicationPause(bool i_paused) {
   }
 }
 
-void GameManager::OnApplicationQuit() { _isPause = true; }
+void GameManager::OnApplicationQuit() {
+  // A desktop quit comes without a pause first: the moment of leaving is written here too,
+  // or the next start would pay nothing for the time away.
+  if (!_isPause) {
+    if (_rageManager) _rageManager->Save();
+    engine::PlayerPrefs::SetString(kPrefSysString, AbsenceClock::ToBinaryText(AbsenceClock::NowTicks()));
+    engine::PlayerPrefs::Save();
+  }
+  _isPause = true;
+}
 
 // --- operations --------------------------------------------------------------------------
 
@@ -456,7 +465,14 @@ void GameManager::PayAbsence(double i_seconds) {
   UserData* user = UserData::Instance();
   const float s = static_cast<float>(i_seconds);
   engine::Log("Time Diff : " + FloatText(s) + ", " + FloatText(user != nullptr ? user->_coolTimeReward : 0.f));
+  BattleLinks::AbsencePay pay;
+  pay.seconds = i_seconds;
+  if (_rageManager) {
+    pay.rageBefore = _rageManager->_coolTime;
+    pay.rageMax = _rageManager->_coolTimeMax;
+  }
   if (_rageManager) _rageManager->AddCoolTime(s);
+  if (_rageManager) pay.rageAfter = _rageManager->_coolTime;
   if (user != nullptr) user->AddCoolTime(s);
 
   if (_timeNotConnect <= 0.0 || _rockManager == nullptr || user == nullptr) return;
@@ -468,7 +484,9 @@ void GameManager::PayAbsence(double i_seconds) {
   const std::string message =
       engine::Localization::Get("TEXT_NOTCONNECT_GOLD_INFO") + "\n" + Util::GetMoneyString(gold) + " Gold";
   engine::Log(message);
-  BattleLinks::ShowAlert(kAlertId, engine::Localization::Get("TEXT_INFO"), message);
+  pay.gold = gold;
+  pay.paidSeconds = std::min(i_seconds, kMaxAbsenceSeconds);
+  BattleLinks::ShowAbsencePay(kAlertId, engine::Localization::Get("TEXT_INFO"), message, pay);
 }
 
 void GameManager::OnEventLevelUp(CharData& i_charData) {

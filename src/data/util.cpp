@@ -1,6 +1,8 @@
 #include "data/util.hpp"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <map>
 #include <system_error>
@@ -10,6 +12,7 @@
 #include "engine/math.hpp"
 #include "engine/node.hpp"
 #include "engine/prefs_store.hpp"
+#include "engine/static_resets.hpp"
 #include "engine/time.hpp"
 #include "engine/utf8.hpp"
 #include "engine/world.hpp"
@@ -20,10 +23,44 @@ namespace {
 
 // Largest "{0:n0}" text: a 309-digit double, its separators and a sign.
 constexpr std::size_t kMoneyDigitsMax = 320;
+// A million of the last unit: from here the letters give way to the scientific form.
+constexpr double kLettersLimit = Util::_valN5 * 1000000.0;
 
 std::string& Separator() {
   static std::string s_separator = ",";
   return s_separator;
+}
+
+NOTATION& NotationSlot() {
+  static NOTATION s_notation = NOTATION::LETTERS;
+  static const bool s_reset = engine::StaticResets::Register([] { s_notation = NOTATION::LETTERS; });
+  (void)s_reset;
+  return s_notation;
+}
+
+// "1.23e15" (three significant digits), or with i_engineering an exponent that is a
+// multiple of three: "1.23e15", "12.3e15", "123e15". i_value is finite and not 0.
+void AppendExponent(std::string& io_out, double i_value, bool i_engineering) {
+  const bool negative = i_value < 0.0;
+  const double magnitude = std::fabs(i_value);
+  int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+  if (i_engineering) exponent = static_cast<int>(std::floor(static_cast<double>(exponent) / 3.0)) * 3;
+  double mantissa = magnitude / std::pow(10.0, exponent);
+  // Three significant digits: as many decimals as the mantissa's whole part leaves.
+  int decimals = mantissa >= 100.0 ? 0 : mantissa >= 10.0 ? 1 : 2;
+  const double scale = std::pow(10.0, decimals);
+  mantissa = std::round(mantissa * scale) / scale;
+  const double wrap = i_engineering ? 1000.0 : 10.0;
+  if (mantissa >= wrap) {  // 9.996 rounds to 10.0: the next power
+    mantissa /= wrap;
+    exponent += i_engineering ? 3 : 1;
+    decimals = 2;
+  } else if (i_engineering) {
+    decimals = mantissa >= 100.0 ? 0 : mantissa >= 10.0 ? 1 : 2;
+  }
+  char buffer[48];
+  const int length = std::snprintf(buffer, sizeof buffer, "%s%.*fe%d", negative ? "-" : "", decimals, mantissa, exponent);
+  if (length > 0) io_out.append(buffer, static_cast<std::size_t>(std::min(length, static_cast<int>(sizeof buffer) - 1)));
 }
 
 struct Unit {
@@ -116,6 +153,10 @@ void DriftToOrigin(engine::Node& io_node, const engine::Vec3& i_origin, const en
 
 void Util::SetGroupSeparator(std::string_view i_separator) { Separator() = i_separator; }
 
+void Util::SetNotation(NOTATION i_notation) { NotationSlot() = i_notation; }
+
+NOTATION Util::Notation() { return NotationSlot(); }
+
 const std::string& Util::GroupSeparator() { return Separator(); }
 
 std::string Util::GetMoneyString(double i_value) {
@@ -126,6 +167,16 @@ std::string Util::GetMoneyString(double i_value) {
   }
   if (std::isinf(i_value)) {
     _sbMoney.append(i_value > 0 ? "Infinity" : "-Infinity");
+    return _sbMoney;
+  }
+  const NOTATION notation = NotationSlot();
+  if (notation != NOTATION::LETTERS && std::fabs(i_value) >= 10000.0) {
+    AppendExponent(_sbMoney, i_value, notation == NOTATION::ENGINEERING);
+    return _sbMoney;
+  }
+  // Past the last unit the letters would print hundreds of digits.
+  if (i_value >= kLettersLimit) {
+    AppendExponent(_sbMoney, i_value, false);
     return _sbMoney;
   }
   for (const Unit& unit : kUnits) {

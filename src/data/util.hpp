@@ -4,6 +4,7 @@
 // exponential curves of the tables, and a few scene helpers.
 //
 // Everything runs on the main thread; the two builders are shared and unguarded.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,10 @@ struct Color;
 }  // namespace engine
 
 namespace rb {
+
+// How the large amounts are written: the game's letters (the default), scientific
+// ("1.23e15") or engineering ("123e12") notation.
+enum class NOTATION : int32_t { LETTERS = 0, SCIENTIFIC = 1, ENGINEERING = 2 };
 
 class Util {
  public:
@@ -50,7 +55,13 @@ class Util {
   // A unit is used from ten of its units upward; values below 10,000 (and every
   // negative value) are printed whole. Infinity and NaN print "Infinity",
   // "-Infinity" and "NaN". Allocates nothing but the returned text.
+  // Past the last unit (a million N5 and more) the letters give way to the scientific
+  // form, so no amount is ever longer than a short label. With another notation chosen,
+  // amounts from 10,000 (or from -10,000 down) are written in it.
   static std::string GetMoneyString(double i_value);
+  // The notation of every money text (a setting of the player).
+  static void SetNotation(NOTATION i_notation);
+  static NOTATION Notation();
 
   // Shortest text that parses back to exactly the same double ("R" format).
   static std::string DoubleToString(double target);

@@ -17,6 +17,10 @@ struct DeviceState {
   int targetFrameRate = -1;
   int vSyncCount = 0;
   bool quitRequested = false;
+  bool restartRequested = false;
+  std::string clipboard;
+  std::function<std::string()> getClipboard;
+  std::function<void(const std::string&)> setClipboard;
   std::string language = "en";
 };
 DeviceState& State() {
@@ -64,6 +68,25 @@ void Device::SetVSyncCount(int i_count) { State().vSyncCount = i_count; }
 
 void Device::Quit() { State().quitRequested = true; }
 bool Device::quitRequested() { return State().quitRequested; }
+
+void Device::RequestRestart() { State().restartRequested = true; }
+bool Device::restartRequested() { return State().restartRequested; }
+void Device::ClearRestart() { State().restartRequested = false; }
+
+std::string Device::GetClipboardText() {
+  return State().getClipboard ? State().getClipboard() : State().clipboard;
+}
+void Device::SetClipboardText(const std::string& i_text) {
+  if (State().setClipboard) {
+    State().setClipboard(i_text);
+  } else {
+    State().clipboard = i_text;
+  }
+}
+void Device::SetClipboardHandlers(std::function<std::string()> i_get, std::function<void(const std::string&)> i_set) {
+  State().getClipboard = std::move(i_get);
+  State().setClipboard = std::move(i_set);
+}
 
 const std::string& Device::systemLanguage() { return State().language; }
 void Device::SetSystemLanguage(std::string i_code) { State().language = std::move(i_code); }

@@ -42,6 +42,16 @@ class Device {
   // Asks the front end to end the application.
   static void Quit();
   static bool quitRequested();
+  // Asks the front end to start the game again from its first scene with everything read
+  // anew from the data folder (after an imported saved game replaced the files).
+  static void RequestRestart();
+  static bool restartRequested();
+  static void ClearRestart();
+
+  // The system clipboard's text (an in-memory one unless the front end installs its own).
+  static std::string GetClipboardText();
+  static void SetClipboardText(const std::string& i_text);
+  static void SetClipboardHandlers(std::function<std::string()> i_get, std::function<void(const std::string&)> i_set);
 
   // Two-letter code of the system language ("en", "ko").
   static const std::string& systemLanguage();

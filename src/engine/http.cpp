@@ -1,9 +1,12 @@
 #include "engine/http.hpp"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
+#include <netinet/in.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cctype>
 #include <cmath>
 #include <map>
@@ -52,16 +55,46 @@ std::string FormatSeconds(float i_seconds) {
   return text;
 }
 
-HttpResult Fetch(std::string_view i_url, float i_timeoutSeconds, std::size_t i_maxBytes,
-                 const std::atomic<bool>* i_cancelled) {
-  HttpResult result;
-  result.error = HttpCheckUrl(i_url);
-  if (!result.error.empty()) return result;
-  if (!(i_timeoutSeconds > 0.f) || !std::isfinite(i_timeoutSeconds)) {
-    i_timeoutSeconds = kHttpDefaultTimeoutSeconds;
-  }
+std::string Lower(std::string_view i_text) {
+  std::string out(i_text);
+  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return out;
+}
 
-  EnsureCurlInit();
+// "Application/JSON; charset=utf-8" -> "application/json".
+std::string MediaType(const char* i_header) {
+  if (i_header == nullptr) return {};
+  std::string_view text(i_header);
+  text = text.substr(0, text.find(';'));
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  return Lower(text);
+}
+
+std::string SchemeOf(std::string_view i_url) {
+  const std::size_t sep = i_url.find("://");
+  return sep == std::string_view::npos ? std::string() : Lower(i_url.substr(0, sep));
+}
+
+// The host as curl will connect to it; empty when curl cannot parse the address.
+std::string HostOf(std::string_view i_url) {
+  CURLU* handle = curl_url();
+  if (handle == nullptr) return {};
+  std::string host;
+  const std::string url(i_url);
+  if (curl_url_set(handle, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+    char* part = nullptr;
+    if (curl_url_get(handle, CURLUPART_HOST, &part, 0) == CURLUE_OK && part != nullptr) host = part;
+    curl_free(part);
+  }
+  curl_url_cleanup(handle);
+  return host;
+}
+
+// One request, no redirects followed. o_location gets the redirect target of a 3xx answer.
+HttpResult FetchOnce(const std::string& i_url, double i_timeoutSeconds, const HttpOptions& i_options,
+                     const std::atomic<bool>* i_cancelled, std::string& o_location) {
+  HttpResult result;
   CURL* curl = curl_easy_init();
   if (curl == nullptr) {
     result.error = "could not start a transfer";
@@ -69,17 +102,20 @@ HttpResult Fetch(std::string_view i_url, float i_timeoutSeconds, std::size_t i_m
   }
 
   Transfer transfer;
-  transfer.maxBytes = i_maxBytes;
+  transfer.maxBytes = i_options.maxBytes;
   transfer.cancelled = i_cancelled;
   char errorBuffer[CURL_ERROR_SIZE] = {};
-  const std::string url(i_url);
-  const long timeoutMs = std::max(1L, std::lround(static_cast<double>(i_timeoutSeconds) * 1000.0));
+  const long timeoutMs = std::max(1L, std::lround(i_timeoutSeconds * 1000.0));
+  curl_slist* headers = nullptr;
+  if (!i_options.contentType.empty()) {
+    headers = curl_slist_append(headers, ("Accept: " + i_options.contentType).c_str());
+  }
 
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_URL, i_url.c_str());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kHttpMaxRedirects);
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);  // each hop is checked here
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // timeouts without signals: we run on threads
@@ -90,44 +126,99 @@ HttpResult Fetch(std::string_view i_url, float i_timeoutSeconds, std::size_t i_m
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  if (headers != nullptr) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
   // A declared length over the cap fails before any byte is read.
-  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(i_maxBytes));
+  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(i_options.maxBytes));
 
   const CURLcode code = curl_easy_perform(curl);
   long status = 0;
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  char* contentType = nullptr;
+  curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &contentType);
+  result.contentType = MediaType(contentType);
+  curl_off_t declared = -1;
+  curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &declared);
+  char* location = nullptr;
+  curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location);
+  if (location != nullptr) o_location = location;
   curl_easy_cleanup(curl);
+  curl_slist_free_all(headers);
 
   if (code == CURLE_OK) {
     result.status = status;
     result.body = std::move(transfer.body);
     result.ok = status >= 200 && status < 300;
-    if (!result.ok) result.error = "HTTP status " + std::to_string(status);
+    if (!result.ok) {
+      result.error = "HTTP status " + std::to_string(status);
+    } else if (declared >= 0 && static_cast<curl_off_t>(result.body.size()) != declared) {
+      result.ok = false;
+      result.error = "body of " + std::to_string(result.body.size()) + " bytes, announced " +
+                     std::to_string(declared);
+    } else if (!i_options.contentType.empty() && status != 204 &&
+               result.contentType != Lower(i_options.contentType)) {
+      result.ok = false;
+      result.error = "content type \"" + result.contentType + "\", not \"" + Lower(i_options.contentType) + "\"";
+    }
+    if (!result.ok && status >= 200 && status < 300) result.body.clear();
     return result;
   }
 
   // An interrupted transfer gives no answer to act on.
   if (transfer.overCap || code == CURLE_FILESIZE_EXCEEDED) {
-    result.error = "body over " + std::to_string(i_maxBytes) + " bytes";
+    result.error = "body over " + std::to_string(i_options.maxBytes) + " bytes";
   } else if (code == CURLE_OPERATION_TIMEDOUT) {
-    result.error = "timed out after " + FormatSeconds(i_timeoutSeconds) + " s";
+    result.error = "timed out";
   } else if (code == CURLE_ABORTED_BY_CALLBACK) {
     result.error = "cancelled";
-  } else if (code == CURLE_TOO_MANY_REDIRECTS) {
-    result.error = "more than " + std::to_string(kHttpMaxRedirects) + " redirects";
-  } else if (code == CURLE_UNSUPPORTED_PROTOCOL) {
-    result.error = "redirect to a refused scheme";
+  } else if (code == CURLE_PARTIAL_FILE) {
+    result.error = "body shorter than its announced length";
   } else {
     result.error = errorBuffer[0] != '\0' ? std::string(errorBuffer) : curl_easy_strerror(code);
   }
   return result;
 }
 
+HttpResult Fetch(std::string_view i_url, const HttpOptions& i_options, const std::atomic<bool>* i_cancelled) {
+  HttpResult result;
+  result.error = HttpCheckUrl(i_url);
+  if (!result.error.empty()) return result;
+  float timeout = i_options.timeoutSeconds;
+  if (!(timeout > 0.f) || !std::isfinite(timeout)) timeout = kHttpDefaultTimeoutSeconds;
+  EnsureCurlInit();
+
+  // One time limit for the whole chain of redirects.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(static_cast<double>(timeout));
+  std::string url(i_url);
+  for (long hop = 0;; ++hop) {
+    const double left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0.0) {
+      result = {};
+      result.error = "timed out after " + FormatSeconds(timeout) + " s";
+      return result;
+    }
+    std::string location;
+    result = FetchOnce(url, left, i_options, i_cancelled, location);
+    if (result.error == "timed out") result.error = "timed out after " + FormatSeconds(timeout) + " s";
+    if (result.status < 300 || result.status >= 400 || location.empty()) return result;
+    if (hop >= kHttpMaxRedirects) {
+      result = {};
+      result.error = "more than " + std::to_string(kHttpMaxRedirects) + " redirects";
+      return result;
+    }
+    const std::string refused = HttpCheckRedirect(url, location);
+    if (!refused.empty()) {
+      result = {};
+      result.error = "redirect refused: " + refused;
+      return result;
+    }
+    url = location;
+  }
+}
+
 struct Job {
   HttpRequestId id = 0;
   std::string url;
-  float timeout = 0.f;
-  std::size_t maxBytes = 0;
+  HttpOptions options;
   std::atomic<bool> cancelled{false};
   HttpResult result;  // written by the worker before it reports done
   std::thread worker;
@@ -138,12 +229,10 @@ class HttpHub {
  public:
   ~HttpHub() { Shutdown(); }
 
-  HttpRequestId Start(std::string_view i_url, float i_timeout, std::size_t i_maxBytes,
-                      HttpCallback i_callback) {
+  HttpRequestId Start(std::string_view i_url, const HttpOptions& i_options, HttpCallback i_callback) {
     auto job = std::make_shared<Job>();
     job->url = std::string(i_url);
-    job->timeout = i_timeout;
-    job->maxBytes = i_maxBytes;
+    job->options = i_options;
     job->callback = std::move(i_callback);
 
     std::lock_guard lock(_mutex);
@@ -157,7 +246,7 @@ class HttpHub {
     }
     Job* raw = job.get();
     job->worker = std::thread([this, raw] {
-      raw->result = Fetch(raw->url, raw->timeout, raw->maxBytes, &raw->cancelled);
+      raw->result = Fetch(raw->url, raw->options, &raw->cancelled);
       std::lock_guard doneLock(_mutex);
       _done.push_back(raw->id);
     });
@@ -253,16 +342,49 @@ std::string HttpCheckUrl(std::string_view i_url) {
   if (rest.empty() || rest.front() == '/' || rest.front() == '?' || rest.front() == '#') {
     return "address has no host";
   }
+  const std::string host = HostOf(i_url);
+  if (host.empty()) return "address cannot be read";
+  if (scheme == "http" && !HttpIsLoopbackHost(host)) return "plain http to \"" + host + "\" (https only)";
   return {};
 }
 
+std::string HttpCheckRedirect(std::string_view i_from, std::string_view i_to) {
+  std::string refused = HttpCheckUrl(i_to);
+  if (!refused.empty()) return refused;
+  if (SchemeOf(i_from) == "https" && SchemeOf(i_to) != "https") return "https may not continue over http";
+  return {};
+}
+
+bool HttpIsLoopbackHost(std::string_view i_host) {
+  std::string host = Lower(i_host);
+  if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+  if (host == "localhost" || host == "::1") return true;
+  in_addr v4{};
+  if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127u;
+  in6_addr v6{};
+  if (inet_pton(AF_INET6, host.c_str(), &v6) == 1) return IN6_IS_ADDR_LOOPBACK(&v6);
+  return false;
+}
+
+HttpResult HttpGet(std::string_view i_url, const HttpOptions& i_options) { return Fetch(i_url, i_options, nullptr); }
+
 HttpResult HttpGet(std::string_view i_url, float i_timeoutSeconds, std::size_t i_maxBytes) {
-  return Fetch(i_url, i_timeoutSeconds, i_maxBytes, nullptr);
+  HttpOptions options;
+  options.timeoutSeconds = i_timeoutSeconds;
+  options.maxBytes = i_maxBytes;
+  return HttpGet(i_url, options);
+}
+
+HttpRequestId HttpGetAsync(std::string_view i_url, const HttpOptions& i_options, HttpCallback i_callback) {
+  return Hub().Start(i_url, i_options, std::move(i_callback));
 }
 
 HttpRequestId HttpGetAsync(std::string_view i_url, float i_timeoutSeconds, std::size_t i_maxBytes,
                            HttpCallback i_callback) {
-  return Hub().Start(i_url, i_timeoutSeconds, i_maxBytes, std::move(i_callback));
+  HttpOptions options;
+  options.timeoutSeconds = i_timeoutSeconds;
+  options.maxBytes = i_maxBytes;
+  return HttpGetAsync(i_url, options, std::move(i_callback));
 }
 
 int HttpPoll() { return Hub().Poll(); }

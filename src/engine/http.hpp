@@ -1,8 +1,11 @@
 #pragma once
-// The plain web GET (libcurl). Only http:// and https:// addresses are fetched, redirects
-// included: an address from outside must never make the game read a local file or speak
-// another protocol. Every request has a time limit and a body cap, so nothing hangs and
-// nothing fills memory.
+// The plain web GET (libcurl). Only https:// addresses are fetched, with the server's
+// certificate verified; plain http:// is allowed to loopback hosts only (local tools and
+// tests). Redirects are followed by hand, each hop checked the same way, and an https
+// request never continues over http. An address from outside must never make the game read
+// a local file or speak another protocol. Every request has a time limit and a body cap, so
+// nothing hangs and nothing fills memory; a body shorter than its announced length, or of
+// another content type than the caller asked for, is a failure.
 //
 // HttpGet blocks and is meant for tools and tests. The game uses HttpGetAsync: the
 // transfer runs on a worker thread and the callback runs on the main thread inside
@@ -24,6 +27,8 @@ struct HttpResult {
   // (bad address, refused scheme, connection failure, timeout).
   long status = 0;
   std::string body;
+  // The media type of the answer ("application/json"), lower case, without parameters.
+  std::string contentType;
   // Empty when ok; otherwise a short English reason for the log.
   std::string error;
 
@@ -35,14 +40,30 @@ inline constexpr float kHttpDefaultTimeoutSeconds = 30.f;
 inline constexpr std::size_t kHttpDefaultMaxBytes = 1u << 20;
 inline constexpr long kHttpMaxRedirects = 5;
 
-// A time limit of 0 or less means the default one: a request never waits forever.
-// A body longer than i_maxBytes aborts the transfer and fails with "body over".
+struct HttpOptions {
+  // A time limit of 0 or less means the default one: a request never waits forever.
+  float timeoutSeconds = kHttpDefaultTimeoutSeconds;
+  // A body longer than this aborts the transfer and fails with "body over".
+  std::size_t maxBytes = kHttpDefaultMaxBytes;
+  // When not empty, the media type the answer must have ("application/json"); it is also
+  // sent as the Accept header. An answer of another type fails.
+  std::string contentType;
+};
+
+HttpResult HttpGet(std::string_view i_url, const HttpOptions& i_options);
 HttpResult HttpGet(std::string_view i_url, float i_timeoutSeconds = kHttpDefaultTimeoutSeconds,
                    std::size_t i_maxBytes = kHttpDefaultMaxBytes);
 
 // Checks the address the way HttpGet does, without fetching: empty when it would be
 // tried, else the reason it is refused.
 std::string HttpCheckUrl(std::string_view i_url);
+
+// Checks one redirect hop: the target must pass HttpCheckUrl, and an https address may
+// only lead to another https address. Empty when the hop is followed.
+std::string HttpCheckRedirect(std::string_view i_from, std::string_view i_to);
+
+// True for hosts that never leave the machine: "localhost", 127.0.0.0/8 and [::1].
+bool HttpIsLoopbackHost(std::string_view i_host);
 
 using HttpCallback = std::function<void(const HttpResult&)>;
 using HttpRequestId = std::uint64_t;
@@ -51,6 +72,7 @@ using HttpRequestId = std::uint64_t;
 // later HttpPoll(), never inside this call (a refused address is reported there too).
 HttpRequestId HttpGetAsync(std::string_view i_url, float i_timeoutSeconds, std::size_t i_maxBytes,
                            HttpCallback i_callback);
+HttpRequestId HttpGetAsync(std::string_view i_url, const HttpOptions& i_options, HttpCallback i_callback);
 
 // Delivers the results that have finished since the last call; returns how many.
 // Callbacks may start new requests; those are delivered in a later poll.

@@ -13,6 +13,7 @@ struct InputState {
   Vec2 position{};
   std::array<bool, kKeys> keyDown{};
   std::array<bool, kKeys> keyHeld{};
+  float wheel = 0.f;
 };
 InputState& State() {
   static InputState state;
@@ -57,7 +58,11 @@ void Input::SetKeyUp(Key i_key) {
   State().keyHeld[Index(i_key)] = false;
 }
 
+float Input::scrollWheel() { return State().wheel; }
+void Input::AddScrollWheel(float i_notches) { State().wheel += i_notches; }
+
 void Input::EndFrame() {
+  State().wheel = 0.f;
   State().pointerDown = false;
   State().pointerUp = false;
   State().keyDown.fill(false);

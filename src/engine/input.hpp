@@ -10,6 +10,7 @@ namespace engine {
 enum class Key {
   ESCAPE, BACKSPACE, SPACE, RETURN, TAB, UP, DOWN, LEFT, RIGHT,
   A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  DIGIT_0, DIGIT_1, DIGIT_2, DIGIT_3, DIGIT_4, DIGIT_5, DIGIT_6, DIGIT_7, DIGIT_8, DIGIT_9,
   COUNT
 };
 
@@ -22,6 +23,8 @@ class Input {
 
   static bool GetKeyDown(Key i_key);  // went down this frame
   static bool GetKey(Key i_key);      // held now
+  // Mouse-wheel notches turned this frame: positive away from the player (scroll up).
+  static float scrollWheel();
 
   // Front ends and tests.
   static void SetPointerDown(Vec2 i_position);
@@ -30,6 +33,7 @@ class Input {
   static void Tap(Vec2 i_position);  // down and up this frame
   static void SetKeyDown(Key i_key);
   static void SetKeyUp(Key i_key);
+  static void AddScrollWheel(float i_notches);
 
   static void EndFrame();
   static void Reset();

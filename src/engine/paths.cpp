@@ -1,5 +1,7 @@
 #include "engine/paths.hpp"
 
+#include "engine/save_bundle.hpp"
+
 namespace engine {
 namespace {
 std::filesystem::path& AssetDirRef() {
@@ -20,6 +22,8 @@ void SetDataDir(const std::filesystem::path& i_dir) {
   std::error_code ec;
   std::filesystem::create_directories(i_dir, ec);
   DataDirRef() = i_dir;
+  // An imported game a stopped run left half moved in is finished before any file opens.
+  SaveBundle::FinishPendingInstall();
 }
 
 }  // namespace engine

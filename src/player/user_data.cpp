@@ -229,6 +229,8 @@ bool UserData::LoadES() {
   _valueVCE = engine::SaveStore::LoadFloat("valueVCE", 100.f, file);
   _valueFragment = static_cast<FRAGMENT>(engine::SaveStore::LoadInt("valueFrag", 3, file));
   _targetFrameRate = engine::SaveStore::LoadInt("targetFrameRate", 60, file);
+  const int32_t notation = engine::SaveStore::LoadInt("valueNotation", 0, file);
+  SetValueNotation(notation >= 0 && notation <= 2 ? static_cast<NOTATION>(notation) : NOTATION::LETTERS);
   engine::Device::SetTargetFrameRate(_targetFrameRate);
   engine::Device::SetVSyncCount(_targetFrameRate > 59 ? 1 : 0);
   engine::Log("UserData : LoadES 2");
@@ -251,6 +253,11 @@ bool UserData::SaveGoldES(bool /*i_isCallSave*/) {
   return true;
 }
 
+void UserData::SetValueNotation(NOTATION i_value) {
+  _valueNotation = i_value;
+  Util::SetNotation(i_value);
+}
+
 bool UserData::SaveSettingES() {
   if (IsBatteryLow(kLowBatteryLevel)) return false;
   const engine::SaveSettings& file = _headerSetting.Settings();
@@ -260,6 +267,7 @@ bool UserData::SaveSettingES() {
   engine::SaveStore::SaveFloat("valueVCE", _valueVCE, file);
   engine::SaveStore::SaveInt("valueFrag", static_cast<int32_t>(_valueFragment), file);
   engine::SaveStore::SaveInt("targetFrameRate", _targetFrameRate, file);
+  engine::SaveStore::SaveInt("valueNotation", static_cast<int32_t>(_valueNotation), file);
   engine::SaveStore::SaveBool("adsMenu", _isAdsMenu, file);
   engine::SaveStore::SaveBool("adsBanner", _isAdsBanner, file);
   return true;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "data/mono_singleton.hpp"
+#include "data/util.hpp"
 #include "player/buff_data.hpp"
 #include "player/char_data.hpp"
 #include "player/cloth_data.hpp"
@@ -87,6 +88,9 @@ class UserData : public MonoSingleton<UserData> {
   // Only stores; the settings screen writes on closing.
   void SetValueFragment(FRAGMENT i_value) { _valueFragment = i_value; }
   int32_t TargetFrameRate() const { return _targetFrameRate; }
+  // How money texts are written; applied at once, written with the other settings.
+  NOTATION ValueNotation() const { return _valueNotation; }
+  void SetValueNotation(NOTATION i_value);
   // Stores and applies to the device at once, without writing.
   void SetTargetFrameRate(int32_t i_value);
 
@@ -173,6 +177,7 @@ class UserData : public MonoSingleton<UserData> {
   float _valueVCE = 100.f;
   FRAGMENT _valueFragment = FRAGMENT::HIGH;
   int32_t _targetFrameRate = 60;
+  NOTATION _valueNotation = NOTATION::LETTERS;
   CharData _charData;
   ClothData _clothData;
   std::vector<BuffData> _listBuffData;

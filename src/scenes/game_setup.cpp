@@ -2,7 +2,9 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
+#include "ads/ads_master.hpp"
 #include "audio/sound_object.hpp"
 #include "battle/gem_box_manager.hpp"
 #include "battle/mission_info_manager.hpp"
@@ -16,8 +18,11 @@
 #include "scenes/panels_setup.hpp"
 #include "scenes/screens_setup.hpp"
 #include "scenes/settings_setup.hpp"
+#include "ui/ui_game.hpp"
+#include "ui/ui_panel_away.hpp"
 #include "ui/ui_panel_damage.hpp"
 #include "ui/ui_panel_rebirth.hpp"
+#include "ui/ui_panel_start.hpp"
 #include "ui/ui_popup_manager.hpp"
 
 namespace rb {
@@ -40,16 +45,36 @@ void GameSetup::RegisterAll() {
   ScreensSetup::Register();
   PanelsSetup::Register();
   SettingsSetup::Register();
-  // No ad network is built into this game yet: the local stand-in serves every rewarded video
-  // at once, so the rebirth (which is granted after a video) stays reachable.
+  InstallAds();
+  // Gold for the time away comes with a panel that says what else the time gave.
+  UIPanelAway::Install();
   // An insect's reward floats on the battle screen's damage panel, in gold.
   GemBoxManager::SetTextHandler([](const std::string& i_msg, engine::Vec3, int i_fontSize) {
     if (UIPanelDamage* panel = UIPanelDamage::Instance()) {
       panel->CreateText(i_msg, engine::Color{1.f, 0.85f, 0.2f, 1.f}, i_fontSize);
     }
   });
-  UIPanelRebirth::SetRewardedVideo({[] { return true; },
-                                    [](std::function<void(bool)> i_done) { i_done(true); }});
+}
+
+void GameSetup::InstallAds() {
+  // The ad layer starts with the battle scene (the title scene starts it too).
+  GameScene::AddStep([](engine::World& i_world, GameManager&) {
+    i_world.CreateNode("AdsMasterLoader")->AddComponent<qor::ad::AdsMasterLoader>();
+  });
+  UIPanelRebirth::SetRewardedVideo({[] { return qor::ad::AdsMaster::HasReward(); },
+                                    [](std::function<void(bool)> i_done) { qor::ad::AdsMaster::ShowReward(std::move(i_done)); }});
+  MenuInterstitial::isLoaded = [] { return qor::ad::AdsMaster::IsLoadedInterstitial(); };
+  MenuInterstitial::show = [](std::function<void(const std::string&)> i_done) {
+    return qor::ad::AdsMaster::ShowInterstitial([done = std::move(i_done)](qor::ad::ShowAdResult i_result) {
+      if (done) done(std::string(qor::ad::ToString(i_result)));
+    });
+  };
+  StartBanner::show = [] { qor::ad::AdsMaster::ShowBanner(); };
+  // Menu ads bought away: no interstitial when the player comes back either.
+  qor::ad::AdsMaster::SetResumeInterstitialGate([] {
+    const UserData* user = UserData::Instance();
+    return user != nullptr && user->_isAdsMenu;
+  });
 }
 
 }  // namespace rb

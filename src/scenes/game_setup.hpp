@@ -13,6 +13,9 @@ class GameSetup {
   // The whole game: the core plus every scene's screens and the menu panels. The window,
   // the screenshot mode and the headless run use this. Call once per reset.
   static void RegisterAll();
+  // The ad layer's start and its calls from the screens (the rebirth video, the menu
+  // interstitial, the start banner, the resume interstitial's gate); part of RegisterAll.
+  static void InstallAds();
 };
 
 }  // namespace rb

@@ -1,5 +1,6 @@
 #include "scenes/title_scene.hpp"
 
+#include "ads/ads_master.hpp"
 #include "engine/localization.hpp"
 #include "engine/node.hpp"
 #include "engine/scene_manager.hpp"
@@ -20,7 +21,9 @@ void TitleScene::Register() {
   engine::SceneManager::Register(kName, [](engine::World& i_world) { Build(i_world); });
 }
 
-void TitleScene::Build(engine::World&) {
+void TitleScene::Build(engine::World& i_world) {
+  // The first scene starts the ad layer.
+  i_world.CreateNode("AdsMasterLoader")->AddComponent<qor::ad::AdsMasterLoader>();
   engine::Node* canvas = uiw::NewCanvas("TitleCanvas", 0);
   uiw::AddImage(uiw::Fill(canvas, "Back"), "UI/TitleBack", {0.09f, 0.07f, 0.13f, 1.f});
   uiw::AddText(uiw::Centred(canvas, "Logo", {0.f, 260.f}, {680.f, 160.f}), 96, {1.f, 0.78f, 0.25f, 1.f},

@@ -40,6 +40,16 @@ void DeviceBridge::Install() {
     }
     if (SDL_OpenURL(i_url.c_str()) != 0) engine::LogWarning("Device : cannot open " + i_url + ": " + SDL_GetError());
   });
+  engine::Device::SetClipboardHandlers(
+      [] {
+        char* text = SDL_GetClipboardText();
+        std::string out = text != nullptr ? text : "";
+        SDL_free(text);
+        return out;
+      },
+      [](const std::string& i_text) {
+        if (SDL_SetClipboardText(i_text.c_str()) != 0) engine::LogWarning(std::string("Device : clipboard: ") + SDL_GetError());
+      });
   _installed = true;
 }
 

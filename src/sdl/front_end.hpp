@@ -14,4 +14,7 @@ int RunWindow(const WindowOptions& i_options);
 // writes the last frame to screenshotFile; 0 on success, 1 (with a message) otherwise.
 int RunScreenshot(const WindowOptions& i_options);
 
+// The window's data folder: the option, else ROCKBREAKER_DATA, else the user's folder.
+std::filesystem::path WindowDataDir(const std::filesystem::path& i_option);
+
 }  // namespace rb::sdl

@@ -15,6 +15,7 @@
 #include "engine/ui/event_system.hpp"
 #include "engine/world.hpp"
 #include "scenes/game_setup.hpp"
+#include "sdl/test_ads_window.hpp"
 
 namespace rb::sdl {
 namespace {
@@ -74,6 +75,7 @@ bool GameSession::Start(const WindowOptions& i_options, const std::filesystem::p
     events->AddComponent<engine::ui::EventSystem>();
     engine::World::DontDestroyOnLoad(events);
   }
+  InstallTestAdsWindow();
   engine::SceneManager::LoadScene(i_options.scene);
   _running = true;
   return true;

@@ -1,6 +1,6 @@
 #pragma once
 // SDL key codes to engine::Input's keys (Escape, Backspace, Space, Return, Tab, arrows,
-// letters); none for keys the game does not read.
+// letters, digits); none for keys the game does not read.
 #include <SDL_keycode.h>
 
 #include <optional>
@@ -25,6 +25,13 @@ inline std::optional<engine::Key> MapKey(SDL_Keycode i_key) {
     case SDLK_RIGHT: return Key::RIGHT;
     default: break;
   }
+  if (i_key >= SDLK_0 && i_key <= SDLK_9) {
+    return static_cast<Key>(static_cast<int>(Key::DIGIT_0) + static_cast<int>(i_key - SDLK_0));
+  }
+  if (i_key >= SDLK_KP_1 && i_key <= SDLK_KP_9) {
+    return static_cast<Key>(static_cast<int>(Key::DIGIT_1) + static_cast<int>(i_key - SDLK_KP_1));
+  }
+  if (i_key == SDLK_KP_0) return Key::DIGIT_0;
   if (i_key >= SDLK_a && i_key <= SDLK_z) {
     return static_cast<Key>(static_cast<int>(Key::A) + static_cast<int>(i_key - SDLK_a));
   }

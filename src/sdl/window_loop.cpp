@@ -13,6 +13,8 @@
 #include "engine/device.hpp"
 #include "engine/input.hpp"
 #include "engine/log.hpp"
+#include "engine/scene_manager.hpp"
+#include "engine/static_resets.hpp"
 #include "engine/world.hpp"
 #include "player/user_data.hpp"
 #include "sdl/auto_tapper.hpp"
@@ -26,6 +28,7 @@
 #include "sdl/key_map.hpp"
 #include "sdl/pointer_queue.hpp"
 #include "sdl/sdl_audio_device.hpp"
+#include "sdl/window_geometry.hpp"
 #include "sdl/window_script.hpp"
 
 namespace rb::sdl {
@@ -85,6 +88,8 @@ class Window {
 
  private:
   bool Open(std::string& o_error);
+  // The session again from the title (an imported saved game); false when it cannot start.
+  bool RestartSession(const std::filesystem::path& i_dataDir);
   void Close();
   void HandleEvent(const SDL_Event& i_event);
   void HandleWindowEvent(const SDL_WindowEvent& i_event);
@@ -148,6 +153,9 @@ bool Window::Open(std::string& o_error) {
 }
 
 void Window::Close() {
+  // Before the session stops: it writes the preferences on its way out. A scripted window
+  // is not the player's: its size is not kept.
+  if (_session.running() && _window != nullptr && _options.scriptFile.empty()) StoreGeometry(_window);
   _session.Stop();
   if (_audio) engine::AudioDevice::Install(nullptr);
   _audio = false;
@@ -160,6 +168,22 @@ void Window::Close() {
   _renderer = nullptr;
   if (_window != nullptr) SDL_DestroyWindow(_window);
   _window = nullptr;
+}
+
+bool Window::RestartSession(const std::filesystem::path& i_dataDir) {
+  engine::Log("Window : starting again with the saved game in the data folder");
+  _session.Stop();
+  // Every record is read anew, as at a first start.
+  engine::StaticResets::RunAll();
+  engine::SceneManager::ResetState();
+  engine::Input::Reset();
+  _fonts->InstallMeasureHooks();
+  WindowOptions options = _options;
+  options.scene = "Title";
+  std::string error;
+  if (_session.Start(options, i_dataDir, error)) return true;
+  std::fprintf(stderr, "rockbreaker: %s\n", error.c_str());
+  return false;
 }
 
 engine::Vec2 Window::FromWindow(float i_x, float i_y) const {
@@ -248,6 +272,12 @@ void Window::HandleEvent(const SDL_Event& i_event) {
       if (const auto mapped = MapKey(key)) engine::Input::SetKeyDown(*mapped);
       break;
     }
+    case SDL_MOUSEWHEEL: {
+      const float notches = static_cast<float>(i_event.wheel.y) *
+                            (i_event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f);
+      if (notches != 0.f) engine::Input::AddScrollWheel(notches);
+      break;
+    }
     case SDL_KEYUP:
       if (const auto mapped = MapKey(i_event.key.keysym.sym)) engine::Input::SetKeyUp(*mapped);
       break;
@@ -309,6 +339,9 @@ int Window::Run() {
     std::fprintf(stderr, "rockbreaker: %s\n", error.c_str());
     return 2;
   }
+  // The place and size of the last run, unless this one was given a size (a script always
+  // runs at its own size, so its pictures and taps do not depend on the last run).
+  if (_options.width <= 0 && !_options.fullscreen && _options.scriptFile.empty()) RestoreGeometry(_window);
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(_renderer, &info) == 0) {
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -362,6 +395,12 @@ int Window::Run() {
     }
     if (_options.stats) _stats.AddStep((stepped - now) * 1000.0);
     if (engine::Device::quitRequested()) break;
+    if (engine::Device::restartRequested()) {
+      engine::Device::ClearRestart();
+      if (!RestartSession(dataDir)) break;
+      last = Now();
+      continue;
+    }
     _frame->Render(world);
     if (scripted && !RunScript(code)) break;
     SDL_RenderPresent(_renderer);
@@ -387,6 +426,10 @@ int Window::Run() {
 }
 
 }  // namespace
+
+std::filesystem::path WindowDataDir(const std::filesystem::path& i_option) {
+  return ResolveDataDir(i_option, std::getenv("ROCKBREAKER_DATA"), UserFolder());
+}
 
 int RunWindow(const WindowOptions& i_options) {
   const FrameStats::Clock::time_point clockStart = FrameStats::Clock::now();

@@ -13,6 +13,8 @@
 #include "data/obj_info.hpp"
 #include "data/util.hpp"
 #include "engine/device.hpp"
+#include "engine/input.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/localization.hpp"
 #include "engine/log.hpp"
 #include "engine/node.hpp"
@@ -119,11 +121,45 @@ void UIGame::Update() {
   GameManager* game = GameManager::Instance();
   if (game == nullptr || !game->IsStart()) return;
   Subscribe(game);
+  HandleShortcutKeys();
   RefreshRockLine();
   _timeUpdate += engine::Time::deltaTime();
   if (_timeUpdate >= 1.f) {
     _timeUpdate = 0.f;
     RefreshArea();
+  }
+}
+
+bool UIGame::IsFrontmost() const {
+  for (const engine::Node* panel : _objPanel) {
+    if (panel != nullptr && panel->activeInHierarchy()) return false;
+  }
+  const UIPopupManager* popup = UIPopupManager::InstanceIfExists();
+  return popup == nullptr || popup->panelAlert() == nullptr || !popup->panelAlert()->IsShow();
+}
+
+void UIGame::HandleShortcutKeys() {
+  using engine::Input;
+  using engine::Key;
+  if (!IsFrontmost()) return;
+  // Space and Enter strike as a tap on the rock does.
+  if (Input::GetKeyDown(Key::SPACE) || Input::GetKeyDown(Key::RETURN)) OnClickAttack();
+  if (_gameMenu == nullptr) return;
+  // 1 to 9, then 0: the menu entries the player can see, top to bottom.
+  constexpr Key kDigits[10] = {Key::DIGIT_1, Key::DIGIT_2, Key::DIGIT_3, Key::DIGIT_4, Key::DIGIT_5,
+                               Key::DIGIT_6, Key::DIGIT_7, Key::DIGIT_8, Key::DIGIT_9, Key::DIGIT_0};
+  int wanted = -1;
+  for (int d = 0; d < 10; ++d) {
+    if (Input::GetKeyDown(kDigits[d])) wanted = d;
+  }
+  if (wanted < 0) return;
+  int shown = 0;
+  for (const MenuCheck& entry : _gameMenu->_objMenuButton) {
+    if (entry._btn == nullptr || entry._btn->_btn == nullptr || !entry._btn->node()->activeInHierarchy()) continue;
+    if (shown++ == wanted) {
+      entry._btn->_btn->Click();
+      return;
+    }
   }
 }
 
@@ -330,7 +366,12 @@ void UIGame::ShowInterstitial() {
     engine::Log("ShowInterstitial is fail");
     return;
   }
-  MenuInterstitial::show([](const std::string& i_result) { engine::Log("InterstitialCallBack : " + i_result); });
+  const bool shown =
+      MenuInterstitial::show([](const std::string& i_result) { engine::Log("InterstitialCallBack : " + i_result); });
+  if (!shown) {
+    engine::Log("ShowInterstitial is fail");
+    return;
+  }
   if (PlayData* play = PlayData::Instance()) play->AddAdsClick();
 }
 

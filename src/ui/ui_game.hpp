@@ -32,11 +32,12 @@ class UIPanelDamage;
 class UIPanelGameMenu;
 class UITreasureBox;
 
-// The interstitial of the menu openings. The ad layer installs the two calls; until it
-// does, no interstitial is ever loaded.
+// The interstitial of the menu openings. The scene wiring installs the two calls to the ads
+// facade; until it does, no interstitial is ever loaded. show answers whether one is shown;
+// its callback later gets the result's name.
 struct MenuInterstitial {
   static inline std::function<bool()> isLoaded;
-  static inline std::function<void(std::function<void(const std::string& i_result)>)> show;
+  static inline std::function<bool(std::function<void(const std::string& i_result)>)> show;
 };
 
 class UIGame : public engine::Behaviour {
@@ -106,6 +107,10 @@ class UIGame : public engine::Behaviour {
   int _adViewCount = 5;
 
  private:
+  // Nothing open in front of the battle screen: no menu panel, no alert.
+  bool IsFrontmost() const;
+  // Desktop keys: Space or Enter strikes, the digits open the menu entries in order.
+  void HandleShortcutKeys();
   void Subscribe(GameManager* i_game);
   void Unsubscribe();
   void RefreshRockLine();

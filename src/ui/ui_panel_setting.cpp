@@ -22,6 +22,7 @@
 #include "ui/ui_game_menu.hpp"
 #include "ui/ui_panel_frame.hpp"
 #include "ui/ui_popup_manager.hpp"
+#include "ui/ui_save_transfer.hpp"
 #include "ui/ui_widgets.hpp"
 
 namespace rb {
@@ -165,6 +166,23 @@ engine::Node* UIPanelSetting::Build(engine::Node* i_parent) {
   list->onValueChanged.Add<&UIPanelSetting::OnDropDownFrameRate>(panel);
   panel->_dropListFrameRate = list;
 
+  // Number notation: letters, scientific, engineering.
+  AddLabel(options, "NotationLabel", {200.f, frameTop - 215.f}, {300.f, 44.f}, 30, Term("TEXT_NOTATION"));
+  Node* notation = uiw::Child(options, "DropNotation", {0.f, 1.f}, {0.f, 1.f}, {480.f, frameTop - 215.f}, {300.f, 80.f});
+  uiw::AddImage(notation, "UI/Button", {0.25f, 0.25f, 0.32f, 1.f});
+  auto* notationList = notation->AddComponent<engine::ui::Dropdown>();
+  notationList->captionText = uiw::AddText(uiw::Fill(notation, "Caption"), 28, Color::white());
+  notationList->itemHeight = 80.f;
+  notationList->itemFontSize = 28;
+  for (const char* term : {"TEXT_NOTATION_LETTERS", "TEXT_NOTATION_SCIENTIFIC", "TEXT_NOTATION_ENGINEERING"}) {
+    notationList->options.push_back({Term(term), {}});
+  }
+  notationList->SetValueWithoutNotify(0);
+  notationList->RefreshShownValue();
+  notationList->onValueChanged.Add<&UIPanelSetting::OnDropDownNotation>(panel);
+  panel->_dropListNotation = notationList;
+
+
   // Game: cloud, links, version.
   Node* game = panel->_panelSetting[kTabGame];
   AddWideButton(game, "BtnCloudSave", -70.f, Term("TEXT_CLOUD_SAVE"), panel, &UIPanelSetting::OnClickCloudSave);
@@ -174,6 +192,15 @@ engine::Node* UIPanelSetting::Build(engine::Node* i_parent) {
   AddWideButton(game, "BtnGameAds", -540.f, Term("TEXT_GAME_ADS"), panel, &UIPanelSetting::OnClickGameAds);
   AddWideButton(game, "BtnEMail", -650.f, Term("TEXT_URL_EMAIL"), panel, &UIPanelSetting::OnClickUrlEMail);
   AddWideButton(game, "BtnShare", -760.f, Term("TEXT_SHARE"), panel, &UIPanelSetting::OnClickShare);
+  // The whole game as a code or a file, and back.
+  auto* transfer = frame.panel->AddComponent<UISaveTransfer>();
+  Node* exportButton = uiw::Child(game, "BtnExportSave", {0.5f, 1.f}, {0.5f, 1.f}, {-135.f, -870.f}, {250.f, 96.f});
+  uiw::AddButton(exportButton, "UI/Button", kButtonColor, Term("TEXT_SAVE_EXPORT"), 28)
+      ->onClick.Add<&UISaveTransfer::OnClickExport>(transfer);
+  Node* importButton = uiw::Child(game, "BtnImportSave", {0.5f, 1.f}, {0.5f, 1.f}, {135.f, -870.f}, {250.f, 96.f});
+  uiw::AddButton(importButton, "UI/Button", kButtonColor, Term("TEXT_SAVE_IMPORT"), 28)
+      ->onClick.Add<&UISaveTransfer::OnClickImport>(transfer);
+
   panel->_textVersion = uiw::AddText(
       uiw::Child(game, "TextVersion", {0.f, 0.f}, {1.f, 0.f}, {0.f, 50.f}, {-40.f, 40.f}), 26, kLabelColor);
 
@@ -213,6 +240,10 @@ void UIPanelSetting::ShowStoredValues() {
     RefreshVolumeIcon(i);
   }
   if (_sliderFragment != nullptr) _sliderFragment->SetValueWithoutNotify(static_cast<float>(user->ValueFragment()));
+  if (_dropListNotation != nullptr) {
+    _dropListNotation->SetValueWithoutNotify(static_cast<int>(user->ValueNotation()));
+    _dropListNotation->RefreshShownValue();
+  }
   if (_dropListFrameRate != nullptr) {
     const std::string rate = std::to_string(user->TargetFrameRate());
     const auto it = std::find(_frameRateIds.begin(), _frameRateIds.end(), rate);
@@ -334,6 +365,13 @@ void UIPanelSetting::RefreshFragmentText() {
   const UserData* user = UserData::Instance();
   if (_textFragment == nullptr || user == nullptr) return;
   _textFragment->SetText(FragmentText(static_cast<int>(user->ValueFragment())));
+}
+
+void UIPanelSetting::OnDropDownNotation(int i_index) {
+  UserData* user = InitUser();
+  if (user == nullptr || i_index < 0 || i_index > 2) return;
+  user->SetValueNotation(static_cast<NOTATION>(i_index));
+  _isUpdated = true;
 }
 
 void UIPanelSetting::OnDropDownFrameRate(int i_index) {

@@ -66,6 +66,7 @@ class UIPanelSetting : public UIPanel {
   void OnClickFragment(int i_add);
   void OnSliderFragment(float i_slider);
   void OnDropDownFrameRate(int i_index);
+  void OnDropDownNotation(int i_index);
   void OnClickCloudSave();
   void OnClickCloudLoad();
   void OnClickUrlCafe();
@@ -94,6 +95,7 @@ class UIPanelSetting : public UIPanel {
   std::array<engine::ui::Slider*, kVolumeCount> _sliderVolume{};
   std::array<engine::ui::Image*, kVolumeCount> _imageVolume{};
   engine::ui::Dropdown* _dropListFrameRate = nullptr;
+  engine::ui::Dropdown* _dropListNotation = nullptr;
   // Item ids of the frame-rate list, in list order.
   std::vector<std::string> _frameRateIds{"30", "45", "60"};
   engine::ui::Text* _textFragment = nullptr;

@@ -105,6 +105,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, CommandLineModes,
                                            ModeCase{{"--has-window"}, RunMode::HAS_WINDOW},
                                            ModeCase{{"--sound-test"}, RunMode::SOUND_TEST},
                                            ModeCase{{"--write-sounds", "out"}, RunMode::WRITE_SOUNDS},
+                                           ModeCase{{"--export-save", "g.rbsave"}, RunMode::EXPORT_SAVE},
+                                           ModeCase{{"--import-save", "g.rbsave", "--data-dir", "d"},
+                                                    RunMode::IMPORT_SAVE},
                                            ModeCase{{"--scene", "Intro"}, RunMode::WINDOW}));
 
 struct BadCase {
@@ -181,7 +184,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--screenshot", "a.png", "--script", "s.txt"}, "--script only goes with a window"},
         BadCase{{"--sound-test", "--seed", "1"}, "--seed only goes with"},
         BadCase{{"--headless", "--screenshot", "a.png"}, "--headless and --screenshot do not go together"},
-        BadCase{{"--sound-test", "--write-sounds", "x"}, "do not go together"}));
+        BadCase{{"--sound-test", "--write-sounds", "x"}, "do not go together"},
+        BadCase{{"--export-save", "--data-dir", "d"}, "--export-save needs a value"},
+        BadCase{{"--import-save", "a", "--seed", "1"}, "--seed only goes with"},
+        BadCase{{"--export-save", "a", "--import-save", "b"}, "do not go together"}));
 
 TEST(CommandLine, HelpListsEveryOption) {
   const std::string help = rb::CommandLineHelp();
@@ -190,7 +196,7 @@ TEST(CommandLine, HelpListsEveryOption) {
         "--help",         "--seconds N",       "--bot greedy|none", "--taps R",           "--seed S",
         "--data-dir DIR", "--lang ko|en",      "--scene NAME",      "--after SECONDS",    "--size WxH",
         "--fullscreen",   "--software",        "--assets DIR",      "--debris 0..3",      "--stats",
-        "--script FILE"}) {
+        "--export-save FILE", "--import-save FILE", "--script FILE"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
   EXPECT_NE(help.find("[headless]"), std::string::npos) << help;

@@ -534,11 +534,17 @@ TEST_F(GameManagerAbsenceTest, PauseRecordsTheMomentAndResumePays) {
   EXPECT_EQ(Count(BattleLinks::KIND::BANNER, "banner"), 1);
 }
 
-TEST_F(GameManagerAbsenceTest, NoMomentIsWrittenAfterQuit) {
+TEST_F(GameManagerAbsenceTest, AQuitWritesTheMomentOnce) {
   StartBattle();
-  world().SendApplicationQuit();
-  world().SendApplicationPause(true);
-  EXPECT_EQ(Stored(), "");
+  world().SendApplicationQuit();  // a desktop quit: no pause before it
+  const std::string stored = Stored();
+  EXPECT_EQ(stored, rb::AbsenceClock::ToBinaryText(kNow));
+  rb::AbsenceClock::SetNow([] { return kNow + 60 * rb::AbsenceClock::kTicksPerSecond; });
+  world().SendApplicationPause(true);  // after the quit nothing more is written
+  EXPECT_EQ(Stored(), stored);
+  // It reached the file, so the next start can pay for the time away.
+  engine::PlayerPrefs::Reload();
+  EXPECT_EQ(Stored(), stored);
 }
 
 }  // namespace

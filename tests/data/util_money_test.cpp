@@ -111,3 +111,40 @@ INSTANTIATE_TEST_SUITE_P(Cases, StringToDouble,
                                            ParseCase{"--1", 0, true}));
 
 }  // namespace
+
+struct NotationCase {
+  rb::NOTATION notation;
+  double value;
+  const char* text;
+};
+
+class MoneyNotation : public ::testing::TestWithParam<NotationCase> {
+ protected:
+  void TearDown() override { rb::Util::SetNotation(rb::NOTATION::LETTERS); }
+};
+
+TEST_P(MoneyNotation, WritesLargeAmountsInTheChosenNotation) {
+  rb::Util::SetNotation(GetParam().notation);
+  EXPECT_EQ(rb::Util::GetMoneyString(GetParam().value), GetParam().text) << GetParam().value;
+}
+
+constexpr rb::NOTATION kSci = rb::NOTATION::SCIENTIFIC;
+constexpr rb::NOTATION kEng = rb::NOTATION::ENGINEERING;
+constexpr rb::NOTATION kLetters = rb::NOTATION::LETTERS;
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, MoneyNotation,
+    ::testing::Values(
+        // Small amounts stay whole in every notation.
+        NotationCase{kSci, 9999, "9,999"}, NotationCase{kEng, 42, "42"},
+        NotationCase{kSci, 10000, "1.00e4"}, NotationCase{kSci, 1.234e15, "1.23e15"},
+        NotationCase{kSci, 9.996e15, "1.00e16"}, NotationCase{kSci, 1e15, "1.00e15"},
+        NotationCase{kSci, -2.5e6, "-2.50e6"}, NotationCase{kSci, 1.7976931348623157e308, "1.80e308"},
+        NotationCase{kEng, 1.23e14, "123e12"}, NotationCase{kEng, 1.234e13, "12.3e12"},
+        NotationCase{kEng, 1.234e12, "1.23e12"}, NotationCase{kEng, 999.6e12, "1.00e15"},
+        NotationCase{kEng, 99.96e12, "100e12"}, NotationCase{kEng, 12345, "12.3e3"},
+        NotationCase{kSci, std::numeric_limits<double>::infinity(), "Infinity"},
+        NotationCase{kEng, std::numeric_limits<double>::quiet_NaN(), "NaN"},
+        // The letters give way past their last unit, so the top bar never shows 300 digits.
+        NotationCase{kLetters, 9.99e50, "999,000 N5"}, NotationCase{kLetters, 1e300, "1.00e300"},
+        NotationCase{kLetters, 1.23e308, "1.23e308"}));

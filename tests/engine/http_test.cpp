@@ -129,6 +129,15 @@ class LocalServer {
       for (int i = 0; i < 50 && !_stop; ++i) Send(i_client, std::string(1000, 'y'));
     } else if (path == "/stall") {
       WaitForHangUp(i_client);
+    } else if (path == "/json") {
+      Send(i_client, Answer(200, "OK", "{\"version\":8}", "Content-Type: Application/JSON; charset=utf-8\r\n"));
+    } else if (path == "/html") {
+      Send(i_client, Answer(200, "OK", "<html>captive portal</html>", "Content-Type: text/html\r\n"));
+    } else if (path == "/short") {
+      // Announces more than it sends, then hangs up.
+      Send(i_client, "HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\n{\"version\":8");
+    } else if (path == "/to-outside") {
+      Send(i_client, Answer(302, "Found", "", "Location: http://example.com/config\r\n"));
     } else if (path == "/empty") {
       Send(i_client, Answer(204, "No Content", ""));
     } else {
@@ -234,7 +243,12 @@ TEST(HttpUrlTest, OnlyWebSchemesAreTried) {
     bool allowed;
   };
   const Case cases[] = {
-      {"http://example.com/a", true},
+      {"http://example.com/a", false},
+      {"http://127.0.0.1.example.com/a", false},
+      {"http://127.0.0.1@example.com/a", false},
+      {"http://127.0.0.1:8080/a", true},
+      {"http://localhost/a", true},
+      {"http://[::1]:99/a", true},
       {"https://example.com", true},
       {"HTTPS://example.com/x?y=1", true},
       {"file:///etc/passwd", false},
@@ -258,6 +272,66 @@ TEST(HttpUrlTest, OnlyWebSchemesAreTried) {
       EXPECT_FALSE(r.error.empty());
     }
   }
+}
+
+TEST(HttpUrlTest, RedirectsNeverDowngrade) {
+  struct Case {
+    const char* from;
+    const char* to;
+    bool followed;
+  };
+  const Case cases[] = {
+      {"https://a.example/x", "https://b.example/y", true},
+      {"https://a.example/x", "http://a.example/x", false},
+      {"https://a.example/x", "http://127.0.0.1/x", false},
+      {"http://127.0.0.1/x", "http://localhost/y", true},
+      {"http://127.0.0.1/x", "https://a.example/y", true},
+      {"http://127.0.0.1/x", "http://a.example/y", false},
+      {"http://127.0.0.1/x", "file:///etc/passwd", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
+    EXPECT_EQ(engine::HttpCheckRedirect(c.from, c.to).empty(), c.followed);
+  }
+}
+
+TEST_F(HttpTest, RedirectToPlainHttpOutsideIsRefused) {
+  const engine::HttpResult r = engine::HttpGet(_server.Url("/to-outside"), 5.f, 1024);
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.TransportError());
+  EXPECT_NE(r.error.find("https only"), std::string::npos) << r.error;
+  EXPECT_EQ(_server.Requests(), 1);
+}
+
+TEST_F(HttpTest, AnswerMustHaveTheAskedContentType) {
+  struct Case {
+    const char* path;
+    bool ok;
+  };
+  const Case cases[] = {{"/json", true}, {"/html", false}, {"/config", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    engine::HttpOptions options;
+    options.timeoutSeconds = 5.f;
+    options.maxBytes = 1024;
+    options.contentType = "application/json";
+    const engine::HttpResult r = engine::HttpGet(_server.Url(c.path), options);
+    EXPECT_EQ(r.ok, c.ok) << r.error;
+    if (c.ok) {
+      EXPECT_EQ(r.contentType, "application/json");
+      EXPECT_EQ(r.body, "{\"version\":8}");
+    } else {
+      EXPECT_TRUE(r.body.empty());
+      EXPECT_NE(r.error.find("content type"), std::string::npos) << r.error;
+    }
+  }
+}
+
+TEST_F(HttpTest, BodyShorterThanAnnouncedFails) {
+  const engine::HttpResult r = engine::HttpGet(_server.Url("/short"), 5.f, 1024);
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.body.empty());
+  EXPECT_FALSE(r.error.empty());
 }
 
 TEST_F(HttpTest, AsyncDeliversOnPollNeverInline) {

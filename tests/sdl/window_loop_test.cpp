@@ -17,6 +17,7 @@
 #include "engine/world.hpp"
 #include "sdl/front_end.hpp"
 #include "sdl/game_session.hpp"
+#include "sdl/window_geometry.hpp"
 #include "support/world_fixture.hpp"
 
 namespace {
@@ -27,6 +28,9 @@ struct Seen {
   engine::Vec2 pointer{};
   bool backKey = false;
   bool consoleKey = false;
+  bool strikeKey = false;
+  bool digitKey = false;
+  float wheel = 0.f;
   std::vector<bool> pauses;
   bool quit = false;
 };
@@ -60,6 +64,9 @@ class Probe : public engine::Behaviour {
     }
     g_seen.backKey |= engine::Device::backKeyDown();
     g_seen.consoleKey |= engine::Input::GetKeyDown(engine::Key::BACKSPACE);
+    g_seen.strikeKey |= engine::Input::GetKeyDown(engine::Key::SPACE);
+    g_seen.digitKey |= engine::Input::GetKeyDown(engine::Key::DIGIT_3);
+    g_seen.wheel += engine::Input::scrollWheel();
     if (f == 3) {
       // The middle of a 360 x 640 window is the middle of the canvas.
       SDL_Event e{};
@@ -72,6 +79,13 @@ class Probe : public engine::Behaviour {
       SDL_PushEvent(&e);
       PushKey(SDLK_ESCAPE);
       PushKey(SDLK_BACKSPACE);
+      PushKey(SDLK_SPACE);
+      PushKey(SDLK_KP_3);
+      SDL_Event wheel{};
+      wheel.type = SDL_MOUSEWHEEL;
+      wheel.wheel.y = -2;
+      wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+      SDL_PushEvent(&wheel);
     }
     if (f == 6) {
       // Hidden and shown again in one go is no pause at all.
@@ -123,11 +137,46 @@ TEST_F(WindowLoopTest, PlaysUntilTheGameQuitsAndSavesOnTheWayOut) {
   EXPECT_NEAR(g_seen.pointer.y, 960.f, 1.f);  // a quarter down is three quarters up
   EXPECT_TRUE(g_seen.backKey);
   EXPECT_TRUE(g_seen.consoleKey);
+  EXPECT_TRUE(g_seen.strikeKey);
+  EXPECT_TRUE(g_seen.digitKey);
+  EXPECT_FLOAT_EQ(g_seen.wheel, -2.f);
   EXPECT_EQ(g_seen.pauses, (std::vector<bool>{true, false}));
   EXPECT_TRUE(g_seen.quit);
   EXPECT_TRUE(std::filesystem::exists(dataDir() / rb::sdl::GameSession::kLogFileName));
   engine::PlayerPrefs::Reload();
   EXPECT_EQ(engine::PlayerPrefs::GetInt("probeKey"), 42);
+}
+
+TEST_F(WindowLoopTest, TheWindowOpensWhereAndAsLargeAsItWasLeft) {
+  engine::PlayerPrefs::SetString(rb::sdl::kPrefWindowGeometry, "30,40,400,700");
+  (void)engine::PlayerPrefs::Save();
+  engine::PlayerPrefs::Close();
+  rb::sdl::WindowOptions options;
+  options.scene = "ProbeScene";
+  options.dataDir = dataDir();
+  options.assetDir = RB_ASSET_DIR;
+  options.softwareRenderer = true;
+  const int code = rb::sdl::RunWindow(options);
+  if (code == 3) GTEST_SKIP() << "SDL has no dummy video here";
+  ASSERT_EQ(code, 0);
+  engine::PlayerPrefs::Reload();
+  const auto stored = rb::sdl::ParseGeometry(engine::PlayerPrefs::GetString(rb::sdl::kPrefWindowGeometry, ""));
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_EQ(stored->w, 400);  // restored at start, and stored again on the way out
+  EXPECT_EQ(stored->h, 700);
+}
+
+TEST(WindowGeometry, ReadsOnlyFourSaneNumbers) {
+  struct Case {
+    const char* text;
+    bool ok;
+  };
+  const Case cases[] = {{"10,20,400,700", true}, {"-1920,0,540,960", true}, {"10,20,400", false},
+                        {"10,20,400,700,5", false}, {"a,20,400,700", false}, {"10,20,100,700", false},
+                        {"10,20,400,99999", false}, {"", false}, {" 10,20,400,700", false}};
+  for (const Case& c : cases) EXPECT_EQ(rb::sdl::ParseGeometry(c.text).has_value(), c.ok) << c.text;
+  const rb::sdl::WindowGeometry g{-5, 7, 500, 900};
+  EXPECT_EQ(rb::sdl::ParseGeometry(rb::sdl::ToText(g)), g);
 }
 
 TEST_F(WindowLoopTest, AnUnknownSceneIsRefusedWithAClearExitCode) {

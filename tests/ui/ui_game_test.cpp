@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/input.hpp"
+#include "ui/ui_game_top_bar.hpp"
+#include "player/play_data.hpp"
+
 #include "data/util.hpp"
 #include "engine/device.hpp"
 #include "battle/char_main.hpp"
@@ -129,6 +133,7 @@ TEST_F(UIGameTest, MenuInterstitialOnFifthThenEverySecondMore) {
   rb::MenuInterstitial::show = [&](std::function<void(const std::string&)> i_done) {
     shownAt.push_back(opening);
     i_done("Closed");
+    return true;
   };
   for (opening = 1; opening <= 21; ++opening) ui->OnClickToolBar(0);
   rb::MenuInterstitial::isLoaded = nullptr;
@@ -274,6 +279,62 @@ TEST_F(UIGameTest, HiddenDamagePanelMakesNoTexts) {
   panel->OnDamaged(nullptr, 10.0, false);
   EXPECT_EQ(panel->CreateText("+1 G", engine::Color::white(), 40), nullptr);
   EXPECT_TRUE(panel->node()->GetComponentsInChildren<rb::UITextDamage>(true).empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UIGameTest, DesktopKeysStrikeAndOpenTheMenuOnlyWhenNothingIsInFront) {
+  StartScreens();
+  rb::PlayData* play = rb::PlayData::Instance();
+  for (engine::Key key : {engine::Key::SPACE, engine::Key::RETURN}) {
+    const double touches = play->TouchCount();
+    engine::Input::SetKeyDown(key);
+    Step();
+    engine::Input::SetKeyUp(key);
+    Run(0.5f);  // past the attack's cooldown
+    EXPECT_EQ(play->TouchCount(), touches + 1.0) << "a strike by key";
+  }
+  // 1 is the first entry shown: the map.
+  engine::Input::SetKeyDown(engine::Key::DIGIT_1);
+  Step();
+  engine::Input::SetKeyUp(engine::Key::DIGIT_1);
+  ASSERT_NE(ui->_objPanel[0], nullptr);
+  EXPECT_TRUE(ui->_objPanel[0]->activeSelf());
+  // With the map open, a key strikes nothing.
+  const double touches = play->TouchCount();
+  engine::Input::SetKeyDown(engine::Key::SPACE);
+  Step();
+  EXPECT_EQ(play->TouchCount(), touches);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UIGameTest, TheTopBarsMoneyFollowsTheChosenNotation) {
+  StartScreens();
+  auto* bar = engine::World::FindObjectOfType<rb::UIGameTopBar>();
+  ASSERT_NE(bar, nullptr);
+  User()->SetGold(1.234e15);
+  struct Case {
+    rb::NOTATION notation;
+    const char* text;
+  };
+  for (const Case& c : {Case{rb::NOTATION::LETTERS, "1,234 T"}, Case{rb::NOTATION::SCIENTIFIC, "1.23e15"},
+                        Case{rb::NOTATION::ENGINEERING, "1.23e15"}}) {
+    User()->SetValueNotation(c.notation);
+    bar->_curGold = User()->Gold();  // the shown gold has counted up to the wallet
+    bar->Refresh();
+    EXPECT_EQ(bar->_textGold->text(), std::string(" ") + c.text);
+  }
+  // Past the last unit the letters give way, so the bar never holds hundreds of digits.
+  User()->SetValueNotation(rb::NOTATION::LETTERS);
+  User()->SetGold(1e300);
+  bar->_curGold = User()->Gold();
+  bar->Refresh();
+  EXPECT_EQ(bar->_textGold->text(), " 1.00e300");
 }
 
 }  // namespace

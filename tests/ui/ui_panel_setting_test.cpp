@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -19,7 +20,11 @@
 #include "progression/achieve_info_manager.hpp"
 #include "scenes/game_setup.hpp"
 #include "services/game_services.hpp"
+#include "engine/paths.hpp"
+#include "engine/save_bundle.hpp"
+#include "player/save_transfer.hpp"
 #include "ui/popup_fixture.hpp"
+#include "ui/ui_save_transfer.hpp"
 #include "ui/ui_widgets.hpp"
 
 namespace rb {
@@ -361,6 +366,111 @@ TEST_F(UIPanelSettingTest, SaveAfterAFailedOpenReportsOnce) {
   for (int i = 0; i < 12 && !popup->panelAlert()->IsShow(); ++i) Step();
   EXPECT_EQ(AlertInfo(), UIPanelSetting::kCloudSaved);
   EXPECT_TRUE(GameServices::PeekSavedGame(SocialManager::SavedGameName("ach")).has_value());
+}
+
+}  // namespace
+}  // namespace rb
+
+namespace rb {
+namespace {
+
+// --- number notation ----------------------------------------------------------------------
+
+TEST_F(UIPanelSettingTest, NotationIsChosenStoredAndFollowedByMoneyTexts) {
+  Open();
+  ASSERT_NE(panel->_dropListNotation, nullptr);
+  EXPECT_EQ(panel->_dropListNotation->value(), 0);
+  struct Case {
+    int index;
+    NOTATION notation;
+    const char* text;
+  };
+  const Case cases[] = {{1, NOTATION::SCIENTIFIC, "1.23e15"},
+                        {2, NOTATION::ENGINEERING, "1.23e15"},
+                        {0, NOTATION::LETTERS, "1,234 T"}};
+  for (const Case& c : cases) {
+    panel->_dropListNotation->SetValue(c.index);
+    EXPECT_EQ(user->ValueNotation(), c.notation);
+    EXPECT_EQ(Util::GetMoneyString(1.234e15), c.text);
+  }
+  panel->_dropListNotation->SetValue(1);
+  Close();  // the settings are written on closing
+  EXPECT_EQ(StoredInt("valueNotation"), 1);
+  // The next start reads it back and applies it before any money text is made.
+  Util::SetNotation(NOTATION::LETTERS);
+  ASSERT_TRUE(user->LoadES());
+  EXPECT_EQ(Util::Notation(), NOTATION::SCIENTIFIC);
+  Open();
+  EXPECT_EQ(panel->_dropListNotation->value(), 1);
+}
+
+TEST_F(UIPanelSettingTest, AStoredNotationOutOfRangeFallsBackToLetters) {
+  engine::SaveStore::SaveInt("valueNotation", 7, UserData::kFileName);
+  ASSERT_TRUE(user->LoadES());
+  EXPECT_EQ(user->ValueNotation(), NOTATION::LETTERS);
+}
+
+}  // namespace
+}  // namespace rb
+
+namespace rb {
+namespace {
+
+// --- export and import --------------------------------------------------------------------
+
+TEST_F(UIPanelSettingTest, ExportCopiesACodeAndImportAsksThenRestartsOnTheImportedGame) {
+  Open();
+  user->SetGold(4321.0);
+  (void)user->SaveES();
+  auto* transfer = node->GetComponent<UISaveTransfer>();
+  ASSERT_NE(transfer, nullptr);
+  transfer->OnClickExport();
+  const std::string code = engine::Device::GetClipboardText();
+  EXPECT_TRUE(engine::SaveBundle::LooksLikeCode(code));
+  bool wroteFile = false;
+  for (const auto& entry : std::filesystem::directory_iterator(dataDir())) {
+    wroteFile = wroteFile || entry.path().extension() == SaveTransfer::kFileExtension;
+  }
+  EXPECT_TRUE(wroteFile);
+  ASSERT_TRUE(popup->panelAlert()->Answer(RESULT::CLOSE));
+
+  // Nothing to import yet.
+  engine::Device::SetClipboardText("hello");
+  transfer->OnClickImport();
+  EXPECT_EQ(AlertInfo(), engine::Localization::Get("TEXT_SAVE_IMPORT_NOCODE"));
+  ASSERT_TRUE(popup->panelAlert()->Answer(RESULT::CLOSE));
+
+  // The code asks first; no keeps the game.
+  engine::Device::SetClipboardText(code);
+  transfer->OnClickImport();
+  EXPECT_EQ(popup->panelAlert()->IdAlert(), UISaveTransfer::kAlertImport);
+  ASSERT_TRUE(popup->panelAlert()->Answer(RESULT::NO));
+  EXPECT_FALSE(engine::Device::restartRequested());
+
+  user->SetGold(1.0);
+  (void)user->SaveES();
+  transfer->OnClickImport();
+  ASSERT_TRUE(popup->panelAlert()->Answer(RESULT::YES));
+  EXPECT_TRUE(engine::Device::restartRequested());
+  // The running game may still write on its way out; the next start moves the import in.
+  user->SetGold(2.0);
+  (void)user->SaveES();
+  engine::SaveStore::CloseAll();
+  engine::SetDataDir(dataDir());
+  EXPECT_DOUBLE_EQ(engine::SaveStore::LoadDouble("gold", -1.0, UserData::kFileName), 4321.0);
+}
+
+TEST_F(UIPanelSettingTest, ABrokenCodeSaysWhyAndChangesNothing) {
+  Open();
+  user->SetGold(55.0);
+  (void)user->SaveES();
+  engine::Device::SetClipboardText(std::string(engine::SaveBundle::kCodePrefix) + "AAAA");
+  auto* transfer = node->GetComponent<UISaveTransfer>();
+  transfer->OnClickImport();
+  ASSERT_TRUE(popup->panelAlert()->Answer(RESULT::YES));
+  EXPECT_NE(AlertInfo().find("cut short"), std::string::npos) << AlertInfo();
+  EXPECT_FALSE(engine::Device::restartRequested());
+  EXPECT_DOUBLE_EQ(engine::SaveStore::LoadDouble("gold", -1.0, UserData::kFileName), 55.0);
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include <limits>
 
 #include "engine/enum_names.hpp"
+#include "engine/input.hpp"
 #include "engine/node.hpp"
 #include "engine/time.hpp"
+#include "engine/ui/canvas.hpp"
 
 namespace engine::ui {
 
@@ -136,8 +138,29 @@ void ScrollRect::OnDrag(const PointerEventData& i_event) {
 
 void ScrollRect::OnEndDrag(const PointerEventData&) { _dragging = false; }
 
+void ScrollRect::ScrollByWheel() {
+  const float notches = Input::scrollWheel();
+  if (notches == 0.f || _dragging || (!horizontal && !vertical) || !isActiveAndEnabled()) return;
+  // The pointer reports y up from the bottom; the rects run down from the top.
+  const Vec2 pointer = Input::pointerPosition();
+  if (!ViewRect().Contains({pointer.x, Canvas::kReferenceSize.y - pointer.y})) return;
+  const Vec2 current = ContentPosition();
+  Vec2 target = current;
+  // Turning the wheel towards the player brings the later rows up, as dragging up does.
+  if (vertical) {
+    target.y += notches * wheelStep;
+  } else {
+    target.x += notches * wheelStep;
+  }
+  // Never past the ends: the wheel has no rubber band to spring back from.
+  target += CalculateOffset(target - current);
+  _velocity = {};
+  SetContentPosition(target);
+}
+
 void ScrollRect::LateUpdate() {
   if (content == nullptr) return;
+  ScrollByWheel();
   const float dt = Time::unscaledDeltaTime();
   const Vec2 position = ContentPosition();
   if (!_hasPrev) {

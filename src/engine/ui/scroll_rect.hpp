@@ -31,6 +31,7 @@ class ScrollRect : public Behaviour, public IPointerHandler {
   bool inertia = true;
   float decelerationRate = 0.135f;  // velocity kept after one second
   Event<Vec2> onValueChanged;      // the normalized position, whenever the content moved
+  float wheelStep = 80.f;          // canvas units one mouse-wheel notch moves the content
 
   Vec2 velocity() const { return _velocity; }
   void SetVelocity(Vec2 i_velocity) { _velocity = i_velocity; }
@@ -59,6 +60,8 @@ class ScrollRect : public Behaviour, public IPointerHandler {
   Vec2 ContentPosition() const;  // top left of the content, canvas units
   void SetContentPosition(Vec2 i_position, bool i_anyAxis = false);
   void SetNormalizedAxis(int i_axis, float i_value);
+  // The mouse wheel turned over the view moves the content, within its limits.
+  void ScrollByWheel();
 
   bool _dragging = false;
   Vec2 _velocity{};

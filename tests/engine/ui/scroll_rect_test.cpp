@@ -105,3 +105,31 @@ TEST_F(ScrollRectTest, OnlyTheScrollableAxisMoves) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScrollRectTest, MouseWheelOverTheViewScrollsWithinTheEnds) {
+  struct Case {
+    engine::Vec2 pointer;  // top-left canvas units
+    float notches;
+    float top;             // the content's top afterwards
+  };
+  const Case cases[] = {
+      {{300, 300}, -1.f, 100.f - 80.f},  // towards the player: the later rows come up
+      {{300, 300}, 1.f, 100.f},          // and back
+      {{300, 300}, 3.f, 100.f},          // never past the top
+      {{650, 300}, -1.f, 100.f},         // beside the view: nothing moves
+      {{300, 300}, -20.f, 100.f - 600.f},  // never past the bottom
+  };
+  for (const Case& c : cases) {
+    engine::Input::SetPointerPosition({c.pointer.x, 1280.f - c.pointer.y});
+    engine::Input::AddScrollWheel(c.notches);
+    Step();
+    EXPECT_FLOAT_EQ(Top(), c.top) << c.notches << " at " << c.pointer.x;
+    Run(1.f);  // nothing glides on after a notch
+    EXPECT_FLOAT_EQ(Top(), c.top);
+  }
+  EXPECT_EQ(engine::Input::scrollWheel(), 0.f);  // notches last one frame
+}
+
+}  // namespace
