@@ -30,6 +30,7 @@
 #include "engine/utf8.hpp"
 #include "engine/world.hpp"
 #include "render_fixture.hpp"
+#include "player/user_data.hpp"
 #include "scenes/game_setup.hpp"
 #include "sdl/widget_dump.hpp"
 #include "battle/game_manager.hpp"
@@ -441,6 +442,12 @@ TEST_P(ScreenChecks, EveryScreenReadsRight) {
     rb::UIGame::Instance()->OnClickItemDrop();
     Run(2.f);
     Check("drop panel");
+    // A player past every unit: the money texts must still fit their boxes. The gold panel
+    // eases to its width a little every half second, so a jump this large takes a while.
+    ASSERT_NE(rb::UserData::Instance(), nullptr);
+    rb::UserData::Instance()->AddGold(1e300);
+    Run(10.f);
+    Check("battle screen with 1e300 gold");
     return;
   }
   StartBattle();
