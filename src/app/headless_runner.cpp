@@ -13,6 +13,7 @@
 #include "battle/game_manager.hpp"
 #include "battle/mission_info.hpp"
 #include "battle/mission_manager.hpp"
+#include "data/initialize_manager.hpp"
 #include "data/util.hpp"
 #include "engine/localization.hpp"
 #include "engine/log.hpp"
@@ -132,6 +133,14 @@ int RunHeadless(const HeadlessOptions& i_options) {
   engine::World& world = engine::World::Current();
   engine::SceneManager::LoadScene(GameScene::kName);
   world.Step(kFrameTime);
+  // Broken game data: say why and stop, rather than play an empty game.
+  if (InitializeManager::HasFailed()) {
+    std::fprintf(stderr, "rockbreaker: %s\n", InitializeManager::FailureMessage().c_str());
+    world.Reset();
+    engine::SaveStore::CloseAll();
+    engine::LogHub::SetFileSink({});
+    return 1;
+  }
   GameManager* game = GameManager::Instance();
   if (game == nullptr) {
     std::fprintf(stderr, "rockbreaker: the battle scene did not start\n");
@@ -158,10 +167,10 @@ int RunHeadless(const HeadlessOptions& i_options) {
     }
     world.Step(kFrameTime);
     if ((frame + 1) % framesPerReport == 0 && frame + 1 < frames) {
-      PrintProgress(static_cast<double>(frame + 1) * kFrameTime, bot, false);
+      PrintProgress(static_cast<double>(frame + 1) * static_cast<double>(kFrameTime), bot, false);
     }
   }
-  const double played = static_cast<double>(frame) * kFrameTime;
+  const double played = static_cast<double>(frame) * static_cast<double>(kFrameTime);
   PrintProgress(played, bot, true);
   const double real =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt).count();

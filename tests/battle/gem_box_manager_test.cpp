@@ -84,7 +84,8 @@ TEST_F(GemBoxManagerTest, FailedChecksComeSoonerUntilOneEverySecond) {
   EXPECT_FLOAT_EQ(times[0], 30.f);
   EXPECT_FLOAT_EQ(times[1], 59.f);
   EXPECT_FLOAT_EQ(times[2], 87.f);
-  for (std::size_t n = 1; n < 29; ++n) EXPECT_FLOAT_EQ(times[n] - times[n - 1], 30.f - n) << n;
+  for (std::size_t n = 1; n < 29; ++n)
+    EXPECT_FLOAT_EQ(times[n] - times[n - 1], 30.f - static_cast<float>(n)) << n;
   for (std::size_t n = 29; n < times.size(); ++n) EXPECT_FLOAT_EQ(times[n] - times[n - 1], 1.f) << n;
   EXPECT_TRUE(shown.empty());
 }
@@ -156,7 +157,7 @@ class GemBoxGoldTest : public GemBoxManagerTest, public ::testing::WithParamInte
 
 TEST_P(GemBoxGoldTest, GoldRewardsPayAMultipleOfTheRockGoldAtTheControllersRate) {
   const GoldCase& c = GetParam();
-  game->_goldRate = 2.f;
+  game->_rates._goldRate = 2.f;
   gems->_vGemBoxPos = {1.f, 2.f, 3.f};
   gems->_vMoneyPos = {-10.f, -140.f, 0.f};
   Missions()->SetCurMission(0);
@@ -182,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, GemBoxGoldTest,
 
 TEST_F(GemBoxManagerTest, TheRockGoldFollowsTheCurrentArea) {
   Missions()->SetCurMission(3);
-  game->_goldRate = 1.5f;
+  game->_rates._goldRate = 1.5f;
   EXPECT_DOUBLE_EQ(gems->GetCurRockGold(), rocks->GetGold(3) * 1.5);
 }
 

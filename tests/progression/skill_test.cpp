@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/char_core.hpp"
+#include <memory>
+
+#include "progression/char_core.hpp"
 #include "engine/prefs_store.hpp"
+#include "player/buf.hpp"
 #include "support/world_fixture.hpp"
 
 namespace rb {
@@ -218,7 +221,7 @@ TEST(SkillTest, ActiveTimeOfThreePointTwoSecondsTicksSixTimes) {
   }
   EXPECT_EQ(host.strikes, 6);
   EXPECT_EQ(host.rebuilds, 1);  // End() rebuilt the power effects
-  EXPECT_NEAR(frames / 60.f, 3.2f, 1.f / 60.f + 1e-4f);
+  EXPECT_NEAR(static_cast<float>(frames) / 60.f, 3.2f, 1.f / 60.f + 1e-4f);
   // The cool-down started, and already counted the frame of the end.
   EXPECT_NEAR(skill._coolTime, 40.f - 1.f / 60.f, 1e-4f);
   EXPECT_EQ(skill._activeTime, 0.f);
@@ -306,6 +309,19 @@ TEST_F(SkillCoolDownTest, OnlyLearnedActiveSkillsKeepACoolDown) {
   Skill fresh(ActiveSkill(3.f, 40.f));
   fresh.Load();  // not learned: keeps 0
   EXPECT_EQ(fresh._coolTime, 0.f);
+}
+
+TEST_F(SkillCoolDownTest, ItsBuffDyingStartsTheCoolDown) {
+  auto info = std::make_shared<SkillInfo>();
+  info->_id = 4;
+  info->_coolTime = 30.f;
+  Skill skill(info);
+  Buf buf;
+  buf.Create(BUFTYPE::ADD_DAMAGE, &skill, 2.f, 1.f);
+  skill._buf = &buf;
+  buf.Die();
+  EXPECT_EQ(skill._buf, nullptr);
+  EXPECT_EQ(skill._coolTime, 30.f);
 }
 
 }  // namespace
