@@ -28,6 +28,7 @@
 #include "sdl/key_map.hpp"
 #include "sdl/pointer_queue.hpp"
 #include "sdl/sdl_audio_device.hpp"
+#include "sdl/window_canvas.hpp"
 #include "sdl/window_geometry.hpp"
 #include "sdl/window_script.hpp"
 
@@ -107,7 +108,7 @@ class Window {
   SDL_Window* _window = nullptr;
   SDL_Renderer* _renderer = nullptr;
   std::unique_ptr<FontLibrary> _fonts;
-  std::unique_ptr<FrameRenderer> _frame;
+  std::unique_ptr<WindowCanvas> _canvas;
   std::unique_ptr<DeviceBridge> _device;
   GameSession _session;
   PointerQueue _pointer;
@@ -160,7 +161,7 @@ void Window::Close() {
   if (_audio) engine::AudioDevice::Install(nullptr);
   _audio = false;
   _device.reset();
-  _frame.reset();
+  _canvas.reset();
   _fonts.reset();
   if (_ttf) TTF_Quit();
   _ttf = false;
@@ -230,7 +231,7 @@ void Window::HandleEvent(const SDL_Event& i_event) {
     case SDL_WINDOWEVENT: HandleWindowEvent(i_event.window); break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
-      if (_frame) _frame->texts().Clear();
+      if (_canvas) _canvas->Reset();
       break;
     case SDL_MOUSEBUTTONDOWN:
       // Touches come as finger events; SDL's copies of them as mouse events are skipped.
@@ -294,7 +295,7 @@ bool Window::RunScript(int& o_code) {
       case ScriptStep::Kind::SHOT:
       case ScriptStep::Kind::UI: {
         const bool shot = step.kind == ScriptStep::Kind::SHOT;
-        const bool ok = shot ? SaveRendererPicture(_renderer, step.file, error)
+        const bool ok = shot ? SaveWindowPicture(_renderer, *_fonts, step.file, error)
                              : SaveWidgetTree(_fonts.get(), _scriptClock, step.file, error);
         if (!ok) {
           std::fprintf(stderr, "rockbreaker: %s:%d: %s\n", _options.scriptFile.string().c_str(), step.line,
@@ -351,7 +352,8 @@ int Window::Run() {
   // scene's layout rules measure with the real font.
   _fonts = std::make_unique<FontLibrary>();
   _fonts->InstallMeasureHooks();
-  _frame = std::make_unique<FrameRenderer>(_renderer, *_fonts);
+  _canvas = std::make_unique<WindowCanvas>(_renderer, *_fonts);
+  if (_canvas->streaming()) engine::Log("Window : frames drawn by the game's rasteriser into a streaming texture");
   engine::World& world = engine::World::Current();
   AutoTapper tapper(_options.taps);
   const bool scripted = !_script.empty();
@@ -370,8 +372,9 @@ int Window::Run() {
     if (_paused) {
       // Nothing moves while paused; the picture is kept up to date for the window manager.
       if (_redraw) {
-        _frame->Render(world, true);
-        SDL_RenderPresent(_renderer);
+        FrameRenderer* frame = _canvas->Frame();
+        const bool drawn = frame != nullptr && frame->Render(world, true, !_canvas->streaming());
+        _canvas->Present(drawn);
         _redraw = false;
       }
       last = Now();
@@ -401,11 +404,15 @@ int Window::Run() {
       last = Now();
       continue;
     }
-    _frame->Render(world);
+    // A frame like the last one is neither drawn nor shown, unless the window asks.
+    FrameRenderer* frame = _canvas->Frame();
+    const bool drawn = frame != nullptr && frame->Render(world, false, _redraw && !_canvas->streaming());
+    if (drawn || _redraw) _canvas->Present(drawn);
     if (scripted && !RunScript(code)) break;
-    SDL_RenderPresent(_renderer);
     // Only the first frame is kept unless asked: a long session would pile them up.
-    if (_options.stats || firstFrame) _stats.AddDraw((Now() - stepped) * 1000.0, _frame->lastTriangles());
+    if (_options.stats || firstFrame) {
+      _stats.AddDraw((Now() - stepped) * 1000.0, frame != nullptr ? frame->lastTriangles() : 0);
+    }
     if (firstFrame) {
       engine::Log("Window : first frame drawn " + std::to_string(static_cast<int>(_stats.firstFrameMs())) +
                   " ms after start");

@@ -184,20 +184,20 @@ void PushScriptInput(const ScriptStep& i_step, SDL_Window* i_window, SDL_Rendere
   SDL_PushEvent(&e);
 }
 
-bool SaveRendererPicture(SDL_Renderer* i_renderer, const std::filesystem::path& i_file, std::string& o_error) {
+bool SaveWindowPicture(SDL_Renderer* i_renderer, FontLibrary& i_fonts, const std::filesystem::path& i_file,
+                       std::string& o_error) {
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(i_renderer, &w, &h) != 0 || w <= 0 || h <= 0) {
-    o_error = std::string("cannot read the window's picture: ") + SDL_GetError();
+    o_error = std::string("cannot tell the window's size: ") + SDL_GetError();
     return false;
   }
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (surface == nullptr) {
-    o_error = std::string("cannot read the window's picture: ") + SDL_GetError();
-    return false;
-  }
-  bool ok = SDL_RenderReadPixels(i_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) == 0;
-  if (!ok) o_error = std::string("cannot read the window's picture: ") + SDL_GetError();
-  if (ok) ok = SavePng(surface, i_file, o_error);
+  CaptureOptions options;
+  options.width = w;
+  options.height = h;
+  options.seconds = 0.f;  // the world as it stands: nothing stepped
+  SDL_Surface* surface = Capture(i_fonts, options, o_error);
+  if (surface == nullptr) return false;
+  const bool ok = SavePng(surface, i_file, o_error);
   SDL_FreeSurface(surface);
   return ok;
 }

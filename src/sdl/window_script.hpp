@@ -69,8 +69,10 @@ class FontLibrary;
 // input takes (the tap at the window point under the canvas point).
 void PushScriptInput(const ScriptStep& i_step, SDL_Window* i_window, SDL_Renderer* i_renderer);
 
-// The renderer's picture as drawn so far (call before presenting it), as a PNG.
-bool SaveRendererPicture(SDL_Renderer* i_renderer, const std::filesystem::path& i_file, std::string& o_error);
+// The world as it stands drawn at the window's pixel size (through the same frame renderer
+// the screenshot mode uses), as a PNG.
+bool SaveWindowPicture(SDL_Renderer* i_renderer, FontLibrary& i_fonts, const std::filesystem::path& i_file,
+                       std::string& o_error);
 
 // The visible widget tree (widget_dump.hpp) as a JSON file; i_fonts measures the texts.
 bool SaveWidgetTree(FontLibrary* i_fonts, double i_seconds, const std::filesystem::path& i_file, std::string& o_error);
