@@ -134,8 +134,10 @@ class UIPanelSubMap : public engine::Behaviour {
   UIPathLine* _lineActive = nullptr;
   UIPathLine* _lineDeactive = nullptr;
   std::vector<UIPanelArea*> _listMap;
-  float _tx = 64.f;
-  float _ty = 95.f;
+  // Rows far enough apart that the scatter of +-30 never puts one button on another; the
+  // block is scaled down to fit its panel (UIPanelMapMain2::Build).
+  float _tx = 96.f;
+  float _ty = 116.f;
   int _dx = 10;
   int _dy = 10;
   bool _isInit = false;

@@ -76,7 +76,8 @@ void UIPanelItem::SetDropItem(const DropItem& i_item) {
 }
 
 engine::Vec2 UIPanelDropItem::BackSize(int i_count) {
-  return {580.f, static_cast<float>((i_count + 1) / 2 * 225 + 145)};
+  // The title, a row of two boxes per 225, and the OK button below the last row.
+  return {580.f, static_cast<float>((i_count + 1) / 2 * 225 + 200)};
 }
 
 RelicManager* UIPanelDropItem::Relics() const {
