@@ -16,6 +16,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
 #include "scenes/game_scene.hpp"
+#include "scenes/widget_clips.hpp"
 #include "ui/ui_area_info.hpp"
 #include "ui/ui_game.hpp"
 #include "ui/ui_game_menu.hpp"
@@ -206,6 +207,7 @@ void BuildBossPieces(Node* i_parent, UIGame* i_ui, GameManager& i_game) {
   gauge->type = engine::ui::ImageType::FILLED;
   gauge->fillMethod = engine::ui::FillMethod::RADIAL_360;
   gauge->raycastTarget = false;
+  WidgetClips::AddBossCountMotion(count);
   auto* counter = count->AddComponent<UIPanelBossCount>();
   counter->_rockManager = i_game.GetRockManager();
   counter->_imageGauge = gauge;

@@ -1,0 +1,47 @@
+#include "scenes/widget_clips.hpp"
+
+#include <array>
+#include <string>
+
+#include "engine/animator.hpp"
+#include "engine/node.hpp"
+#include "look/widget_motion.hpp"
+
+namespace rb {
+
+namespace {
+
+struct Pulse {
+  const char* state;
+  float peak;  // scale at the top of the pulse
+};
+
+// Calm at first, urgent in the last seconds.
+constexpr std::array<Pulse, 3> kBossPulses{{{"second1", 1.06f}, {"second2", 1.14f}, {"second3", 1.28f}}};
+constexpr float kPulseLength = 0.5f;
+
+}  // namespace
+
+std::shared_ptr<const engine::AnimatorController> WidgetClips::BossCountController() {
+  static const std::shared_ptr<const engine::AnimatorController> s_controller = [] {
+    auto c = std::make_shared<engine::AnimatorController>();
+    c->AddState("idle", {"idle", 1.f, true});
+    for (const Pulse& pulse : kBossPulses) {
+      c->AddState(pulse.state, {pulse.state, kPulseLength, false});
+      c->AddAnyStateTransition(pulse.state).Trigger(pulse.state);
+      c->AddTransition(pulse.state, "idle").ExitTime(1.f);
+    }
+    return c;
+  }();
+  return s_controller;
+}
+
+void WidgetClips::AddBossCountMotion(engine::Node* i_node) {
+  i_node->AddComponent<engine::Animator>()->SetController(BossCountController());
+  auto* motion = i_node->AddComponent<look::WidgetMotion>();
+  for (const Pulse& pulse : kBossPulses) {
+    motion->SetMotion(pulse.state, {{0.f, 1.f}, {0.12f, pulse.peak}, {kPulseLength, 1.f}});
+  }
+}
+
+}  // namespace rb

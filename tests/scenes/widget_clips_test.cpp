@@ -1,0 +1,80 @@
+#include "scenes/widget_clips.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "battle/game_manager.hpp"
+#include "battle/rock.hpp"
+#include "battle/rock_manager.hpp"
+#include "engine/animator.hpp"
+#include "engine/node.hpp"
+#include "engine/scene_manager.hpp"
+#include "engine/world.hpp"
+#include "scenes/game_scene.hpp"
+#include "scenes/game_setup.hpp"
+#include "support/world_fixture.hpp"
+#include "ui/ui_area_info.hpp"
+
+namespace {
+
+class WidgetClipsTest : public rbtest::WorldFixture {
+ protected:
+  // Largest scale the node reaches over i_seconds.
+  float PeakScale(const engine::Node* i_node, float i_seconds) {
+    float peak = 0.f;
+    for (float t = 0.f; t < i_seconds; t += 1.f / 60.f) {
+      Step();
+      peak = std::max(peak, i_node->localScale().x);
+    }
+    return peak;
+  }
+};
+
+// The countdown pulses harder as the boss's time runs out, and rests between pulses.
+TEST_F(WidgetClipsTest, BossCountPulsesByTheTriggerItGets) {
+  struct Case {
+    const char* trigger;
+    float low;
+    float high;
+  };
+  for (const Case& c : {Case{"second1", 1.03f, 1.1f}, Case{"second2", 1.1f, 1.2f}, Case{"second3", 1.2f, 1.4f}}) {
+    engine::Node* node = world().CreateNode("Count");
+    rb::WidgetClips::AddBossCountMotion(node);
+    Step();
+    node->GetComponent<engine::Animator>()->SetTrigger(c.trigger);
+    const float peak = PeakScale(node, 0.3f);
+    EXPECT_GT(peak, c.low) << c.trigger;
+    EXPECT_LT(peak, c.high) << c.trigger;
+    Run(0.5f);
+    EXPECT_FLOAT_EQ(node->localScale().x, 1.f) << c.trigger;
+    engine::World::Destroy(node);
+    Step();
+  }
+}
+
+// In the battle scene the countdown's own triggers drive the pulse.
+TEST_F(WidgetClipsTest, TheBattleScenesBossCountdownPulses) {
+  rb::GameSetup::RegisterAll();
+  engine::SceneManager::LoadScene(rb::GameScene::kName);
+  Step();
+  rb::GameManager* game = rb::GameManager::Instance();
+  ASSERT_NE(game, nullptr);
+  game->StartGame();
+  rb::Rock* rock = nullptr;
+  for (int frame = 0; frame < 600 && rock == nullptr; ++frame) {
+    Step();
+    rock = game->GetRockManager()->GetRock();
+  }
+  ASSERT_NE(rock, nullptr);
+  rock->_isBoss = true;
+  rock->_timeBossCount = 5.5f;
+  auto* counter = engine::World::FindObjectOfType<rb::UIPanelBossCount>(true);
+  ASSERT_NE(counter, nullptr);
+  counter->node()->SetActive(true);
+  for (engine::Node* n = counter->node(); n != nullptr; n = n->parent()) n->SetActive(true);
+  EXPECT_GT(PeakScale(counter->node(), 0.3f), 1.2f);
+  EXPECT_EQ(counter->_anim, "second3");
+}
+
+}  // namespace
