@@ -31,13 +31,7 @@ MotionKey WidgetMotion::Sample(const std::vector<MotionKey>& i_keys, float i_tim
   return i_keys.back();
 }
 
-void WidgetMotion::Start() {
-  _restPosition = node()->rect().anchoredPosition;
-  _rested = true;
-}
-
 void WidgetMotion::LateUpdate() {
-  if (!_rested) Start();
   const engine::Animator* anim = node()->GetComponent<engine::Animator>();
   const engine::AnimatorState* state = anim != nullptr ? anim->CurrentState() : nullptr;
   if (state == nullptr) {
@@ -55,13 +49,15 @@ void WidgetMotion::LateUpdate() {
   Apply(Sample(found->second, time));
 }
 
-void WidgetMotion::OnDisable() {
-  if (_rested) Apply({});
-}
+void WidgetMotion::OnDisable() { Apply({}); }
 
 void WidgetMotion::Apply(const MotionKey& i_key) {
   node()->SetLocalScale({i_key.scale, i_key.scale, 1.f});
-  node()->rect().anchoredPosition = {_restPosition.x + i_key.offset.x, _restPosition.y + i_key.offset.y};
+  // Moves by the change of offset only, so a layout that places the widget meanwhile holds.
+  engine::Vec2& position = node()->rect().anchoredPosition;
+  position.x += i_key.offset.x - _offset.x;
+  position.y += i_key.offset.y - _offset.y;
+  _offset = i_key.offset;
 }
 
 }  // namespace rb::look

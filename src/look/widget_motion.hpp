@@ -33,7 +33,6 @@ class WidgetMotion : public engine::Behaviour {
   // The keys' value at i_time (linear between keys, held past the ends).
   static MotionKey Sample(const std::vector<MotionKey>& i_keys, float i_time);
 
-  void Start() override;
   void LateUpdate() override;
   void OnDisable() override;
 
@@ -41,8 +40,7 @@ class WidgetMotion : public engine::Behaviour {
   void Apply(const MotionKey& i_key);
 
   std::unordered_map<std::string, std::vector<MotionKey>> _motions;
-  engine::Vec2 _restPosition{};
-  bool _rested = false;
+  engine::Vec2 _offset{};  // the offset applied last
 };
 
 }  // namespace rb::look

@@ -5,6 +5,7 @@
 #include "engine/static_resets.hpp"
 #include "scenes/game_scene.hpp"
 #include "scenes/game_screens.hpp"
+#include "scenes/widget_clips.hpp"
 #include "ui/ui_panel_merc.hpp"
 #include "engine/localization.hpp"
 #include "engine/ui/button.hpp"
@@ -88,6 +89,7 @@ void PanelsSetup::Register() {
   GameScreens::SetPanel(kPanelArtifact, &BuildTreasurePanel);
   GameScreens::SetPanel(kPanelRebirth, [](engine::Node* i_parent) { return UIPanelRebirthView::Build(i_parent); });
   GameScene::AddStep(&BuildSkillArea);
+  panelui::SetFrameHook([](const panelui::Frame& i_frame) { WidgetClips::AddPanelOpenMotion(i_frame.back); });
 }
 
 }  // namespace rb

@@ -19,6 +19,7 @@ struct Pulse {
 // Calm at first, urgent in the last seconds.
 constexpr std::array<Pulse, 3> kBossPulses{{{"second1", 1.06f}, {"second2", 1.14f}, {"second3", 1.28f}}};
 constexpr float kPulseLength = 0.5f;
+constexpr float kOpenLength = 0.25f;
 
 }  // namespace
 
@@ -42,6 +43,22 @@ void WidgetClips::AddBossCountMotion(engine::Node* i_node) {
   for (const Pulse& pulse : kBossPulses) {
     motion->SetMotion(pulse.state, {{0.f, 1.f}, {0.12f, pulse.peak}, {kPulseLength, 1.f}});
   }
+}
+
+std::shared_ptr<const engine::AnimatorController> WidgetClips::PanelOpenController() {
+  static const std::shared_ptr<const engine::AnimatorController> s_controller = [] {
+    auto c = std::make_shared<engine::AnimatorController>();
+    c->AddState("open", {"open", kOpenLength, false});
+    c->AddState("idle", {"idle", 1.f, true});
+    c->AddTransition("open", "idle").ExitTime(1.f);
+    return c;
+  }();
+  return s_controller;
+}
+
+void WidgetClips::AddPanelOpenMotion(engine::Node* i_plate) {
+  i_plate->AddComponent<engine::Animator>()->SetController(PanelOpenController());
+  i_plate->AddComponent<look::WidgetMotion>()->SetMotion("open", {{0.f, 0.82f}, {0.16f, 1.04f}, {kOpenLength, 1.f}});
 }
 
 }  // namespace rb

@@ -16,6 +16,9 @@ class WidgetClips {
   static std::shared_ptr<const engine::AnimatorController> BossCountController();
   // Gives i_node the countdown's animator and its motion.
   static void AddBossCountMotion(engine::Node* i_node);
+  // "open" then "idle": the plate of a menu panel springs up each time the panel opens.
+  static std::shared_ptr<const engine::AnimatorController> PanelOpenController();
+  static void AddPanelOpenMotion(engine::Node* i_plate);
 };
 
 }  // namespace rb

@@ -15,6 +15,7 @@
 #include "scenes/game_setup.hpp"
 #include "support/world_fixture.hpp"
 #include "ui/ui_area_info.hpp"
+#include "ui/ui_panel_merc.hpp"
 
 namespace {
 
@@ -75,6 +76,28 @@ TEST_F(WidgetClipsTest, TheBattleScenesBossCountdownPulses) {
   for (engine::Node* n = counter->node(); n != nullptr; n = n->parent()) n->SetActive(true);
   EXPECT_GT(PeakScale(counter->node(), 0.3f), 1.2f);
   EXPECT_EQ(counter->_anim, "second3");
+}
+
+// A menu panel's plate springs up every time the panel opens, and then rests at its size.
+TEST_F(WidgetClipsTest, MenuPanelsSpringOpenEachTime) {
+  rb::GameSetup::RegisterAll();
+  engine::SceneManager::LoadScene(rb::GameScene::kName);
+  Step();
+  auto* merc = engine::World::FindObjectOfType<rb::UIPanelMercMain>(true);
+  ASSERT_NE(merc, nullptr);
+  engine::Node* plate = merc->node()->Find("Back");
+  ASSERT_NE(plate, nullptr);
+  for (engine::Node* n = merc->node(); n != nullptr; n = n->parent()) n->SetActive(true);
+  for (int opening = 0; opening < 2; ++opening) {
+    Step();
+    EXPECT_LT(plate->localScale().x, 0.95f) << opening;
+    EXPECT_GT(PeakScale(plate, 0.3f), 1.f) << opening;
+    Run(0.2f);
+    EXPECT_FLOAT_EQ(plate->localScale().x, 1.f) << opening;
+    merc->node()->SetActive(false);
+    Step();
+    merc->node()->SetActive(true);
+  }
 }
 
 }  // namespace
