@@ -289,6 +289,7 @@ void BuildRageAndInsect(Node* i_parent, UIGame* i_ui, GameManager& i_game) {
   Node* button = uiw::Fill(rage, "BtnRage");
   bar->_buttonRage = AddButton(button, "UI/RageButton", {1.f, 1.f, 1.f, 0.01f});
   bar->_textRage = AddText(uiw::Fill(rage, "TextRage"), UIRageBar::kFontSizeCharging, Color::white());
+  WidgetClips::AddRageBounceMotion(rage, *bar);
 
   Node* bug = uiw::Centred(i_parent, "GemBox", {}, {120.f, 120.f});
   auto* box = bug->AddComponent<UITreasureBox>();

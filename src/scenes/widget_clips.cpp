@@ -2,7 +2,9 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
+#include "battle/rage_bar.hpp"
 #include "engine/animator.hpp"
 #include "engine/node.hpp"
 #include "look/widget_motion.hpp"
@@ -20,6 +22,7 @@ struct Pulse {
 constexpr std::array<Pulse, 3> kBossPulses{{{"second1", 1.06f}, {"second2", 1.14f}, {"second3", 1.28f}}};
 constexpr float kPulseLength = 0.5f;
 constexpr float kOpenLength = 0.25f;
+constexpr float kBounceLength = 0.6f;
 
 }  // namespace
 
@@ -59,6 +62,38 @@ std::shared_ptr<const engine::AnimatorController> WidgetClips::PanelOpenControll
 void WidgetClips::AddPanelOpenMotion(engine::Node* i_plate) {
   i_plate->AddComponent<engine::Animator>()->SetController(PanelOpenController());
   i_plate->AddComponent<look::WidgetMotion>()->SetMotion("open", {{0.f, 0.82f}, {0.16f, 1.04f}, {kOpenLength, 1.f}});
+}
+
+std::shared_ptr<const engine::AnimatorController> WidgetClips::RageBounceController() {
+  static const std::shared_ptr<const engine::AnimatorController> s_controller = [] {
+    auto c = std::make_shared<engine::AnimatorController>();
+    c->AddState("idle", {"idle", 1.f, true});
+    c->AddState("bounce", {"bounce", kBounceLength, true});
+    c->AddState("bounceOnce", {"bounceOnce", kBounceLength, false});
+    c->AddAnyStateTransition("bounceOnce").Trigger("bounceOnce");
+    c->AddAnyStateTransition("bounce").If("bouncing").NoSelf();
+    c->AddTransition("bounce", "idle").If("bouncing", false);
+    c->AddTransition("bounceOnce", "idle").ExitTime(1.f);
+    return c;
+  }();
+  return s_controller;
+}
+
+void WidgetClips::AddRageBounceMotion(engine::Node* i_node, UIRageBar& i_bar) {
+  auto* anim = i_node->AddComponent<engine::Animator>();
+  anim->SetController(RageBounceController());
+  // Up and a little larger, then a squash as it lands.
+  const std::vector<look::MotionKey> hop{{0.f, 1.f, {0.f, 0.f}},
+                                         {0.25f, 1.08f, {0.f, 18.f}},
+                                         {0.45f, 0.96f, {0.f, 0.f}},
+                                         {kBounceLength, 1.f, {0.f, 0.f}}};
+  auto* motion = i_node->AddComponent<look::WidgetMotion>();
+  motion->SetMotion("bounce", hop);
+  motion->SetMotion("bounceOnce", hop);
+  i_bar._actBounce = [anim](bool i_isStart) {
+    anim->SetBool("bouncing", i_isStart);
+    if (!i_isStart) anim->SetTrigger("bounceOnce");
+  };
 }
 
 }  // namespace rb

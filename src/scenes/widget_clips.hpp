@@ -10,6 +10,8 @@ class Node;
 
 namespace rb {
 
+class UIRageBar;
+
 class WidgetClips {
  public:
   // "second1", "second2", "second3": a pulse each second, stronger as the time runs out.
@@ -19,6 +21,10 @@ class WidgetClips {
   // "open" then "idle": the plate of a menu panel springs up each time the panel opens.
   static std::shared_ptr<const engine::AnimatorController> PanelOpenController();
   static void AddPanelOpenMotion(engine::Node* i_plate);
+  // The rage gauge bounces while it is full ("bounce", the bool "bouncing") and once when
+  // rage starts ("bounceOnce"); connects the bar's StartBounce to the animator on i_node.
+  static std::shared_ptr<const engine::AnimatorController> RageBounceController();
+  static void AddRageBounceMotion(engine::Node* i_node, UIRageBar& i_bar);
 };
 
 }  // namespace rb

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "battle/game_manager.hpp"
+#include "battle/rage_bar.hpp"
+#include "battle/rage_manager.hpp"
 #include "battle/rock.hpp"
 #include "battle/rock_manager.hpp"
 #include "engine/animator.hpp"
@@ -98,6 +100,25 @@ TEST_F(WidgetClipsTest, MenuPanelsSpringOpenEachTime) {
     Step();
     merc->node()->SetActive(true);
   }
+}
+
+// A full rage gauge keeps bouncing until rage is used.
+TEST_F(WidgetClipsTest, AFullRageGaugeBounces) {
+  rb::GameSetup::RegisterAll();
+  engine::SceneManager::LoadScene(rb::GameScene::kName);
+  Step();
+  rb::GameManager* game = rb::GameManager::Instance();
+  ASSERT_NE(game, nullptr);
+  auto* bar = engine::World::FindObjectOfType<rb::UIRageBar>(true);
+  ASSERT_NE(bar, nullptr);
+  for (engine::Node* n = bar->node(); n != nullptr; n = n->parent()) n->SetActive(true);
+  const float restY = bar->node()->rect().anchoredPosition.y;
+  EXPECT_LT(PeakScale(bar->node(), 1.f), 1.01f);
+  game->GetRageManager()->SetCoolMax();
+  Step();
+  ASSERT_TRUE(bar->IsBouncing());
+  for (int second = 0; second < 3; ++second) EXPECT_GT(PeakScale(bar->node(), 1.f), 1.05f) << second;
+  EXPECT_NEAR(bar->node()->rect().anchoredPosition.y, restY, 20.f);
 }
 
 }  // namespace
