@@ -6,6 +6,7 @@
 #include "scenes/game_scene.hpp"
 #include "scenes/game_screens.hpp"
 #include "scenes/widget_clips.hpp"
+#include "ui/ui_map.hpp"
 #include "ui/ui_panel_merc.hpp"
 #include "engine/localization.hpp"
 #include "engine/ui/button.hpp"
@@ -89,6 +90,7 @@ void PanelsSetup::Register() {
   GameScreens::SetPanel(kPanelArtifact, &BuildTreasurePanel);
   GameScreens::SetPanel(kPanelRebirth, [](engine::Node* i_parent) { return UIPanelRebirthView::Build(i_parent); });
   GameScene::AddStep(&BuildSkillArea);
+  SetMapButtonHook([](engine::Node* i_button) { WidgetClips::AddSelectedMotion(i_button); });
   panelui::SetFrameHook([](const panelui::Frame& i_frame) { WidgetClips::AddPanelOpenMotion(i_frame.back); });
 }
 

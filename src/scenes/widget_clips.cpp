@@ -23,6 +23,7 @@ constexpr std::array<Pulse, 3> kBossPulses{{{"second1", 1.06f}, {"second2", 1.14
 constexpr float kPulseLength = 0.5f;
 constexpr float kOpenLength = 0.25f;
 constexpr float kBounceLength = 0.6f;
+constexpr float kSelectedLength = 1.2f;
 
 }  // namespace
 
@@ -94,6 +95,24 @@ void WidgetClips::AddRageBounceMotion(engine::Node* i_node, UIRageBar& i_bar) {
     anim->SetBool("bouncing", i_isStart);
     if (!i_isStart) anim->SetTrigger("bounceOnce");
   };
+}
+
+std::shared_ptr<const engine::AnimatorController> WidgetClips::SelectedController() {
+  static const std::shared_ptr<const engine::AnimatorController> s_controller = [] {
+    auto c = std::make_shared<engine::AnimatorController>();
+    c->AddState("normal", {"normal", 1.f, true});
+    c->AddState("selected", {"selected", kSelectedLength, true});
+    c->AddTransition("normal", "selected").If("selected");
+    c->AddTransition("selected", "normal").If("selected", false);
+    return c;
+  }();
+  return s_controller;
+}
+
+void WidgetClips::AddSelectedMotion(engine::Node* i_node) {
+  i_node->AddComponent<engine::Animator>()->SetController(SelectedController());
+  i_node->AddComponent<look::WidgetMotion>()->SetMotion(
+      "selected", {{0.f, 1.15f}, {kSelectedLength * 0.5f, 1.28f}, {kSelectedLength, 1.15f}});
 }
 
 }  // namespace rb

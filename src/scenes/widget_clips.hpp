@@ -24,6 +24,10 @@ class WidgetClips {
   // The rage gauge bounces while it is full ("bounce", the bool "bouncing") and once when
   // rage starts ("bounceOnce"); connects the bar's StartBounce to the animator on i_node.
   static std::shared_ptr<const engine::AnimatorController> RageBounceController();
+  // "normal" and "selected" (the bool "selected"): the chosen map pin or area button swells
+  // and breathes.
+  static std::shared_ptr<const engine::AnimatorController> SelectedController();
+  static void AddSelectedMotion(engine::Node* i_node);
   static void AddRageBounceMotion(engine::Node* i_node, UIRageBar& i_bar);
 };
 

@@ -17,6 +17,7 @@
 #include "scenes/game_setup.hpp"
 #include "support/world_fixture.hpp"
 #include "ui/ui_area_info.hpp"
+#include "ui/ui_map.hpp"
 #include "ui/ui_panel_merc.hpp"
 
 namespace {
@@ -119,6 +120,37 @@ TEST_F(WidgetClipsTest, AFullRageGaugeBounces) {
   ASSERT_TRUE(bar->IsBouncing());
   for (int second = 0; second < 3; ++second) EXPECT_GT(PeakScale(bar->node(), 1.f), 1.05f) << second;
   EXPECT_NEAR(bar->node()->rect().anchoredPosition.y, restY, 20.f);
+}
+
+// On both maps the current area's pin or button swells and breathes; the others rest.
+template <typename Main, typename Button>
+void ExpectSelectedSwells(const char* i_what) {
+  auto* main = engine::World::FindObjectOfType<Main>(true);
+  ASSERT_NE(main, nullptr) << i_what;
+  for (engine::Node* n = main->node(); n != nullptr; n = n->parent()) n->SetActive(true);
+  engine::World::Current().Run(1.f, 1.f / 60.f);
+  int selected = 0;
+  int resting = 0;
+  for (Button* button : main->node()->template GetComponentsInChildren<Button>(false)) {
+    const float scale = button->node()->localScale().x;
+    if (button->_isSelected) {
+      ++selected;
+      EXPECT_GT(scale, 1.1f) << i_what;
+    } else {
+      ++resting;
+      EXPECT_FLOAT_EQ(scale, 1.f) << i_what;
+    }
+  }
+  EXPECT_EQ(selected, 1) << i_what;
+  EXPECT_GT(resting, 0) << i_what;
+}
+
+TEST_F(WidgetClipsTest, TheCurrentAreaStandsOutOnTheMaps) {
+  rb::GameSetup::RegisterAll();
+  engine::SceneManager::LoadScene(rb::GameScene::kName);
+  Step();
+  ExpectSelectedSwells<rb::UIPanelMapMain, rb::UIPanelMap>("pins");
+  ExpectSelectedSwells<rb::UIPanelMapMain2, rb::UIPanelArea>("areas");
 }
 
 }  // namespace
