@@ -267,6 +267,7 @@ void BuildDropPanel(Node* i_canvas, UIGame* i_ui) {
   engine::ui::Button* okButton = AddButton(ok, "UI/Button", {0.95f, 0.62f, 0.15f, 1.f}, Term("Popup/TEXT_BTN_OK"));
   okButton->onClick.Add<&UIPanelDropItem::OnClickOK>(drop);
   drop->_btnOK = okButton;
+  WidgetClips::AddPopInMotion(ok);
   panel->SetActive(false);
   i_ui->_objPanelDropItem = panel;
 }

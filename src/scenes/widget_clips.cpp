@@ -24,6 +24,7 @@ constexpr float kPulseLength = 0.5f;
 constexpr float kOpenLength = 0.25f;
 constexpr float kBounceLength = 0.6f;
 constexpr float kSelectedLength = 1.2f;
+constexpr float kPopLength = 0.35f;
 
 }  // namespace
 
@@ -113,6 +114,23 @@ void WidgetClips::AddSelectedMotion(engine::Node* i_node) {
   i_node->AddComponent<engine::Animator>()->SetController(SelectedController());
   i_node->AddComponent<look::WidgetMotion>()->SetMotion(
       "selected", {{0.f, 1.15f}, {kSelectedLength * 0.5f, 1.28f}, {kSelectedLength, 1.15f}});
+}
+
+std::shared_ptr<const engine::AnimatorController> WidgetClips::PopInController() {
+  static const std::shared_ptr<const engine::AnimatorController> s_controller = [] {
+    auto c = std::make_shared<engine::AnimatorController>();
+    c->AddState("idle", {"idle", 1.f, true});
+    c->AddState("start", {"start", kPopLength, false});
+    c->AddAnyStateTransition("start").Trigger("start");
+    c->AddTransition("start", "idle").ExitTime(1.f);
+    return c;
+  }();
+  return s_controller;
+}
+
+void WidgetClips::AddPopInMotion(engine::Node* i_node) {
+  i_node->AddComponent<engine::Animator>()->SetController(PopInController());
+  i_node->AddComponent<look::WidgetMotion>()->SetMotion("start", {{0.f, 0.3f}, {0.2f, 1.15f}, {kPopLength, 1.f}});
 }
 
 }  // namespace rb

@@ -24,6 +24,9 @@ class WidgetClips {
   // The rage gauge bounces while it is full ("bounce", the bool "bouncing") and once when
   // rage starts ("bounceOnce"); connects the bar's StartBounce to the animator on i_node.
   static std::shared_ptr<const engine::AnimatorController> RageBounceController();
+  // "idle" and "start" (the trigger "start"): the button pops in from small, overshooting.
+  static std::shared_ptr<const engine::AnimatorController> PopInController();
+  static void AddPopInMotion(engine::Node* i_node);
   // "normal" and "selected" (the bool "selected"): the chosen map pin or area button swells
   // and breathes.
   static std::shared_ptr<const engine::AnimatorController> SelectedController();

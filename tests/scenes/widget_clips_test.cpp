@@ -17,7 +17,9 @@
 #include "scenes/game_setup.hpp"
 #include "support/world_fixture.hpp"
 #include "ui/ui_area_info.hpp"
+#include "engine/ui/button.hpp"
 #include "ui/ui_map.hpp"
+#include "ui/ui_panel_drop_item.hpp"
 #include "ui/ui_panel_merc.hpp"
 
 namespace {
@@ -151,6 +153,26 @@ TEST_F(WidgetClipsTest, TheCurrentAreaStandsOutOnTheMaps) {
   Step();
   ExpectSelectedSwells<rb::UIPanelMapMain, rb::UIPanelMap>("pins");
   ExpectSelectedSwells<rb::UIPanelMapMain2, rb::UIPanelArea>("areas");
+}
+
+// The drop panel's OK pops in when it shows, a second after the panel.
+TEST_F(WidgetClipsTest, TheDropPanelsOkPopsIn) {
+  rb::GameSetup::RegisterAll();
+  engine::SceneManager::LoadScene(rb::GameScene::kName);
+  Step();
+  auto* drop = engine::World::FindObjectOfType<rb::UIPanelDropItem>(true);
+  ASSERT_NE(drop, nullptr);
+  ASSERT_NE(drop->_btnOK, nullptr);
+  for (engine::Node* n = drop->node(); n != nullptr; n = n->parent()) n->SetActive(true);
+  engine::Node* ok = drop->_btnOK->node();
+  Run(rb::UIPanelDropItem::kOkDelay);
+  for (int frame = 0; frame < 120 && !ok->activeSelf(); ++frame) Step();
+  ASSERT_TRUE(ok->activeSelf());
+  Step();
+  EXPECT_LT(ok->localScale().x, 0.8f);
+  EXPECT_GT(PeakScale(ok, 0.3f), 1.1f);
+  Run(0.3f);
+  EXPECT_FLOAT_EQ(ok->localScale().x, 1.f);
 }
 
 }  // namespace
