@@ -16,6 +16,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
 #include "scenes/game_scene.hpp"
+#include "scenes/widget_clips.hpp"
 #include "ui/ui_area_info.hpp"
 #include "ui/ui_game.hpp"
 #include "ui/ui_game_menu.hpp"
@@ -215,6 +216,7 @@ void BuildBossPieces(Node* i_parent, UIGame* i_ui, GameManager& i_game) {
   gauge->type = engine::ui::ImageType::FILLED;
   gauge->fillMethod = engine::ui::FillMethod::RADIAL_360;
   gauge->raycastTarget = false;
+  WidgetClips::AddBossCountMotion(count);
   auto* counter = count->AddComponent<UIPanelBossCount>();
   counter->_rockManager = i_game.GetRockManager();
   counter->_imageGauge = gauge;
@@ -275,6 +277,7 @@ void BuildDropPanel(Node* i_canvas, UIGame* i_ui) {
   engine::ui::Button* okButton = AddButton(ok, "UI/Button", {0.95f, 0.62f, 0.15f, 1.f}, Term("Popup/TEXT_BTN_OK"));
   okButton->onClick.Add<&UIPanelDropItem::OnClickOK>(drop);
   drop->_btnOK = okButton;
+  WidgetClips::AddPopInMotion(ok);
   panel->SetActive(false);
   i_ui->_objPanelDropItem = panel;
 }
@@ -297,6 +300,7 @@ void BuildRageAndInsect(Node* i_parent, UIGame* i_ui, GameManager& i_game) {
   Node* button = uiw::Fill(rage, "BtnRage");
   bar->_buttonRage = AddButton(button, "UI/RageButton", {1.f, 1.f, 1.f, 0.01f});
   bar->_textRage = AddText(uiw::Fill(rage, "TextRage"), UIRageBar::kFontSizeCharging, Color::white());
+  WidgetClips::AddRageBounceMotion(rage, *bar);
 
   Node* bug = uiw::Centred(i_parent, "GemBox", {}, {120.f, 120.f});
   auto* box = bug->AddComponent<UITreasureBox>();

@@ -1,10 +1,12 @@
 #include "ui/ui_map.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "battle/mission_info.hpp"
 #include "battle/mission_info_manager.hpp"
 #include "battle/mission_manager.hpp"
+#include "engine/animator.hpp"
 #include "engine/localization.hpp"
 #include "engine/log.hpp"
 #include "engine/node.hpp"
@@ -23,6 +25,15 @@
 namespace rb {
 
 namespace {
+
+std::function<void(engine::Node*)>& MapButtonHook() {
+  static std::function<void(engine::Node*)> s_hook;
+  return s_hook;
+}
+
+void SetSelectedFlag(engine::Node* i_node, bool i_selected) {
+  if (engine::Animator* anim = i_node->GetComponent<engine::Animator>()) anim->SetBool("selected", i_selected);
+}
 
 using engine::Color;
 using engine::Node;
@@ -132,6 +143,7 @@ void UIPanelMap::SetSelected(bool i_isSelected) {
   ApplyPicture();
   if (_btn != nullptr) _btn->interactable = _info != nullptr && _info->IsActivated();
   _animSelected = i_isSelected;
+  SetSelectedFlag(node(), i_isSelected);
 }
 
 void UIPanelMap::OnClickMap() {
@@ -179,6 +191,8 @@ void UIPanelMapMain::OnEnable() {
   if (_isInit) Invoke(&UIPanelMapMain::Refresh, 0.1f);
 }
 
+void SetMapButtonHook(std::function<void(engine::Node*)> i_hook) { MapButtonHook() = std::move(i_hook); }
+
 UIPanelMap* UIPanelMapMain::CreatePin(const MissionInfo& i_info, int i_index) {
   Node* pin = uiw::Child(_trRoot, "Map" + std::to_string(i_index), {0.5f, 0.f}, {0.5f, 0.f}, {}, {60.f, 60.f});
   pin->SetLocalScale({1.f, 1.f, 1.f});
@@ -186,6 +200,7 @@ UIPanelMap* UIPanelMapMain::CreatePin(const MissionInfo& i_info, int i_index) {
   map->_imagePin = uiw::AddImage(pin, map->_spr[0], Color::white());
   map->_btn = pin->AddComponent<engine::ui::Button>();
   map->_btn->onClick.Add<&UIPanelMap::OnClickMap>(map);
+  if (MapButtonHook()) MapButtonHook()(pin);
   map->_textID = uiw::AddText(uiw::Fill(pin, "TextID"), 24, Color::white());
   Node* plate = uiw::Centred(pin, "Name", {0.f, -46.f}, {100.f, 32.f});
   map->_imageTextBack = uiw::AddImage(plate, "UI/NamePlate", {0.f, 0.f, 0.f, 0.6f});
@@ -275,6 +290,7 @@ void UIPanelArea::Update() {
   if (_idMap < 0) return;
   _isSelected = _idMap == CurrentArea();
   _animSelected = _isSelected;
+  SetSelectedFlag(node(), _isSelected);
   ApplyPicture();
 }
 
@@ -315,6 +331,7 @@ void UIPanelSubMap::InitPanel() {
     area->_btn->interactable = false;
     area->_btn->onClick.Add<&UIPanelArea::OnClickArea>(area);
     area->_textAreaName = uiw::AddText(uiw::Fill(button, "Text"), 22, Color::white());
+    if (MapButtonHook()) MapButtonHook()(button);
     _listMap.push_back(area);
   }
   InitPanelInfo();

@@ -3,6 +3,7 @@
 // path; UIPanelMapMain2 shows blocks of 100 areas in tabs, snaking row by row. On both,
 // tapping an open area makes it the current area; the battle follows on its own.
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,10 @@ namespace rb {
 
 class MissionInfo;
 class UIPanelMapMain;
+
+// Called with each map pin and area button the maps create (the scene gives them their
+// "selected" motion); their animator, when they have one, gets the flag "selected".
+void SetMapButtonHook(std::function<void(engine::Node*)> i_hook);
 
 // A smooth path through points (uniform Catmull-Rom, the ends doubled), i_steps points per
 // segment.

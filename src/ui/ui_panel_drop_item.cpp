@@ -4,6 +4,7 @@
 #include "audio/sound_manager.hpp"
 #include "battle/game_manager.hpp"
 #include "data/util.hpp"
+#include "engine/animator.hpp"
 #include "engine/localization.hpp"
 #include "engine/log.hpp"
 #include "engine/node.hpp"
@@ -112,6 +113,9 @@ void UIPanelDropItem::ShowOK() {
     _btnOK->interactable = true;
   }
   _animOK = "start";
+  if (_btnOK != nullptr) {
+    if (engine::Animator* anim = _btnOK->node()->GetComponent<engine::Animator>()) anim->SetTrigger(_animOK);
+  }
   PlaySound(SOUND_ID::SFX_PANEL_OPEN);
 }
 
