@@ -2,7 +2,6 @@
 
 #include "data/initialize_manager.hpp"
 #include "data/util.hpp"
-#include "engine/device.hpp"
 #include "engine/localization.hpp"
 #include "engine/node.hpp"
 #include "engine/ui/button.hpp"
@@ -12,6 +11,7 @@
 #include "player/cloth_info_manager.hpp"
 #include "player/user_data.hpp"
 #include "ui/scene_changer.hpp"
+#include "ui/ui_back_key.hpp"
 #include "ui/ui_popup_manager.hpp"
 #include "ui/ui_widgets.hpp"
 
@@ -62,9 +62,13 @@ void UIClothRoom::Refresh() {
   }
 }
 
-void UIClothRoom::Update() {
-  if (engine::Device::backKeyDown()) OnClickBack();
+void UIClothRoom::OnEnable() {
+  UIBackKey::Register(this, UIBackKey::LAYER::SCREEN, [this] { OnClickBack(); });
 }
+
+void UIClothRoom::OnDisable() { UIBackKey::Unregister(this); }
+
+void UIClothRoom::Update() { UIBackKey::Dispatch(); }
 
 void UIClothRoom::OnClickCloth(int i_row) {
   UserData* user = UserData::Instance();

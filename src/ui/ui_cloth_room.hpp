@@ -28,6 +28,8 @@ class UIClothRoom : public engine::Behaviour {
   };
 
   void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
   // Buys the costume of the row or, when bought, wears it.
   void OnClickCloth(int i_row);

@@ -13,6 +13,7 @@
 #include "progression/relic_info.hpp"
 #include "progression/relic_info_manager.hpp"
 #include "progression/relic_manager.hpp"
+#include "ui/ui_back_key.hpp"
 #include "ui/ui_popup_manager.hpp"
 
 namespace rb {
@@ -103,7 +104,13 @@ void UIPanelDropItem::OnEnable() {
   }
   CancelInvoke(&UIPanelDropItem::ShowOK);
   Invoke(&UIPanelDropItem::ShowOK, kOkDelay);
+  // The back key acts as OK once OK is shown; before that it is swallowed.
+  UIBackKey::Register(this, UIBackKey::LAYER::PANEL, [this] {
+    if (_btnOK != nullptr && _btnOK->interactable && _btnOK->node()->activeInHierarchy()) OnClickOK();
+  });
 }
+
+void UIPanelDropItem::OnDisable() { UIBackKey::Unregister(this); }
 
 void UIPanelDropItem::ShowOK() {
   if (_btnOK != nullptr) {
@@ -125,6 +132,7 @@ void UIPanelDropItem::OnClickOK() {
 }
 
 void UIPanelDropItem::Update() {
+  UIBackKey::Dispatch();
   for (std::size_t i = 0; i < _trLight.size(); ++i) {
     if (_trLight[i] == nullptr) continue;
     engine::Quat& r = _trLight[i]->localRotation();
