@@ -125,6 +125,15 @@ void UIPanelDropItem::OnClickOK() {
   UIPopupManager::PlayClickSound();
   node()->SetActive(false);
   RelicManager* relics = Relics();
+  // OK is where the player takes the drop: a relic among it is heard being picked up.
+  if (relics != nullptr) {
+    for (int i = 0; i < _countItem; ++i) {
+      if (relics->GetDropItem(i)._type == DropItem::TYPE::RELIC) {
+        PlaySound(SOUND_ID::SFX_RELIC_PICKUP);
+        break;
+      }
+    }
+  }
   const bool isTest = relics != nullptr && relics->IsTestDrop();
   if (!isTest) {
     if (GameManager* game = GameManager::Instance()) game->GotoNextArea();
