@@ -120,8 +120,9 @@ void UIGame::AskQuit() {
   if (UIPopupManager* popup = UIPopupManager::Instance()) {
     popup->_delClickAlert.Remove<&UIGame::OnEventAlert>(this);
     popup->_delClickAlert.Add<&UIGame::OnEventAlert>(this);
-    popup->ShowAlert(UIPopupManager::kAlertExit, UIPanelAlert::TYPE::YESNO, std::string(UIPopupManager::kExitTitle),
-                     std::string(UIPopupManager::kExitMessage), 0.f);
+    popup->ShowAlert(UIPopupManager::kAlertExit, UIPanelAlert::TYPE::YESNO,
+                     engine::Localization::Get(UIPopupManager::kExitTitle),
+                     engine::Localization::Get(UIPopupManager::kExitMessage), 0.f);
   }
 }
 

@@ -37,9 +37,9 @@ void UIPanelItem::SetDropItem(const DropItem& i_item) {
   switch (i_item._type) {
     case DropItem::TYPE::POTION:
       if (i_item._id == DropItem::kPotionExp) {
-        set("Image/grad03", "Image/Potion/bottle_leaf", "경험치 물약");
+        set("Image/grad03", "Image/Potion/bottle_leaf", engine::Localization::Get("TEXT_POTION_EXP"));
       } else if (i_item._id == DropItem::kPotionPower) {
-        set("Image/grad03", "Image/Potion/bottle_fire", "파워 물약");
+        set("Image/grad03", "Image/Potion/bottle_fire", engine::Localization::Get("TEXT_POTION_POWER"));
       } else {
         set("Image/grad03", {}, {});
       }
@@ -60,12 +60,17 @@ void UIPanelItem::SetDropItem(const DropItem& i_item) {
     }
     case DropItem::TYPE::GOLD: {
       const std::string amount = Util::GetMoneyString(i_item._value);
+      auto named = [&amount](const char* i_term) {
+        std::string text = engine::Localization::Get(i_term);
+        if (const std::size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, amount);
+        return text;
+      };
       if (i_item._id == DropItem::kGold) {
-        set("Image/grad01", "Image/CoinGold", amount + " 골드");
+        set("Image/grad01", "Image/CoinGold", named("TEXT_DROP_GOLD"));
       } else if (i_item._id == DropItem::kRuby) {
-        set("Image/grad01", "Image/CoinCrystal", amount + " 루비");
+        set("Image/grad01", "Image/CoinCrystal", named("TEXT_DROP_RUBY"));
       } else if (i_item._id == DropItem::kRebirthCoin) {
-        set("Image/grad01", "Image/CoinRevive", amount + " 환생코인");
+        set("Image/grad01", "Image/CoinRevive", named("TEXT_DROP_REVIVECOIN"));
       } else {
         set("Image/grad01", {}, {});
       }
