@@ -28,7 +28,7 @@ deps:
 	fi
 
 $(RELEASE_DIR)/build.ninja:
-	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DRB_BUILD_TESTS=OFF
+	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DRB_BUILD_TESTS=OFF -DRB_WERROR=ON
 
 release: deps $(RELEASE_DIR)/build.ninja
 	cmake --build $(RELEASE_DIR) -j $(NPROC) --target rockbreaker
@@ -40,19 +40,19 @@ headless: release
 	$(RELEASE_DIR)/rockbreaker --headless --seconds 600 --taps 5 --bot greedy --seed 1
 
 test: deps
-	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRB_SANITIZE=ON -DRB_BUILD_TESTS=ON
+	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRB_SANITIZE=ON -DRB_BUILD_TESTS=ON -DRB_WERROR=ON
 	cmake --build $(TEST_DIR) -j $(NPROC)
 	cd $(TEST_DIR) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest -j $(NPROC) --output-on-failure --timeout 600
 
 bench: deps
-	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DRB_BUILD_TESTS=OFF -DRB_BUILD_BENCH=ON
+	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DRB_BUILD_TESTS=OFF -DRB_BUILD_BENCH=ON -DRB_WERROR=ON
 	cmake --build $(BENCH_DIR) -j $(NPROC)
 	@for b in $(BENCH_DIR)/bench/*_bench; do echo "== $$b"; $$b --benchmark_min_time=0.2 || exit 1; done
 
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DRB_BUILD_TESTS=OFF -DRB_BUILD_FUZZ=ON -DRB_SANITIZE=ON
+	  -DRB_BUILD_TESTS=OFF -DRB_BUILD_FUZZ=ON -DRB_SANITIZE=ON -DRB_WERROR=ON
 	cmake --build $(FUZZ_DIR) -j $(NPROC) --target $(notdir $(basename $(wildcard fuzz/*_fuzz.cpp)))
 	@set -o pipefail; for f in $(FUZZ_DIR)/fuzz/*_fuzz; do \
 	  name=$$(basename $$f); mkdir -p $(FUZZ_DIR)/corpus/$$name; \

@@ -27,7 +27,7 @@ void RenderFamily(benchmark::State& io_state, Pick i_pick) {
       std::vector<float> samples;
       rb::SoundRecipes::Render(r, kRate, samples);
       benchmark::DoNotOptimize(samples.data());
-      seconds += r.seconds;
+      seconds += static_cast<double>(r.seconds);
     }
   }
   io_state.counters["audio_s"] = seconds;

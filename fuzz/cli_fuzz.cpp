@@ -44,6 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* i_data, size_t i_size) {
     case rb::RunMode::WRITE_SOUNDS:
       if (line.writeSounds.empty()) std::abort();
       break;
+    case rb::RunMode::EXPORT_SAVE:
+      if (line.exportSave.empty()) std::abort();
+      break;
+    case rb::RunMode::IMPORT_SAVE:
+      if (line.importSave.empty()) std::abort();
+      break;
     case rb::RunMode::HELP:
     case rb::RunMode::HAS_WINDOW:
     case rb::RunMode::SOUND_TEST:

@@ -48,7 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* i_data, size_t i_size) {
   for (const std::string& key : engine::SaveStore::Keys("pow.dat")) {
     switch (engine::SaveStore::KeyType(key, "pow.dat").value_or(engine::SaveType::STRING)) {
       case engine::SaveType::INT: sink = sink + engine::SaveStore::LoadInt(key, 0, "pow.dat"); break;
-      case engine::SaveType::FLOAT: sink = sink + engine::SaveStore::LoadFloat(key, 0, "pow.dat"); break;
+      case engine::SaveType::FLOAT:
+        sink = sink + static_cast<double>(engine::SaveStore::LoadFloat(key, 0, "pow.dat"));
+        break;
       case engine::SaveType::DOUBLE: sink = sink + engine::SaveStore::LoadDouble(key, 0, "pow.dat"); break;
       case engine::SaveType::BOOL: sink = sink + engine::SaveStore::LoadBool(key, false, "pow.dat"); break;
       case engine::SaveType::STRING:
@@ -56,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* i_data, size_t i_size) {
         break;
     }
   }
-  sink = sink + engine::SaveStore::LoadFloat("fileVer", 0.1f, "pow.dat");
+  sink = sink + static_cast<double>(engine::SaveStore::LoadFloat("fileVer", 0.1f, "pow.dat"));
   sink = sink + engine::SaveStore::LoadDouble("gold", 0, "pow.dat");
   sink = sink + engine::SaveStore::LoadInt("gold", 0, "pow.dat");
   sink = sink + static_cast<double>(engine::SaveStore::LoadString("msn1", "", "pow.dat").size());

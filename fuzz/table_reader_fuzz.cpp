@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* i_data, size_t i_size) {
     for (int column = 0; column < table.ColumnCount(); ++column) {
       const std::string& cell = table.GetString(table.ColumnName(column));
       sink = sink + cell.size() + table.Cell(row, column).size();
-      sink = sink + engine::ParseIntCell(cell).value_or(0) +
+      sink = sink + static_cast<size_t>(engine::ParseIntCell(cell).value_or(0)) +
              static_cast<size_t>(engine::ParseBoolCell(cell).value_or(false));
       (void)engine::ParseFloatCell(cell);
       (void)engine::ParseDoubleCell(cell);

@@ -66,7 +66,7 @@ void GreedyBot::OnDestroy() {
 void GreedyBot::Update() {
   if (_game == nullptr || !_game->IsStart()) return;
   const float dt = engine::Time::deltaTime();
-  _clock += dt;
+  _clock += static_cast<double>(dt);
 
   if (_gemBoxPending && _clock >= _gemBoxAt) {
     _gemBoxPending = false;
@@ -191,7 +191,8 @@ void GreedyBot::MoveOn() {
 
   if (area->IsBossMission()) {
     // After a win the spawning waits for the reward panel; the bot confirms it.
-    if (!area->_isCleared || rocks->isStart() || _bossWonAt < 0.0 || _clock - _bossWonAt < kAfterBossDelay) return;
+    const bool waiting = _bossWonAt < 0.0 || _clock - _bossWonAt < static_cast<double>(kAfterBossDelay);
+    if (!area->_isCleared || rocks->isStart() || waiting) return;
     _bossWonAt = -1.0;
     if (_game->GotoNextArea() != nullptr) {
       ++_stats.areaMoves;
@@ -223,13 +224,15 @@ double GreedyBot::MeasuredDps() const {
   if (_clock <= 0.0) return 0.0;
   double sum = 0.0;
   for (const Sample& sample : _damage) sum += sample.damage;
-  const double window = _clock < kDamageWindow ? _clock : static_cast<double>(kDamageWindow);
+  const double window =
+      _clock < static_cast<double>(kDamageWindow) ? _clock : static_cast<double>(kDamageWindow);
   return sum / window;
 }
 
 void GreedyBot::AddDamage(double i_damage) {
   _damage.push_back({_clock, i_damage});
-  while (!_damage.empty() && _damage.front().time < _clock - kDamageWindow) _damage.pop_front();
+  while (!_damage.empty() && _damage.front().time < _clock - static_cast<double>(kDamageWindow))
+    _damage.pop_front();
 }
 
 void GreedyBot::OnDamaged(Rock* /*i_rock*/, double i_damage, bool /*i_isCritical*/) { AddDamage(i_damage); }
@@ -258,7 +261,7 @@ void GreedyBot::OnItemDrop() {
 void GreedyBot::OnGemBox(BUGTYPE i_bugType) {
   _gemBoxPending = true;
   _gemBoxKind = static_cast<int>(i_bugType);
-  _gemBoxAt = _clock + kGemBoxReaction;
+  _gemBoxAt = _clock + static_cast<double>(kGemBoxReaction);
 }
 
 }  // namespace rb

@@ -158,10 +158,10 @@ int RunHeadless(const HeadlessOptions& i_options) {
     }
     world.Step(kFrameTime);
     if ((frame + 1) % framesPerReport == 0 && frame + 1 < frames) {
-      PrintProgress(static_cast<double>(frame + 1) * kFrameTime, bot, false);
+      PrintProgress(static_cast<double>(frame + 1) * static_cast<double>(kFrameTime), bot, false);
     }
   }
-  const double played = static_cast<double>(frame) * kFrameTime;
+  const double played = static_cast<double>(frame) * static_cast<double>(kFrameTime);
   PrintProgress(played, bot, true);
   const double real =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt).count();

@@ -83,7 +83,7 @@ int RunSoundTest(bool i_headless) {
       std::printf(" %s (unknown recipe)\n", it->second->_resPath.c_str());
       continue;
     }
-    std::printf(" %-30s %6.2f s %s\n", it->second->_resPath.c_str(), clip->Length(),
+    std::printf(" %-30s %6.2f s %s\n", it->second->_resPath.c_str(), static_cast<double>(clip->Length()),
                 std::string(ToString(it->second->_volumeType)).c_str());
     std::fflush(stdout);
     if (device) PlayThrough(*device, clip, it->second->_volumeType == SoundInfo::TYPE::BGM);

@@ -141,7 +141,8 @@ void RenderNote(const MusicNote& i_note, const Song& i_song, Mix& io_mix, dsp::R
   const Voicing v = VoicingOf(i_note.inst);
   const bool drum = IsDrum(i_note.inst);
   const float total = (drum ? 0.f : held) + v.tail;
-  const std::size_t start = static_cast<std::size_t>(std::llround(i_note.beat * secondsPerBeat * rate));
+  const std::size_t start = static_cast<std::size_t>(
+      std::llround(i_note.beat * static_cast<double>(secondsPerBeat) * static_cast<double>(rate)));
   // Never longer than the loop itself, or a note would overlap its own start.
   const std::size_t count = std::min(io_mix.frames, static_cast<std::size_t>(total * rate));
   const float f = dsp::MidiToHz(i_note.midi);
@@ -339,9 +340,11 @@ class Reverb {
     const float scale = i_rate / 44100.f;
     for (int side = 0; side < 2; ++side) {
       for (int k = 0; k < 4; ++k)
-        _comb[side][k].resize(std::max<std::size_t>(1, static_cast<std::size_t>((kComb[k] + 23 * side) * scale)));
+        _comb[side][k].resize(std::max<std::size_t>(
+            1, static_cast<std::size_t>(static_cast<float>(kComb[k] + 23 * side) * scale)));
       for (int k = 0; k < 2; ++k)
-        _all[side][k].resize(std::max<std::size_t>(1, static_cast<std::size_t>((kAllpass[k] + 23 * side) * scale)));
+        _all[side][k].resize(std::max<std::size_t>(
+            1, static_cast<std::size_t>(static_cast<float>(kAllpass[k] + 23 * side) * scale)));
     }
     _feedback = 0.7f + 0.27f * std::clamp(i_room, 0.f, 1.f);
   }
@@ -415,8 +418,8 @@ void RenderSong(const Song& i_song, int i_rate, std::vector<float>& o_samples, c
   // No DC, peak a little under full scale.
   double meanL = 0.0, meanR = 0.0;
   for (std::size_t f = 0; f < mix.frames; ++f) {
-    meanL += mix.left[f];
-    meanR += mix.right[f];
+    meanL += static_cast<double>(mix.left[f]);
+    meanR += static_cast<double>(mix.right[f]);
   }
   meanL /= static_cast<double>(mix.frames);
   meanR /= static_cast<double>(mix.frames);

@@ -50,7 +50,7 @@ struct Song {
 
   double Seconds() const { return SecondsFor(bpm, bars, beatsPerBar); }
   static double SecondsFor(float i_bpm, int i_bars, int i_beatsPerBar) {
-    return static_cast<double>(i_bars) * i_beatsPerBar * 60.0 / i_bpm;
+    return static_cast<double>(i_bars) * i_beatsPerBar * 60.0 / static_cast<double>(i_bpm);
   }
 };
 

@@ -26,7 +26,9 @@ std::vector<float> BtnClick(SfxBuilder& b) {
 
 std::vector<float> RewardAchieve(SfxBuilder& b) {
   // Trophy chime: a rising major arpeggio and a held chord.
-  for (int k = 0; k < 4; ++k) Bell(b, 0.08f * k, Note(72.f + std::vector<float>{0, 4, 7, 12}[k]), 0.6f, 0.5f);
+  for (int k = 0; k < 4; ++k)
+    Bell(b, 0.08f * static_cast<float>(k),
+         Note(72.f + std::vector<float>{0, 4, 7, 12}[static_cast<std::size_t>(k)]), 0.6f, 0.5f);
   b.Notes({.at = 0.32f, .dur = 0.5f, .f0 = Note(72.f), .wave = Wave::TRIANGLE, .amp = 0.25f, .attack = 0.02f,
            .decay = 0.5f, .release = 0.3f, .vibRate = 5.f, .vibDepth = 0.1f},
           {0, 4, 7, 12}, 0.f);
@@ -81,7 +83,8 @@ std::vector<float> LevelUp(SfxBuilder& b) {
   b.Notes({.at = 0.45f, .dur = 0.6f, .f0 = Note(72.f), .wave = Wave::SAW, .amp = 0.2f, .attack = 0.01f,
            .decay = 0.6f, .release = 0.3f, .vibRate = 6.f, .vibDepth = 0.12f, .cutoff = 3500.f},
           {0, 4, 7, 12}, 0.f);
-  for (int k = 0; k < 3; ++k) Bell(b, 0.45f + 0.07f * k, Note(96.f + 4.f * k), 0.3f, 0.4f);
+  for (int k = 0; k < 3; ++k)
+    Bell(b, 0.45f + 0.07f * static_cast<float>(k), Note(96.f + 4.f * static_cast<float>(k)), 0.3f, 0.4f);
   return b.Finish(0.8f);
 }
 
@@ -128,8 +131,8 @@ std::vector<float> NextArea(SfxBuilder& b) {
 
 std::vector<float> Warning(SfxBuilder& b) {
   for (int k = 0; k < 4; ++k) {
-    b.Tone({.at = 0.2f * k, .dur = 0.17f, .f0 = k % 2 ? 622.f : 880.f, .wave = Wave::SQUARE, .amp = 0.35f,
-            .attack = 0.004f, .release = 0.02f, .cutoff = 2500.f});
+    b.Tone({.at = 0.2f * static_cast<float>(k), .dur = 0.17f, .f0 = k % 2 ? 622.f : 880.f, .wave = Wave::SQUARE,
+            .amp = 0.35f, .attack = 0.004f, .release = 0.02f, .cutoff = 2500.f});
   }
   return b.Finish(0.7f);
 }
@@ -167,7 +170,9 @@ std::vector<float> BossWin(SfxBuilder& b) {
     b.Tone({.at = times[k], .dur = 0.05f, .f0 = 120.f, .f1 = 50.f, .amp = 0.5f, .attack = 0.002f,
             .decay = 0.06f});
   }
-  for (int k = 0; k < 5; ++k) Bell(b, 0.7f + 0.06f * k, Note(84.f + std::vector<float>{0, 4, 7, 12, 16}[k]), 0.25f, 0.6f);
+  for (int k = 0; k < 5; ++k)
+    Bell(b, 0.7f + 0.06f * static_cast<float>(k),
+         Note(84.f + std::vector<float>{0, 4, 7, 12, 16}[static_cast<std::size_t>(k)]), 0.25f, 0.6f);
   return b.Finish(0.85f);
 }
 
@@ -175,8 +180,8 @@ std::vector<float> BossLose(SfxBuilder& b) {
   // Sad trombone: three falling steps and a sagging last note.
   const float notes[] = {58.f, 57.f, 56.f};
   for (int k = 0; k < 3; ++k) {
-    b.Tone({.at = 0.35f * k, .dur = 0.28f, .f0 = Note(notes[k]), .wave = Wave::SAW, .amp = 0.35f,
-            .attack = 0.03f, .release = 0.05f, .cutoff = 1200.f});
+    b.Tone({.at = 0.35f * static_cast<float>(k), .dur = 0.28f, .f0 = Note(notes[k]), .wave = Wave::SAW,
+            .amp = 0.35f, .attack = 0.03f, .release = 0.05f, .cutoff = 1200.f});
   }
   b.Tone({.at = 1.05f, .dur = 0.9f, .f0 = Note(55.f), .f1 = Note(53.f), .wave = Wave::SAW, .amp = 0.35f,
           .attack = 0.03f, .release = 0.2f, .vibRate = 5.f, .vibDepth = 0.35f, .cutoff = 1000.f});
@@ -186,8 +191,8 @@ std::vector<float> BossLose(SfxBuilder& b) {
 std::vector<float> BossEscape(SfxBuilder& b) {
   // Running off: quick scurrying steps and a falling slide.
   for (int k = 0; k < 6; ++k)
-    b.Tone({.at = 0.06f * k, .dur = 0.02f, .f0 = 300.f + 40.f * (k % 2), .amp = 0.4f, .attack = 0.001f,
-            .decay = 0.02f, .release = 0.02f});
+    b.Tone({.at = 0.06f * static_cast<float>(k), .dur = 0.02f, .f0 = 300.f + 40.f * static_cast<float>(k % 2),
+            .amp = 0.4f, .attack = 0.001f, .decay = 0.02f, .release = 0.02f});
   b.Tone({.at = 0.35f, .dur = 0.5f, .f0 = 900.f, .f1 = 120.f, .wave = Wave::TRIANGLE, .amp = 0.5f,
           .attack = 0.01f, .release = 0.1f});
   b.Noise({.at = 0.35f, .dur = 0.4f, .amp = 0.2f, .attack = 0.05f, .release = 0.1f, .filter = NoiseFilter::BAND,
@@ -212,7 +217,8 @@ std::vector<float> ClickRevive(SfxBuilder& b) {
     b.Tone({.dur = 1.1f, .f0 = Note(57.f + detune), .f1 = Note(64.f + detune), .wave = Wave::SAW, .amp = 0.15f,
             .attack = 0.5f, .release = 0.4f, .cutoff = 1800.f});
   }
-  for (int k = 0; k < 8; ++k) Bell(b, 0.3f + 0.1f * k, Note(88.f + 2.f * k), 0.15f, 0.3f);
+  for (int k = 0; k < 8; ++k)
+    Bell(b, 0.3f + 0.1f * static_cast<float>(k), Note(88.f + 2.f * static_cast<float>(k)), 0.15f, 0.3f);
   b.Noise({.dur = 1.2f, .amp = 0.1f, .attack = 0.8f, .release = 0.3f, .filter = NoiseFilter::HIGH, .f0 = 6000.f});
   return b.Finish(0.8f);
 }
@@ -262,7 +268,7 @@ std::vector<float> RelicDrop(SfxBuilder& b) {
 std::vector<float> RelicPickup(SfxBuilder& b) {
   // Harp-like run upward on a pentatonic scale.
   const float scale[] = {0, 2, 4, 7, 9, 12, 14, 16, 19, 21, 24};
-  for (int k = 0; k < 11; ++k) Bell(b, 0.04f * k, Note(72.f + scale[k]), 0.35f, 0.35f);
+  for (int k = 0; k < 11; ++k) Bell(b, 0.04f * static_cast<float>(k), Note(72.f + scale[k]), 0.35f, 0.35f);
   b.Notes({.at = 0.44f, .dur = 0.4f, .f0 = Note(84.f), .wave = Wave::TRIANGLE, .amp = 0.2f, .attack = 0.02f,
            .decay = 0.4f, .release = 0.3f},
           {0, 4, 7}, 0.f);

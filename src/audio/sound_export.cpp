@@ -22,7 +22,8 @@ std::string Describe(const WavData& i_wav) {
   for (float s : i_wav.samples) peak = std::max(peak, std::abs(s));
   char line[96];
   std::snprintf(line, sizeof line, "%6.2f s  %s  peak %5.1f dBFS", i_wav.Seconds(),
-                i_wav.channels == 2 ? "stereo" : "mono  ", peak > 0.f ? 20.0 * std::log10(peak) : -999.0);
+                i_wav.channels == 2 ? "stereo" : "mono  ",
+                peak > 0.f ? 20.0 * static_cast<double>(std::log10(peak)) : -999.0);
   return line;
 }
 

@@ -36,7 +36,8 @@ bool WriteWav(const std::filesystem::path& i_path, const WavData& i_data, std::s
     o_error = "unsupported format";
     return false;
   }
-  const std::uint32_t dataBytes = static_cast<std::uint32_t>(i_data.Frames() * i_data.channels * 2);
+  const std::uint32_t dataBytes =
+      static_cast<std::uint32_t>(i_data.Frames() * static_cast<std::size_t>(i_data.channels) * 2);
   std::vector<char> bytes;
   bytes.reserve(44 + dataBytes);
   PutTag(bytes, "RIFF");

@@ -44,7 +44,7 @@ void BattleLinks::Notify(Call i_call) {
 }
 
 void BattleLinks::PlaySound(SOUND_ID i_id, float i_delay) {
-  Notify({KIND::SOUND, std::string(ToString(i_id)), i_delay});
+  Notify({KIND::SOUND, std::string(ToString(i_id)), static_cast<double>(i_delay)});
   if (SoundManager* sound = SoundManager::Instance()) sound->Play(i_id, false, i_delay);
 }
 
@@ -98,8 +98,8 @@ void BattleLinks::ShowAlert(int i_id, const std::string& i_title, const std::str
 namespace {
 BattleLinks::AbsencePayHandler& AbsenceHandler() {
   static BattleLinks::AbsencePayHandler s_handler;
-  static const bool s_reset = engine::StaticResets::Register([] { s_handler = nullptr; });
-  (void)s_reset;
+  static const bool s_resetAbsence = engine::StaticResets::Register([] { s_handler = nullptr; });
+  (void)s_resetAbsence;
   return s_handler;
 }
 }  // namespace

@@ -124,14 +124,14 @@ void CharMain::Hit() {
     damage *= 3.0;
   }
   const bool isCritical = engine::Random::Range(0.f, 100.f) <= CriRate();
-  if (isCritical) damage *= _core.CriPower();
+  if (isCritical) damage *= static_cast<double>(_core.CriPower());
   if (_isRageOn) damage *= 2.0;
 
   const UserData* user = UserData::Instance();
   const GameManager* game = GameManager::Instance();
   const float powerRate = game != nullptr ? game->BuffPowerRate() : (user != nullptr ? user->BuffPowerRate() : 1.f);
   const double rebirthRate = user != nullptr ? user->RebirthBuffRate() : 1.0;
-  damage = damage * powerRate * rebirthRate;
+  damage = damage * static_cast<double>(powerRate) * rebirthRate;
 
   if (_rockManager != nullptr) _rockManager->Hit(this, damage, isCritical);
 

@@ -333,7 +333,8 @@ engine::Routine GameManager::Break(Rock* i_rock) {
   UserData* user = UserData::Instance();
   const float r = static_cast<float>(engine::Device::screenWidth()) / 720.f;
   if (_player != nullptr) _player->SetFace(FACE_TYPE::SMILE, 0.6f);
-  const double gold = i_rock->Gold() * (_goldRate * (user != nullptr ? user->BuffGoldRate() : 1.f));
+  const double gold =
+      i_rock->Gold() * static_cast<double>(_goldRate * (user != nullptr ? user->BuffGoldRate() : 1.f));
   if (user != nullptr) user->AddGold(gold);
   if (PlayData* play = PlayData::Instance()) play->AddBreak(i_rock->IsBoss());
 

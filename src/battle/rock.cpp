@@ -93,7 +93,7 @@ void Rock::SetInfo(const ObjInfo* i_objInfo, const MissionInfo* i_msnInfo, bool 
   _level = area.level;
 
   double hp = _rockManager != nullptr ? _rockManager->GetHealth(_level) : 10.0;
-  if (_isBoss) hp *= area.bossRate;
+  if (_isBoss) hp *= static_cast<double>(area.bossRate);
   _hp.Set(hp, hp);
 
   _gold = _rockManager != nullptr ? _rockManager->GetGold(_level) : 1.0;

@@ -186,7 +186,7 @@ double SkillLevel::GetValue(int i_level, int i_index) const {
   if (_isInfinity) return _valueSlope * static_cast<double>(i_level) + _valueAdd;
   if (_listValue.empty()) return 0.0;
   const std::size_t index = std::min(static_cast<std::size_t>(i_level), _listValue.size() - 1);
-  return _listValue[index].GetValue(i_index);
+  return static_cast<double>(_listValue[index].GetValue(i_index));
 }
 
 SkillEffectLevel& SkillLevel::AddLevel() {

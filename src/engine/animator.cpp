@@ -488,16 +488,20 @@ void Animator::Update() {
 
 // --- inverse kinematics -----------------------------------------------------------------
 
-void Animator::SetIKPosition(AvatarIKGoal i_goal, Vec3 i_position) { _ik[static_cast<int>(i_goal)].position = i_position; }
+void Animator::SetIKPosition(AvatarIKGoal i_goal, Vec3 i_position) {
+  _ik[static_cast<std::size_t>(i_goal)].position = i_position;
+}
 
-void Animator::SetIKRotation(AvatarIKGoal i_goal, Quat i_rotation) { _ik[static_cast<int>(i_goal)].rotation = i_rotation; }
+void Animator::SetIKRotation(AvatarIKGoal i_goal, Quat i_rotation) {
+  _ik[static_cast<std::size_t>(i_goal)].rotation = i_rotation;
+}
 
 void Animator::SetIKPositionWeight(AvatarIKGoal i_goal, float i_weight) {
-  _ik[static_cast<int>(i_goal)].positionWeight = Mathf::Clamp01(i_weight);
+  _ik[static_cast<std::size_t>(i_goal)].positionWeight = Mathf::Clamp01(i_weight);
 }
 
 void Animator::SetIKRotationWeight(AvatarIKGoal i_goal, float i_weight) {
-  _ik[static_cast<int>(i_goal)].rotationWeight = Mathf::Clamp01(i_weight);
+  _ik[static_cast<std::size_t>(i_goal)].rotationWeight = Mathf::Clamp01(i_weight);
 }
 
 void Animator::SetLookAtPosition(Vec3 i_position) { _lookAt.position = i_position; }

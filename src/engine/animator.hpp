@@ -235,7 +235,7 @@ class Animator : public Behaviour {
   void SetIKRotation(AvatarIKGoal i_goal, Quat i_rotation);
   void SetIKPositionWeight(AvatarIKGoal i_goal, float i_weight);
   void SetIKRotationWeight(AvatarIKGoal i_goal, float i_weight);
-  const IKGoal& GetIKGoal(AvatarIKGoal i_goal) const { return _ik[static_cast<int>(i_goal)]; }
+  const IKGoal& GetIKGoal(AvatarIKGoal i_goal) const { return _ik[static_cast<std::size_t>(i_goal)]; }
   void SetLookAtPosition(Vec3 i_position);
   void SetLookAtWeight(float i_weight, float i_bodyWeight = 0.f, float i_headWeight = 1.f,
                        float i_eyesWeight = 0.f, float i_clampWeight = 0.5f);

@@ -60,7 +60,8 @@ CameraPose VirtualCamera::RawPose() const {
 // --- noise ------------------------------------------------------------------------------
 
 void CameraNoise::Advance(float i_seconds) {
-  if (std::isfinite(i_seconds) && i_seconds > 0.f) _time += static_cast<double>(i_seconds) * frequencyGain;
+  if (std::isfinite(i_seconds) && i_seconds > 0.f)
+    _time += static_cast<double>(i_seconds) * static_cast<double>(frequencyGain);
 }
 
 float CameraNoise::Channel(int i_channel) const {

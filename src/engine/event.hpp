@@ -59,7 +59,7 @@ class Event {
   }
   std::size_t ListenerCount() const {
     std::size_t n = 0;
-    for (const auto& l : _listeners) n += Alive(*l) ? 1 : 0;
+    for (const auto& l : _listeners) n += Alive(*l) ? 1u : 0u;
     return n;
   }
 

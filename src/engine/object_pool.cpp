@@ -164,7 +164,7 @@ void ObjectPool::Despawn(Node* i_node, float i_delay) {
   if (!it->second.spawned) return;
   if (i_delay > 0.f) {
     Root();  // its keeper runs the timer
-    state.delayed.push_back({i_node, it->second.serial, Time::timeAsDouble() + i_delay});
+    state.delayed.push_back({i_node, it->second.serial, Time::timeAsDouble() + static_cast<double>(i_delay)});
     return;
   }
   DespawnNow(i_node);

@@ -68,11 +68,13 @@ void NextFrame::await_suspend(Routine::Handle i_h) const noexcept {
 }
 
 void WaitForSeconds::await_suspend(Routine::Handle i_h) const noexcept {
-  Suspend(i_h, detail::WaitKind::GAME_TIME, Time::timeAsDouble() + seconds, Time::frameCount());
+  Suspend(i_h, detail::WaitKind::GAME_TIME, Time::timeAsDouble() + static_cast<double>(seconds),
+          Time::frameCount());
 }
 
 void WaitForSecondsRealtime::await_suspend(Routine::Handle i_h) const noexcept {
-  Suspend(i_h, detail::WaitKind::REAL_TIME, Time::realtimeAsDouble() + seconds, Time::frameCount());
+  Suspend(i_h, detail::WaitKind::REAL_TIME, Time::realtimeAsDouble() + static_cast<double>(seconds),
+          Time::frameCount());
 }
 
 void WaitForEndOfFrame::await_suspend(Routine::Handle i_h) const noexcept {

@@ -6,8 +6,8 @@ void Time::BeginFrame(float i_unscaledDelta) {
   if (i_unscaledDelta < 0.f) i_unscaledDelta = 0.f;
   s_unscaledDeltaTime = i_unscaledDelta;
   s_deltaTime = i_unscaledDelta * s_timeScale;
-  s_time += s_deltaTime;
-  s_realtime += i_unscaledDelta;
+  s_time += static_cast<double>(s_deltaTime);
+  s_realtime += static_cast<double>(i_unscaledDelta);
   ++s_frameCount;
 }
 

@@ -204,8 +204,8 @@ void World::Unregister(Behaviour* i_behaviour) { EraseValue(_behaviours, i_behav
 void World::AddInvoke(Behaviour* i_owner, const detail::MethodKey& i_key, std::function<void()> i_call,
                       float i_delay, float i_repeat) {
   _invokes.push_back(InvokeEntry{i_owner, i_key, std::move(i_call),
-                                 Time::timeAsDouble() + std::max(0.f, i_delay), i_repeat, ++_invokeSeq,
-                                 false});
+                                 Time::timeAsDouble() + static_cast<double>(std::max(0.f, i_delay)),
+                                 static_cast<double>(i_repeat), ++_invokeSeq, false});
 }
 
 void World::CancelInvokes(const Behaviour* i_owner, const detail::MethodKey* i_key) {
@@ -349,7 +349,7 @@ void World::CompactRoutines() {
 void World::MarkDestroy(Node* i_node, float i_delay) {
   if (i_node->_destroying) return;
   if (i_delay > 0.f) {
-    const double at = Time::timeAsDouble() + i_delay;
+    const double at = Time::timeAsDouble() + static_cast<double>(i_delay);
     if (i_node->_destroyAt < 0.0) {
       _timedDestroys.push_back(i_node);
       i_node->_destroyAt = at;

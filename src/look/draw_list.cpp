@@ -199,7 +199,8 @@ void DrawList::AddArc(Vec2 i_center, float i_inner, float i_outer, float i_fromD
   const float sweep = i_toDeg - i_fromDeg;
   if (std::fabs(sweep) < 1e-3f) return;
   int n = i_segments > 0 ? i_segments : SegmentsFor(i_outer, _transform.Scale());
-  n = std::max(2, static_cast<int>(std::ceil(n * std::min(1.f, std::fabs(sweep) / 360.f))));
+  n = std::max(2,
+               static_cast<int>(std::ceil(static_cast<float>(n) * std::min(1.f, std::fabs(sweep) / 360.f))));
   const float inner = std::max(0.f, i_inner);
   const int first = static_cast<int>(_vertices.size());
   for (int i = 0; i <= n; ++i) {

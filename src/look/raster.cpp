@@ -8,13 +8,16 @@
 namespace rb::look {
 
 Raster::Raster(int i_width, int i_height)
-    : _width(std::max(1, i_width)), _height(std::max(1, i_height)), _pixels(static_cast<std::size_t>(_width) * _height) {}
+    : _width(std::max(1, i_width)),
+      _height(std::max(1, i_height)),
+      _pixels(static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height)) {}
 
 void Raster::Clear(Rgba i_color) { std::fill(_pixels.begin(), _pixels.end(), i_color); }
 
 Rgba Raster::At(int i_x, int i_y) const {
   if (i_x < 0 || i_y < 0 || i_x >= _width || i_y >= _height) return {};
-  return _pixels[static_cast<std::size_t>(i_y) * _width + i_x];
+  return _pixels[static_cast<std::size_t>(i_y) * static_cast<std::size_t>(_width) +
+                 static_cast<std::size_t>(i_x)];
 }
 
 int Raster::CountDifferent(Rgba i_background) const {
@@ -42,8 +45,8 @@ void Raster::FillTriangle(const Vertex& i_a, const Vertex& i_b, const Vertex& i_
   const int y1 = std::min(_height - 1, static_cast<int>(std::ceil(std::max({ay, by, cy}))));
   const float inv = 1.f / area;
   // Top-left fill rule: a pixel centre on an edge shared by two triangles is filled once.
-  auto topLeft = [&](float x0, float y0, float x1, float y1) {
-    const float dx = x1 - x0, dy = y1 - y0;
+  auto topLeft = [&](float i_fromX, float i_fromY, float i_toX, float i_toY) {
+    const float dx = i_toX - i_fromX, dy = i_toY - i_fromY;
     const bool ccw = area > 0.f;
     const float ex = ccw ? dx : -dx, ey = ccw ? dy : -dy;
     return (ey == 0.f && ex < 0.f) || ey > 0.f;
@@ -61,7 +64,8 @@ void Raster::FillTriangle(const Vertex& i_a, const Vertex& i_b, const Vertex& i_
       auto mix = [&](std::uint8_t a, std::uint8_t b, std::uint8_t c) { return w0 * a + w1 * b + w2 * c; };
       const float sa = mix(i_a.color.a, i_b.color.a, i_c.color.a) / 255.f;
       if (sa <= 0.f) continue;
-      Rgba& d = _pixels[static_cast<std::size_t>(y) * _width + x];
+      Rgba& d = _pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) +
+                        static_cast<std::size_t>(x)];
       auto blend = [&](std::uint8_t dst, float src) {
         return static_cast<std::uint8_t>(std::clamp(std::lround(src * sa + dst * (1.f - sa)), 0L, 255L));
       };
@@ -106,11 +110,12 @@ void Chunk(std::vector<std::uint8_t>& o_out, const char* i_type, const std::vect
 
 bool Raster::WritePng(const std::string& i_path) const {
   std::vector<std::uint8_t> raw;
-  raw.reserve(static_cast<std::size_t>(_height) * (_width * 4 + 1));
+  raw.reserve(static_cast<std::size_t>(_height) * static_cast<std::size_t>(_width * 4 + 1));
   for (int y = 0; y < _height; ++y) {
     raw.push_back(0);
     for (int x = 0; x < _width; ++x) {
-      const Rgba& p = _pixels[static_cast<std::size_t>(y) * _width + x];
+      const Rgba& p = _pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) +
+                              static_cast<std::size_t>(x)];
       raw.insert(raw.end(), {p.r, p.g, p.b, 255});
     }
   }

@@ -97,7 +97,8 @@ void PaintOverlay(DrawList& o_list, const RockShape& i_shape, const RockPalette&
       o_list.AddEllipse(at(0.5f, 0.93f), {size.x * 0.42f, size.y * 0.08f}, snow, snow);
       for (int i = 0; i < 5; ++i) {
         const float u = 0.18f + 0.15f * static_cast<float>(i);
-        o_list.AddTriangle(at(u - 0.03f, 0.9f), at(u + 0.03f, 0.9f), at(u, 0.72f - 0.05f * (i % 2)), snow);
+        o_list.AddTriangle(at(u - 0.03f, 0.9f), at(u + 0.03f, 0.9f),
+                           at(u, 0.72f - 0.05f * static_cast<float>(i % 2)), snow);
       }
       break;
     }

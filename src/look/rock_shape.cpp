@@ -183,7 +183,10 @@ ShapePiece& ShapeBuilder::Blob(Ink i_ink, Vec2 i_center, Vec2 i_radius, std::uin
   std::vector<Vec2> pts;
   const int n = std::max(5, i_points);
   for (int i = 0; i < n; ++i) {
-    const float t = 2.f * kPi * (static_cast<float>(i) + (Hash01(i_seed, 100u + i) - 0.5f) * 0.5f) / n;
+    const float t =
+        2.f * kPi *
+        (static_cast<float>(i) + (Hash01(i_seed, 100u + static_cast<std::uint32_t>(i)) - 0.5f) * 0.5f) /
+        static_cast<float>(n);
     const float r = 1.f - i_lumpiness * Hash01(i_seed, static_cast<std::uint32_t>(i));
     pts.push_back(i_center + Vec2{std::cos(t) * i_radius.x * r, std::sin(t) * i_radius.y * r});
   }

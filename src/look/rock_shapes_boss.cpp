@@ -101,7 +101,10 @@ void Chest(std::vector<RockShape>& o) {
   ShapeBuilder b(s);
   s.accent = Rgba::Hex(0xE8B830);  // gold trim
   s.detail = Rgba::Hex(0xFFE27A);  // coins
-  for (int i = 0; i < 7; ++i) b.Circle(Ink::Detail(), {-1.2f + static_cast<float>(i) * 0.4f, 2.05f + (i % 2) * 0.15f}, 0.3f, 12).glows = true;
+  for (int i = 0; i < 7; ++i) {
+    const Vec2 at{-1.2f + static_cast<float>(i) * 0.4f, 2.05f + static_cast<float>(i % 2) * 0.15f};
+    b.Circle(Ink::Detail(), at, 0.3f, 12).glows = true;
+  }
   b.Poly(Ink::Dark(), {{-1.7f, 1.9f}, {1.7f, 1.9f}, {1.5f, 3.3f}, {-1.5f, 3.3f}});
   b.Poly(Ink::Base(), {{-1.65f, 2.3f}, {1.65f, 2.3f}, {1.45f, 3.5f}, {-1.45f, 3.5f}});
   b.Rect(Ink::Base(), -1.8f, 0.f, 1.8f, 1.95f);

@@ -13,8 +13,6 @@ using engine::Vec3;
 
 namespace {
 
-constexpr float kTau = 2.f * engine::Mathf::PI;
-
 float Hash(int i_x, int i_seed) {
   auto h = static_cast<unsigned>(i_x) * 374761393u + static_cast<unsigned>(i_seed) * 668265263u;
   h = (h ^ (h >> 13)) * 1274126177u;
@@ -65,7 +63,9 @@ struct Layers {
     for (float cell = start; cell * i_period - shift < right + i_period; cell += 1.f) {
       for (int k = 0; k < i_count; ++k) {
         const int id = static_cast<int>(cell) * 31 + k;
-        const float x = cell * i_period + (static_cast<float>(k) + Hash(id, i_seed)) * i_period / i_count - shift;
+        const float x = cell * i_period +
+                        (static_cast<float>(k) + Hash(id, i_seed)) * i_period / static_cast<float>(i_count) -
+                        shift;
         i_draw(x, Hash(id, i_seed + 7));
       }
     }

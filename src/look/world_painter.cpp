@@ -184,12 +184,13 @@ void WorldPainter::Paint(engine::World& i_world, DrawList& o_list, const Viewpor
   const Rock* mainRock = rocks.empty() ? nullptr : rocks.front();
 
   // --- view ------------------------------------------------------------------------------
-  engine::CameraPose pose;
-  pose.position = kDefaultEye;
+  engine::CameraPose camPose;
+  camPose.position = kDefaultEye;
   if (const engine::CameraRig* rig = engine::CameraRig::current(); rig != nullptr && rig->liveCamera() != nullptr) {
-    pose = rig->pose();
+    camPose = rig->pose();
   }
-  const StageView view = StageView::FromPose(pose, FocusFor(cams, pose, mainFighter, mainRock), i_viewport);
+  const StageView view =
+      StageView::FromPose(camPose, FocusFor(cams, camPose, mainFighter, mainRock), i_viewport);
 
   // --- scenery ---------------------------------------------------------------------------
   SceneryLook scenery;

@@ -226,8 +226,8 @@ void SocialManager::SaveToCloud(std::string_view i_fileName, std::string i_data)
   State().savedData = std::move(i_data);
   GameServices::OpenSavedGame(SavedGameName(i_fileName),
                               [text = State().savedData](SavedGameRequestStatus i_status,
-                                                         const SavedGameMetadata& i_data) {
-                                OpenedToSave(i_status, i_data, text);
+                                                         const SavedGameMetadata& i_meta) {
+                                OpenedToSave(i_status, i_meta, text);
                               });
 }
 

@@ -90,7 +90,7 @@ void Skill::SetEffect(CharCore& i_core, const SkillEffectTargets& i_targets) {
   if (!levels._isInfinity && entry == nullptr) return;
 
   for (int i = 0; i < levels.EffectCount(); ++i) {
-    double raw = levels._isInfinity ? levels.GetValue(_level, i) : entry->GetValue(i);
+    double raw = levels._isInfinity ? levels.GetValue(_level, i) : static_cast<double>(entry->GetValue(i));
     switch (levels._enchant) {
       case SKILLENCHANT::HIT: raw *= CheckHitRate(_level); break;
       case SKILLENCHANT::DEFAULT: raw *= CheckDPSRate(_level); break;
@@ -100,7 +100,7 @@ void Skill::SetEffect(CharCore& i_core, const SkillEffectTargets& i_targets) {
     STAT& add = i_core._addStat;
 
     switch (levels.GetType(i)) {
-      case SKILLEFFTYPE::ADD_DAMAGE: add._power += v; break;
+      case SKILLEFFTYPE::ADD_DAMAGE: add._power += static_cast<double>(v); break;
       case SKILLEFFTYPE::ADD_ATKSPEED: add._atkSpeed += v; break;
       case SKILLEFFTYPE::ADD_CRIRATE: add._criRate += v; break;
       case SKILLEFFTYPE::ADD_CRIDAMAGE: add._criPower += v; break;
@@ -130,7 +130,7 @@ void Skill::SetEffect(CharCore& i_core, const SkillEffectTargets& i_targets) {
         break;
       case SKILLEFFTYPE::ADD_DAMAGE_BYMERC:
         // The core's own share counts, not the added stats' one.
-        i_core._mercPowerRate = v;
+        i_core._mercPowerRate = static_cast<double>(v);
         break;
       case SKILLEFFTYPE::NOTCONNECT_GOLD:
         if (i_targets.timeNotConnect) {

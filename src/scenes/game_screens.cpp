@@ -153,7 +153,8 @@ UIPanelGameMenu* BuildMenu(Node* i_parent, UIGame* i_ui) {
   auto* menu = column->AddComponent<UIPanelGameMenu>();
   for (int i = 0; i < GameScreens::kMenuEntries; ++i) {
     const MenuEntry& entry = kMenu[static_cast<std::size_t>(i)];
-    Node* slot = Child(column, entry.name, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -40.f - 80.f * i}, {100.f, 74.f});
+    Node* slot = Child(column, entry.name, {0.5f, 1.f}, {0.5f, 1.f},
+                       {0.f, -40.f - 80.f * static_cast<float>(i)}, {100.f, 74.f});
     Node* body = uiw::Fill(slot, "Body");
     engine::ui::Button* button = AddButton(body, entry.sprite, {0.95f, 0.6f, 0.18f, 1.f});
     AddText(Child(body, "Text", {0.f, 0.f}, {1.f, 0.f}, {0.f, 16.f}, {0.f, 28.f}), 18, Color::white(), Term(entry.term));

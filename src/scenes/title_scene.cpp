@@ -51,7 +51,8 @@ void IntroScene::Build(engine::World&) {
   const char* lines[] = {"TEXT_INTRO_1", "TEXT_INTRO_2", "TEXT_INTRO_3"};
   for (int i = 0; i < 3; ++i) {
     engine::ui::Text* text =
-        uiw::AddText(uiw::Centred(canvas, "Story" + std::to_string(i), {0.f, 160.f - 130.f * i}, {640.f, 110.f}),
+        uiw::AddText(uiw::Centred(canvas, "Story" + std::to_string(i),
+                                  {0.f, 160.f - 130.f * static_cast<float>(i)}, {640.f, 110.f}),
                      38, Color::white(), engine::Localization::Get(lines[i]));
     text->horizontalOverflow = engine::ui::HorizontalWrapMode::WRAP;
   }

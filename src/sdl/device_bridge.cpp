@@ -76,7 +76,7 @@ float DeviceBridge::ReadBattery() {
     case SDL_POWERSTATE_ON_BATTERY:
     case SDL_POWERSTATE_CHARGING:
     case SDL_POWERSTATE_CHARGED:
-      return percent >= 0 ? std::min(100, percent) / 100.f : -1.f;
+      return percent >= 0 ? static_cast<float>(std::min(100, percent)) / 100.f : -1.f;
     default:
       return -1.f;
   }

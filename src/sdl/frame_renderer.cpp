@@ -55,7 +55,9 @@ void FrameRenderer::DrawWorldTexts() {
       for (int dy = -1; dy <= 1; ++dy) {
         for (int dx = -1; dx <= 1; ++dx) {
           if (dx == 0 && dy == 0) continue;
-          _painter.DrawTexture(e.texture, {topLeft.x + o * dx, topLeft.y + o * dy}, e.width, e.height, outline);
+          _painter.DrawTexture(
+              e.texture, {topLeft.x + o * static_cast<float>(dx), topLeft.y + o * static_cast<float>(dy)},
+              e.width, e.height, outline);
         }
       }
     }

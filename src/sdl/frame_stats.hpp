@@ -23,7 +23,7 @@ class FrameStats {
 
   int frames() const { return static_cast<int>(_draws.size()); }
   double firstFrameMs() const { return _firstFrameMs; }
-  double stepMsMean() const { return _steps > 0 ? _stepTotal / _steps : 0.0; }
+  double stepMsMean() const { return _steps > 0 ? _stepTotal / static_cast<double>(_steps) : 0.0; }
   double drawMsMean() const;
   // The i_share (0..1) quantile of the drawing times.
   double drawMs(double i_share) const;

@@ -24,18 +24,18 @@ Vertex Mix(const Vertex& i_a, const Vertex& i_b, float i_t) {
 void ClipTriangle(const std::array<Vertex, 3>& i_tri, Vec2 i_point, Vec2 i_normal, Mesh& o_out) {
   std::array<float, 3> d{};
   int inside = 0;
-  for (int k = 0; k < 3; ++k) {
+  for (std::size_t k = 0; k < 3; ++k) {
     d[k] = (i_tri[k].x - i_point.x) * i_normal.x + (i_tri[k].y - i_point.y) * i_normal.y;
     if (d[k] >= 0.f) ++inside;
   }
   if (inside == 0) return;
   std::array<Vertex, 4> poly{};
-  int n = 0;
+  std::size_t n = 0;
   if (inside == 3) {
     poly = {i_tri[0], i_tri[1], i_tri[2], {}};
     n = 3;
   } else {
-    for (int k = 0; k < 3; ++k) {
+    for (std::size_t k = 0; k < 3; ++k) {
       const Vertex& a = i_tri[k];
       const Vertex& b = i_tri[(k + 1) % 3];
       const float da = d[k];
@@ -45,16 +45,16 @@ void ClipTriangle(const std::array<Vertex, 3>& i_tri, Vec2 i_point, Vec2 i_norma
     }
   }
   const int base = static_cast<int>(o_out.vertices.size());
-  for (int k = 0; k < n; ++k) o_out.vertices.push_back(poly[k]);
-  for (int k = 1; k + 1 < n; ++k) {
+  for (std::size_t k = 0; k < n; ++k) o_out.vertices.push_back(poly[k]);
+  for (std::size_t k = 1; k + 1 < n; ++k) {
     // A cut through a corner leaves slivers of no area: nothing to draw.
     const Vertex& p0 = poly[0];
     const Vertex& p1 = poly[k];
     const Vertex& p2 = poly[k + 1];
     if (std::fabs((p1.x - p0.x) * (p2.y - p0.y) - (p2.x - p0.x) * (p1.y - p0.y)) < 1e-7f) continue;
     o_out.indices.push_back(base);
-    o_out.indices.push_back(base + k);
-    o_out.indices.push_back(base + k + 1);
+    o_out.indices.push_back(base + static_cast<int>(k));
+    o_out.indices.push_back(base + static_cast<int>(k) + 1);
   }
 }
 
@@ -81,7 +81,7 @@ struct Pie {
 
 Pie PieOf(engine::ui::FillMethod i_method, int i_origin) {
   using engine::ui::FillMethod;
-  const int o = ((i_origin % 4) + 4) % 4;
+  const auto o = static_cast<std::size_t>(((i_origin % 4) + 4) % 4);
   switch (i_method) {
     case FillMethod::RADIAL_90: {
       // Bottom left, top left, top right, bottom right.
@@ -127,7 +127,9 @@ Mesh ClipHalfPlane(const Mesh& i_mesh, Vec2 i_point, Vec2 i_normal) {
   for (std::size_t i = 0; i + 2 < i_mesh.indices.size(); i += 3) {
     const int a = i_mesh.indices[i], b = i_mesh.indices[i + 1], c = i_mesh.indices[i + 2];
     if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
-    ClipTriangle({i_mesh.vertices[a], i_mesh.vertices[b], i_mesh.vertices[c]}, i_point, i_normal, out);
+    ClipTriangle({i_mesh.vertices[static_cast<std::size_t>(a)], i_mesh.vertices[static_cast<std::size_t>(b)],
+                  i_mesh.vertices[static_cast<std::size_t>(c)]},
+                 i_point, i_normal, out);
   }
   return out;
 }

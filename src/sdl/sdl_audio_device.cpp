@@ -236,7 +236,7 @@ float SdlAudioDevice::Position(Voice i_voice) {
   if (channel < 0 || !Alive(channel)) return 0.f;
   const Slot& slot = _slots[static_cast<std::size_t>(channel)];
   double elapsed = static_cast<double>(SDL_GetTicks64() - slot.startTicks) / 1000.0;
-  double length = slot.clip->Length();
+  double length = static_cast<double>(slot.clip->Length());
   if (length <= 0.0) return 0.f;
   if (slot.loop) elapsed = std::fmod(elapsed, length);
   return static_cast<float>(std::min(elapsed, length));

@@ -159,7 +159,8 @@ void RasterTriangles(SDL_Surface* io_target, const PixelRect& i_clip, std::span<
   for (std::size_t i = 0; i + 2 < i_indices.size(); i += 3) {
     const int a = i_indices[i], b = i_indices[i + 1], c = i_indices[i + 2];
     if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
-    FillTriangle(io_target, clip, i_vertices[a], i_vertices[b], i_vertices[c]);
+    FillTriangle(io_target, clip, i_vertices[static_cast<std::size_t>(a)],
+                 i_vertices[static_cast<std::size_t>(b)], i_vertices[static_cast<std::size_t>(c)]);
   }
   if (locked) SDL_UnlockSurface(io_target);
 }

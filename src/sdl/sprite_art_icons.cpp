@@ -121,7 +121,9 @@ void Skull(DrawList& l, float w, float h, std::string_view) {
   l.AddCircle(k.P(-0.3f, -0.15f), k.L(0.2f), kEdge);
   l.AddCircle(k.P(0.3f, -0.15f), k.L(0.2f), kEdge);
   l.AddTriangle(k.P(0, 0.1f), k.P(-0.1f, 0.3f), k.P(0.1f, 0.3f), kEdge);
-  for (int i = -1; i <= 1; ++i) l.AddLine(k.P(0.2f * i, 0.55f), k.P(0.2f * i, 0.85f), k.L(0.05f), kEdge);
+  for (int i = -1; i <= 1; ++i)
+    l.AddLine(k.P(0.2f * static_cast<float>(i), 0.55f), k.P(0.2f * static_cast<float>(i), 0.85f), k.L(0.05f),
+              kEdge);
 }
 
 void Insect(DrawList& l, float w, float h, std::string_view) {

@@ -147,7 +147,8 @@ void RelicGem(DrawList& l, float w, float h, std::string_view i_name) {
   l.AddPolyline(outer, b.L(0.1f), kEdge, true);
   for (int i = 0; i < sides; ++i) {
     const float shade = 0.35f * std::cos(static_cast<float>(i) / static_cast<float>(sides) * 6.283f + 0.8f);
-    l.AddTriangle(b.c, outer[i], outer[(i + 1) % sides], c.Shade(shade));
+    l.AddTriangle(b.c, outer[static_cast<std::size_t>(i)], outer[static_cast<std::size_t>((i + 1) % sides)],
+                  c.Shade(shade));
   }
   l.AddCircle(b.c, b.L(0.3f), c.Shade(0.4f));
   l.AddEllipse(b.P(-0.3f, -0.35f), {b.L(0.14f), b.L(0.07f)}, Rgba{255, 255, 255, 220}, Rgba{255, 255, 255, 0}, -35.f);
@@ -194,7 +195,9 @@ void Backdrop(DrawList& l, float w, float h, std::string_view i_name) {
     std::vector<Vec2> pts{{0.f, h}};
     for (int i = 0; i <= 16; ++i) {
       const float x = w * static_cast<float>(i) / 16.f;
-      const float y = base - h * 0.08f * std::sin(static_cast<float>(i) * 0.7f + static_cast<float>(hash % 7u + row));
+      const float y = base - h * 0.08f *
+                                 std::sin(static_cast<float>(i) * 0.7f +
+                                          static_cast<float>(hash % 7u + static_cast<std::uint32_t>(row)));
       pts.push_back({x, y});
     }
     pts.push_back({w, h});

@@ -57,7 +57,7 @@ void InitialSize(const WindowOptions& i_options, int& o_width, int& o_height) {
   }
   SDL_Rect usable{0, 0, 720, 1280};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 1280, 800};
-  o_height = std::clamp(static_cast<int>(usable.h * 0.92f), 320, 1280);
+  o_height = std::clamp(static_cast<int>(static_cast<float>(usable.h) * 0.92f), 320, 1280);
   o_width = o_height * 9 / 16;
 }
 

@@ -29,7 +29,7 @@ class Analytics {
     Param(std::string_view i_name, int i_value) : name(i_name), value(int64_t{i_value}) {}
     Param(std::string_view i_name, int64_t i_value) : name(i_name), value(i_value) {}
     Param(std::string_view i_name, double i_value) : name(i_name), value(i_value) {}
-    Param(std::string_view i_name, float i_value) : name(i_name), value(double{i_value}) {}
+    Param(std::string_view i_name, float i_value) : name(i_name), value(static_cast<double>(i_value)) {}
     Param(std::string_view i_name, bool i_value) : name(i_name), value(i_value) {}
     Param(std::string_view i_name, std::string_view i_value) : name(i_name), value(std::string(i_value)) {}
     Param(std::string_view i_name, const char* i_value) : name(i_name), value(std::string(i_value)) {}

@@ -30,7 +30,7 @@ void UIClothRoom::BuildRows() {
   for (auto& [id, info] : table->GetDictionary()) {
     if (!info._isOpen && !info._isPurchased) continue;
     engine::Node* node = uiw::Child(_trList, "Cloth" + std::to_string(id), {0.f, 1.f}, {1.f, 1.f},
-                                    {0.f, -50.f - 96.f * row}, {-20.f, 88.f});
+                                    {0.f, -50.f - 96.f * static_cast<float>(row)}, {-20.f, 88.f});
     engine::ui::Button* button = uiw::AddButton(node, info._iconPath, {0.2f, 0.22f, 0.3f, 1.f});
     const std::string term = info.NameTerm();
     const std::string name = engine::Localization::Has(term) ? engine::Localization::Get(term) : info.Name();

@@ -71,7 +71,8 @@ void UIGameTopBar::Refresh() {
   const CharData& character = user->charData();
   if (_textLevel != nullptr) _textLevel->SetText("Lv. " + std::to_string(character.Level()));
   if (_textExp != nullptr) {
-    _textExp->SetText(FormatN0(character.Exp()) + "/" + FormatN0(character.LevelLimit()));
+    _textExp->SetText(FormatN0(static_cast<double>(character.Exp())) + "/" +
+                      FormatN0(static_cast<double>(character.LevelLimit())));
   }
   if (_sliderExp != nullptr) {
     _sliderExp->SetMaxValue(character.LevelLimit());

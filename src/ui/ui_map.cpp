@@ -354,12 +354,14 @@ Node* UIPanelMapMain2::Build(Node* i_parent) {
   const int tabs = std::max(1, (areas + UIPanelSubMap::kSlots - 1) / UIPanelSubMap::kSlots);
   // The tab positions are laid out for three; more tabs share the width.
   const float scale = std::min(1.f, 3.f / static_cast<float>(tabs));
-  Node* bar = uiw::Child(back, "Tabs", {0.5f, 1.f}, {0.5f, 1.f}, {-214.f * scale * (tabs - 1) / 2.f, -110.f}, {0.f, 0.f});
+  Node* bar = uiw::Child(back, "Tabs", {0.5f, 1.f}, {0.5f, 1.f},
+                         {-214.f * scale * static_cast<float>(tabs - 1) / 2.f, -110.f}, {0.f, 0.f});
   bar->SetLocalScale({scale, scale, 1.f});
   map->_trTapCursor = uiw::Centred(bar, "Cursor", {}, {210.f, 80.f});
   uiw::AddImage(map->_trTapCursor, "UI/TabCursor", {1.f, 0.8f, 0.3f, 0.35f})->raycastTarget = false;
   for (int k = 0; k < tabs; ++k) {
-    Node* tab = uiw::Centred(bar, "Tab" + std::to_string(k), {-214.f + 214.f * k, -10.5f}, {210.f, 61.f});
+    Node* tab = uiw::Centred(bar, "Tab" + std::to_string(k), {-214.f + 214.f * static_cast<float>(k), -10.5f},
+                             {210.f, 61.f});
     engine::ui::Button* button = uiw::AddButton(tab, "UI/Tab", {0.3f, 0.35f, 0.3f, 1.f},
                                                 std::to_string(k * 100 + 1) + "-" + std::to_string(k * 100 + 100), 28);
     button->onClick.Add(map, [map, k] { map->OnClickTap(k); });
@@ -393,14 +395,14 @@ void UIPanelMapMain2::OnClickTap(int i_index) {
     engine::RectData& r = _trTapButton[static_cast<std::size_t>(k)]->rect();
     if (k == i_index) {
       r.sizeDelta = {210.f, 80.f};
-      r.anchoredPosition = {-214.f + 214.f * k, -1.f};
+      r.anchoredPosition = {-214.f + 214.f * static_cast<float>(k), -1.f};
       if (_trTapCursor != nullptr) {
         _trTapCursor->rect().sizeDelta = r.sizeDelta;
         _trTapCursor->rect().anchoredPosition = r.anchoredPosition;
       }
     } else {
       r.sizeDelta = {210.f, 61.f};
-      r.anchoredPosition = {-214.f + 214.f * k, -10.5f};
+      r.anchoredPosition = {-214.f + 214.f * static_cast<float>(k), -10.5f};
     }
   }
   for (int k = 0; k < static_cast<int>(_objSubPanel.size()); ++k) {

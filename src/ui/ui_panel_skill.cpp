@@ -68,13 +68,13 @@ void UIPanelStat::Refresh() {
   const GemBoxManager* gemBox = game->GetGemBoxManager();
   const std::array<std::string, kStats> values{
       Util::GetMoneyString(core.Power()),
-      numfmt::Format(core.AttackSpeed(), "n1"),
-      numfmt::Format(core.CriRate(), "n1") + kPercent,
+      numfmt::Format(static_cast<double>(core.AttackSpeed()), "n1"),
+      numfmt::Format(static_cast<double>(core.CriRate()), "n1") + kPercent,
       numfmt::Format(static_cast<double>(core.CriPower()) * 100.0, "n1") + kPercent,
-      numfmt::Format(game->_goldRate, "n1") + kPercent,
+      numfmt::Format(static_cast<double>(game->_goldRate), "n1") + kPercent,
       numfmt::Format(game->_timeNotConnect, "n0") + kSeconds,
-      numfmt::Format(game->_expRate, "n1") + kPercent,
-      numfmt::Format(gemBox != nullptr ? gemBox->_rateGemBox : 0.f, "n1") + kPercent,
+      numfmt::Format(static_cast<double>(game->_expRate), "n1") + kPercent,
+      numfmt::Format(static_cast<double>(gemBox != nullptr ? gemBox->_rateGemBox : 0.f), "n1") + kPercent,
   };
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (_textStat[i] != nullptr) _textStat[i]->SetText(values[i]);

@@ -53,9 +53,9 @@ void UIActiveSkillButton::Update() {
   }
   if (_textTime != nullptr) {
     if (active > 0.f) {
-      _textTime->SetText(numfmt::Format(active, "n0"));
+      _textTime->SetText(numfmt::Format(static_cast<double>(active), "n0"));
     } else if (cool > 0.f) {
-      _textTime->SetText(numfmt::Format(cool, "n0"));
+      _textTime->SetText(numfmt::Format(static_cast<double>(cool), "n0"));
     } else {
       _textTime->SetText({});
     }

@@ -125,8 +125,9 @@ std::string UIPanelSkill::GetInfoText2(int i_level) const {
       case SKILLEFFTYPE::BUF_ADD_CRIRATE: line = engine::Localization::Get("TEXT_CRITICAL") + " 30%"; break;
       case SKILLEFFTYPE::BUF_ADD_GOLDRATE: line = engine::Localization::Get("TEXT_EARNGOLD") + " 200%"; break;
       default:
-        line = " +" + GetInfoValue(v * _info->_unitRate, _info->_unitChange) + _info->_unit + " -> +" +
-               GetInfoValue(w * _info->_unitRate, _info->_unitChange) + _info->_unit;
+        line = " +" + GetInfoValue(v * static_cast<double>(_info->_unitRate), _info->_unitChange) +
+               _info->_unit + " -> +" +
+               GetInfoValue(w * static_cast<double>(_info->_unitRate), _info->_unitChange) + _info->_unit;
         break;
     }
     if (i > 0) out += "\n";

@@ -84,7 +84,7 @@ TEST_F(WrittenBank, LevelsSitBetweenSilenceAndClipping) {
     EXPECT_GT(peak, 0.3f) << ToString(id) << " is nearly silent";
     // Not just one spike: real content in the body of the sound.
     double energy = 0.0;
-    for (float s : wav.samples) energy += static_cast<double>(s) * s;
+    for (float s : wav.samples) energy += static_cast<double>(s) * static_cast<double>(s);
     double rms = std::sqrt(energy / static_cast<double>(wav.samples.size()));
     EXPECT_GT(rms, 0.01) << ToString(id);
   }
@@ -114,7 +114,8 @@ TEST_F(WrittenBank, MusicLoopsWithoutAJump) {
       EXPECT_LT(seam, 0.05f) << ToString(id) << ": the last sample must lead into the first";
       // And the music must not fade to silence at either end to hide the seam.
       double edge = 0.0;
-      for (std::size_t f = 0; f < static_cast<std::size_t>(kTestRate); ++f) edge += std::abs(at(frames - 1 - f));
+      for (std::size_t f = 0; f < static_cast<std::size_t>(kTestRate); ++f)
+        edge += static_cast<double>(std::abs(at(frames - 1 - f)));
       EXPECT_GT(edge / kTestRate, 0.02) << ToString(id);
     }
   }
@@ -137,7 +138,7 @@ std::vector<double> Fingerprint(const WavData& i_wav) {
       for (std::size_t f = from; f < to; ++f) {
         float x = i_wav.samples[f * static_cast<std::size_t>(i_wav.channels)];
         low += a * (x - low);
-        energy += static_cast<double>(x - low) * (x - low);
+        energy += static_cast<double>(x - low) * static_cast<double>(x - low);
       }
       print.push_back(std::sqrt(energy / static_cast<double>(std::max<std::size_t>(1, to - from))));
     }

@@ -84,7 +84,8 @@ TEST_F(GemBoxManagerTest, FailedChecksComeSoonerUntilOneEverySecond) {
   EXPECT_FLOAT_EQ(times[0], 30.f);
   EXPECT_FLOAT_EQ(times[1], 59.f);
   EXPECT_FLOAT_EQ(times[2], 87.f);
-  for (std::size_t n = 1; n < 29; ++n) EXPECT_FLOAT_EQ(times[n] - times[n - 1], 30.f - n) << n;
+  for (std::size_t n = 1; n < 29; ++n)
+    EXPECT_FLOAT_EQ(times[n] - times[n - 1], 30.f - static_cast<float>(n)) << n;
   for (std::size_t n = 29; n < times.size(); ++n) EXPECT_FLOAT_EQ(times[n] - times[n - 1], 1.f) << n;
   EXPECT_TRUE(shown.empty());
 }

@@ -69,15 +69,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReplaceStringToChar,
 
 TEST(UtilStringLength, SumsTheFontsAdvances) {
   std::u32string prepared;
-  rb::Util::FontMetrics font{
-      [&](std::u32string_view i_chars, int) { prepared = i_chars; },
-      [](char32_t i_char, int i_size) { return i_char == U'W' ? i_size * 1.f : i_size * 0.25f; }};
+  rb::Util::FontMetrics font{[&](std::u32string_view i_chars, int) { prepared = i_chars; },
+                             [](char32_t i_char, int i_size) {
+                               return i_char == U'W' ? static_cast<float>(i_size) * 1.f
+                                                     : static_cast<float>(i_size) * 0.25f;
+                             }};
   EXPECT_FLOAT_EQ(rb::Util::CalculateStringLength("Wii", font, 20), 20.f + 5.f + 5.f);
   EXPECT_EQ(prepared, U"Wii");
 }
 
 TEST(UtilStringLength, RegisteredFontAndHeadlessEstimate) {
-  rb::Util::RegisterFont("Mono", {{}, [](char32_t, int i_size) { return i_size * 0.6f; }});
+  rb::Util::RegisterFont("Mono",
+                         {{}, [](char32_t, int i_size) { return static_cast<float>(i_size) * 0.6f; }});
   EXPECT_FLOAT_EQ(rb::Util::CalculateStringLength("abc", "Mono", 10), 18.f);
   rb::Util::UnregisterFont("Mono");
   // Without a font: Hangul counts a full em, Latin half of one.

@@ -109,7 +109,10 @@ TEST_F(AchieveTest, ShippedTableCoversEveryCounterWithRisingSteps) {
   for (const auto& [id, info] : achievements->GetDictionary()) {
     types.insert(info._achieveType);
     EXPECT_GE(info.TargetCount(), 5) << id;
-    for (int i = 1; i < info.TargetCount(); ++i) EXPECT_GT(info._achieveValue[i], info._achieveValue[i - 1]) << id;
+    for (int i = 1; i < info.TargetCount(); ++i)
+      EXPECT_GT(info._achieveValue[static_cast<std::size_t>(i)],
+                info._achieveValue[static_cast<std::size_t>(i - 1)])
+          << id;
     for (int reward : info._rewardValue) EXPECT_GT(reward, 0) << id;
     EXPECT_FALSE(info.Name().empty()) << id;
   }

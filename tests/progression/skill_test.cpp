@@ -218,7 +218,7 @@ TEST(SkillTest, ActiveTimeOfThreePointTwoSecondsTicksSixTimes) {
   }
   EXPECT_EQ(host.strikes, 6);
   EXPECT_EQ(host.rebuilds, 1);  // End() rebuilt the power effects
-  EXPECT_NEAR(frames / 60.f, 3.2f, 1.f / 60.f + 1e-4f);
+  EXPECT_NEAR(static_cast<float>(frames) / 60.f, 3.2f, 1.f / 60.f + 1e-4f);
   // The cool-down started, and already counted the frame of the end.
   EXPECT_NEAR(skill._coolTime, 40.f - 1.f / 60.f, 1e-4f);
   EXPECT_EQ(skill._activeTime, 0.f);

@@ -25,9 +25,9 @@ Mesh Box(float i_w, float i_h, Rgba i_color = {255, 255, 255, 255}) {
 float Area(const Mesh& i_mesh) {
   float area = 0.f;
   for (std::size_t i = 0; i + 2 < i_mesh.indices.size(); i += 3) {
-    const Vertex& a = i_mesh.vertices[i_mesh.indices[i]];
-    const Vertex& b = i_mesh.vertices[i_mesh.indices[i + 1]];
-    const Vertex& c = i_mesh.vertices[i_mesh.indices[i + 2]];
+    const Vertex& a = i_mesh.vertices[static_cast<std::size_t>(i_mesh.indices[i])];
+    const Vertex& b = i_mesh.vertices[static_cast<std::size_t>(i_mesh.indices[i + 1])];
+    const Vertex& c = i_mesh.vertices[static_cast<std::size_t>(i_mesh.indices[i + 2])];
     area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
   }
   return area;
@@ -36,9 +36,9 @@ float Area(const Mesh& i_mesh) {
 // Whether some triangle of the mesh covers the point.
 bool Covers(const Mesh& i_mesh, float i_x, float i_y) {
   for (std::size_t i = 0; i + 2 < i_mesh.indices.size(); i += 3) {
-    const Vertex& a = i_mesh.vertices[i_mesh.indices[i]];
-    const Vertex& b = i_mesh.vertices[i_mesh.indices[i + 1]];
-    const Vertex& c = i_mesh.vertices[i_mesh.indices[i + 2]];
+    const Vertex& a = i_mesh.vertices[static_cast<std::size_t>(i_mesh.indices[i])];
+    const Vertex& b = i_mesh.vertices[static_cast<std::size_t>(i_mesh.indices[i + 1])];
+    const Vertex& c = i_mesh.vertices[static_cast<std::size_t>(i_mesh.indices[i + 2])];
     const auto side = [&](const Vertex& p, const Vertex& q) {
       return (q.x - p.x) * (i_y - p.y) - (q.y - p.y) * (i_x - p.x);
     };

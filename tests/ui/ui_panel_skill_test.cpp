@@ -70,7 +70,8 @@ TEST_F(UIPanelSkillTest, ASkillNotBoughtRunsFromZeroToItsFirstLevel) {
   const rb::SkillInfo& info = *Info(kEagleEye);
   EXPECT_EQ(row->_skillLevel, 0);
   EXPECT_EQ(row->_textLevel->text(), "0/" + std::to_string(info._level._maxLevel));
-  const std::string first = rb::numfmt::Format(info._level.GetValue(0, 0) * info._unitRate, info._unitChange);
+  const std::string first =
+      rb::numfmt::Format(info._level.GetValue(0, 0) * static_cast<double>(info._unitRate), info._unitChange);
   EXPECT_EQ(row->_textInfo2->text(), " +0" + info._unit + " -> +" + first + info._unit);
   EXPECT_EQ(row->_textPrice->text(), " " + rb::Util::GetMoneyString(info.GetPrice(0)));
   // A fixed-level skill has no milestone bar.
@@ -177,7 +178,8 @@ TEST_F(UIPanelSkillTest, StatSummaryShowsTheFightersNumbers) {
   const rb::CharCore& core = game->Player()->Core();
   const auto& text = main->_panelStat->_textStat;
   EXPECT_EQ(text[0]->text(), rb::Util::GetMoneyString(core.Power()));
-  EXPECT_EQ(text[3]->text(), rb::numfmt::Format(core.CriPower() * 100.0, "n1") + " <size=26><color=#ffffff>%</color></size>");
+  EXPECT_EQ(text[3]->text(), rb::numfmt::Format(static_cast<double>(core.CriPower()) * 100.0, "n1") +
+                                 " <size=26><color=#ffffff>%</color></size>");
   EXPECT_EQ(text[5]->text(), "600 <size=26><color=#ffffff>s</color></size>");
 }
 

@@ -28,7 +28,8 @@ class ScrollRectTest : public uitest::UiFixture {
   void Drag(float i_fromY, float i_toY) {
     Down({300, i_fromY});
     const int steps = 5;
-    for (int i = 1; i <= steps; ++i) MoveTo({300, i_fromY + (i_toY - i_fromY) * i / steps});
+    for (int i = 1; i <= steps; ++i)
+      MoveTo({300, i_fromY + (i_toY - i_fromY) * static_cast<float>(i) / steps});
     Up({300, i_toY});
   }
   ScrollRect* _scroll = nullptr;
