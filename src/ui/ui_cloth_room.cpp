@@ -1,5 +1,7 @@
 #include "ui/ui_cloth_room.hpp"
 
+#include "audio/sound_id.hpp"
+#include "audio/sound_manager.hpp"
 #include "data/initialize_manager.hpp"
 #include "data/util.hpp"
 #include "engine/localization.hpp"
@@ -19,6 +21,7 @@ namespace rb {
 
 void UIClothRoom::Start() {
   InitializeManager::Init();
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlayBGM(SOUND_ID::BGM_REVIVE);
   BuildRows();
   Refresh();
 }
@@ -90,10 +93,16 @@ void UIClothRoom::OnClickBack() {
 
 void UIRevive::Start() {
   InitializeManager::Init();
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlayBGM(SOUND_ID::BGM_REVIVE);
   Invoke(&UIRevive::GoGame, _delay);
 }
 
 void UIRevive::GoGame() {
+  if (SoundManager* sound = SoundManager::Instance()) {
+    sound->FadeOut(SOUND_ID::BGM_REVIVE);
+    sound->PlaySound(SOUND_ID::SFX_CLICK_REVIVE);
+    sound->PlaySound(SOUND_ID::VOICE_REVIVE);
+  }
   // Everything of the new run is on disk before the battle starts again.
   if (UserData* user = UserData::Instance()) user->Save();
   if (SceneChanger* changer = SceneChanger::Instance()) changer->ChangeScene(SceneChanger::SCENETAG::GAME, 0.f);

@@ -233,10 +233,14 @@ void UIPanelStart::OnClickGoogleLogin() {
 
 void UIPanelStart::OpenBanner() { RequestBanner(); }
 
-void UIPanelStart::OpenLogo() { _anim = "open"; }
+void UIPanelStart::OpenLogo() {
+  _anim = "open";
+  // The logo's "open" has no clip of its own to raise the sound event: it is heard as it opens.
+  PlayLogoSound();
+}
 
 void UIPanelStart::PlayLogoSound() {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(SOUND_ID::SFX_PANEL_OPEN);
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(SOUND_ID::VOICE_LOGO);
 }
 
 void UIPanelStart::OpenNoticePanel() { SetActive(_objPanelNotice, true); }
