@@ -1,6 +1,7 @@
 #pragma once
 // Once-per-process set-up shared by the fuzz targets: the shipped assets, a private data
 // folder (removed at exit) and a quiet log, since every rejected input logs a line.
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <cstddef>
@@ -20,7 +21,13 @@ inline const std::filesystem::path& Env() {
     engine::LogHub::SetStderrEnabled(false);
     engine::LogHub::SetFileSink({});
     engine::SetAssetDir(RB_ASSET_DIR);
-    std::string pattern = (std::filesystem::temp_directory_path() / "rb-fuzz-XXXXXX").string();
+    // A memory-backed folder where there is one: the targets that open SQLite files commit
+    // on every write, and a sync there costs nothing.
+    std::error_code shm;
+    const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", shm)
+                                           ? std::filesystem::path("/dev/shm")
+                                           : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "rb-fuzz-XXXXXX").string();
     const char* made = mkdtemp(pattern.data());
     std::filesystem::path path = made != nullptr ? made : "rb-fuzz-data";
     engine::SetDataDir(path);
@@ -36,6 +43,20 @@ inline const std::filesystem::path& Env() {
   }();
   (void)s_cleanup;
   return dir;
+}
+
+// For the targets that open SQLite files: page buffers of SQLite's own instead of one
+// (sanitized, slow) allocation per page, a small per-connection lookaside (cleared on every
+// open) and no memory statistics. Call before anything opens a database.
+inline void FastSqlite() {
+  static const bool s_done = [] {
+    static uint64_t s_pages[1024 * (4096 + 256) / sizeof(uint64_t)];
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    sqlite3_config(SQLITE_CONFIG_PAGECACHE, s_pages, 4096 + 256, 1024);
+    sqlite3_config(SQLITE_CONFIG_LOOKASIDE, 128, 64);
+    return true;
+  }();
+  (void)s_done;
 }
 
 inline std::string_view AsText(const uint8_t* i_data, size_t i_size) {

@@ -38,6 +38,16 @@ void CheckMoney(double i_value, std::string_view i_separator) {
     if (text != (i_value > 0 ? "Infinity" : "-Infinity")) std::abort();
     return;
   }
+  if (text.find('e') != std::string::npos) {
+    // The short scientific form, used past the last unit: three significant digits of the
+    // value itself.
+    if (i_value < 1e50) std::abort();
+    char* end = nullptr;
+    const double shown = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size()) std::abort();
+    if (std::fabs(shown - i_value) > std::fabs(i_value) * 0.006) std::abort();
+    return;
+  }
   std::string_view rest = text;
   std::string_view unit;
   for (std::string_view u : kUnits) {

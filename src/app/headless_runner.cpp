@@ -13,6 +13,7 @@
 #include "battle/game_manager.hpp"
 #include "battle/mission_info.hpp"
 #include "battle/mission_manager.hpp"
+#include "data/initialize_manager.hpp"
 #include "data/util.hpp"
 #include "engine/localization.hpp"
 #include "engine/log.hpp"
@@ -132,6 +133,14 @@ int RunHeadless(const HeadlessOptions& i_options) {
   engine::World& world = engine::World::Current();
   engine::SceneManager::LoadScene(GameScene::kName);
   world.Step(kFrameTime);
+  // Broken game data: say why and stop, rather than play an empty game.
+  if (InitializeManager::HasFailed()) {
+    std::fprintf(stderr, "rockbreaker: %s\n", InitializeManager::FailureMessage().c_str());
+    world.Reset();
+    engine::SaveStore::CloseAll();
+    engine::LogHub::SetFileSink({});
+    return 1;
+  }
   GameManager* game = GameManager::Instance();
   if (game == nullptr) {
     std::fprintf(stderr, "rockbreaker: the battle scene did not start\n");

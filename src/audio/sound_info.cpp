@@ -20,24 +20,48 @@ void SoundInfo::Columns(engine::ColumnMap<SoundInfo>& o_map) {
 
 bool SoundInfo::ReadTable(std::map<int, std::shared_ptr<SoundInfo>>& o_infos) {
   std::optional<engine::Table> table = engine::Table::FromResource(kTablePath);
-  if (!table || table->RowCount() < 1) return false;
-  o_infos.clear();
-  for (int row = 1; row < table->RowCount(); ++row) {
-    auto info = std::make_shared<SoundInfo>(table->Fill<SoundInfo>(row));
+  if (!table) return false;
+  return ReadRows(*table, o_infos);
+}
+
+bool SoundInfo::ReadRows(const engine::Table& i_table, std::map<int, std::shared_ptr<SoundInfo>>& o_infos) {
+  std::map<int, std::shared_ptr<SoundInfo>> infos;
+  // A broken row ends the load; the sounds read before it stay.
+  auto fail = [&](int i_row, const std::string& i_reason) {
+    engine::LogError("SoundInfo : " + i_table.Where(i_row) + ": " + i_reason + "; " + std::to_string(infos.size()) +
+                     " sounds kept, the rest not loaded");
+    o_infos = std::move(infos);
+    return false;
+  };
+  const engine::ColumnMap<SoundInfo>& columns = engine::ColumnMap<SoundInfo>::Of();
+  if (const std::string missing = i_table.MissingColumn(columns); !missing.empty())
+    return fail(0, "the header has no column " + missing);
+  for (int row = 1; row < i_table.RowCount(); ++row) {
+    if (std::string shape = i_table.ShapeProblem(row); !shape.empty()) return fail(row, shape);
+    if (std::string cell = i_table.CellProblemIn(row, columns); !cell.empty()) return fail(row, cell);
+    if (i_table.GetString(row, "_id").find_first_not_of(" \t") == std::string::npos)
+      return fail(row, "column _id is empty");
+    auto info = std::make_shared<SoundInfo>(i_table.Fill<SoundInfo>(row));
     std::optional<TYPE> type = ParseSoundType(info->_volumeTypeStr);
     if (!type) {
-      engine::LogError("SoundInfo : unknown volume class \"" + info->_volumeTypeStr + "\" in " + table->Where(row));
+      engine::LogError("SoundInfo : unknown volume class \"" + info->_volumeTypeStr + "\" in " + i_table.Where(row));
       continue;
     }
     info->_volumeType = *type;
     if (info->_id < 0) continue;
     if (!SoundBank::HasRecipe(info->_resPath)) {
-      engine::LogError("SoundInfo : unknown sound recipe \"" + info->_resPath + "\" in " + table->Where(row));
+      engine::LogError("SoundInfo : unknown sound recipe \"" + info->_resPath + "\" in " + i_table.Where(row));
       continue;
     }
-    if (!o_infos.emplace(info->_id, info).second)
-      engine::LogError("SoundInfo : id " + std::to_string(info->_id) + " appears twice, " + table->Where(row));
+    if (!infos.emplace(info->_id, info).second)
+      engine::LogError("SoundInfo : id " + std::to_string(info->_id) + " appears twice, " + i_table.Where(row));
   }
+  if (infos.empty()) {
+    engine::LogError("SoundInfo : table \"" + i_table.Name() + "\" holds no sounds");
+    o_infos.clear();
+    return false;
+  }
+  o_infos = std::move(infos);
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/column_map.hpp"
+#include "engine/table_reader.hpp"
 
 namespace rb {
 
@@ -33,10 +34,14 @@ class SoundInfo : public std::enable_shared_from_this<SoundInfo> {
   static void Columns(engine::ColumnMap<SoundInfo>& o_map);
 
   static constexpr const char* kTablePath = "Tables/SoundInfo";
-  // Reads the sound table into o_infos (cleared first when the table has rows). Rows with
-  // an unknown volume class or recipe, a negative id or an id seen before are left out,
-  // each with an error line. False when the table is missing or empty.
+  // Reads the sound table into o_infos. Rows with an unknown volume class or recipe, a
+  // negative id or an id seen before are left out, each with an error line. A dropped
+  // column, a short row or a typed cell that does not hold its type ends the load with one
+  // error line; o_infos then holds the sounds read before it. False when the table is
+  // missing (o_infos untouched), broken or holds no sound.
   static bool ReadTable(std::map<int, std::shared_ptr<SoundInfo>>& o_infos);
+  // The same from a table already read.
+  static bool ReadRows(const engine::Table& i_table, std::map<int, std::shared_ptr<SoundInfo>>& o_infos);
 
   // The first pooled player that is not playing, or null.
   SoundObject* ReusebleObject() const;

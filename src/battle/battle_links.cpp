@@ -5,14 +5,11 @@
 #include "ads/ads_master.hpp"
 #include "audio/sound_manager.hpp"
 #include "battle/effect_base.hpp"
-#include "engine/device.hpp"
 #include "engine/log.hpp"
 #include "engine/node.hpp"
 #include "engine/prefabs.hpp"
 #include "engine/static_resets.hpp"
 #include "player/social_manager.hpp"
-#include "ui/ui_panel_damage.hpp"
-#include "ui/ui_popup_manager.hpp"
 #include "services/analytics.hpp"
 
 namespace rb {
@@ -26,9 +23,18 @@ BattleLinks::FloatTextHandler& FloatTextSlot() {
   static BattleLinks::FloatTextHandler s_handler;
   return s_handler;
 }
+struct ScreenSlots {
+  BattleLinks::FloatTextHandler floatText;
+  BattleLinks::AlertHandler alert;
+};
+ScreenSlots& ScreenSlot() {
+  static ScreenSlots s_screen;
+  return s_screen;
+}
 const bool s_reset = engine::StaticResets::Register([] {
   ObserverSlot() = nullptr;
   FloatTextSlot() = nullptr;
+  ScreenSlot() = {};
 });
 }  // namespace
 
@@ -38,6 +44,11 @@ void BattleLinks::SetObserver(Observer i_observer) {
 }
 
 void BattleLinks::SetFloatTextHandler(FloatTextHandler i_handler) { FloatTextSlot() = std::move(i_handler); }
+
+void BattleLinks::SetScreenHandlers(FloatTextHandler i_floatText, AlertHandler i_alert) {
+  (void)s_reset;
+  ScreenSlot() = {std::move(i_floatText), std::move(i_alert)};
+}
 
 void BattleLinks::Notify(Call i_call) {
   if (ObserverSlot()) ObserverSlot()(i_call);
@@ -78,21 +89,12 @@ void BattleLinks::FloatText(const std::string& i_text, engine::Color i_color, in
     FloatTextSlot()(i_text, i_color, i_fontSize, i_screenPoint);
     return;
   }
-  UIPanelDamage* panel = UIPanelDamage::Instance();
-  UITextDamage* text = panel != nullptr ? panel->CreateText(i_text, i_color, i_fontSize) : nullptr;
-  if (text == nullptr) return;
-  // The screen point in units of the 720 x 1280 canvas, relative to the panel, which sits
-  // centred on the canvas.
-  const float r = static_cast<float>(engine::Device::screenWidth()) / 720.f;
-  const engine::Vec2 offset = panel->node()->rect().anchoredPosition;
-  text->node()->SetLocalPosition({i_screenPoint.x / r - 360.f - offset.x, i_screenPoint.y / r - 640.f - offset.y, 0.f});
+  if (ScreenSlot().floatText) ScreenSlot().floatText(i_text, i_color, i_fontSize, i_screenPoint);
 }
 
 void BattleLinks::ShowAlert(int i_id, const std::string& i_title, const std::string& i_message) {
   Notify({KIND::ALERT, i_title + "\n" + i_message, static_cast<double>(i_id)});
-  if (UIPopupManager* popup = UIPopupManager::Instance()) {
-    popup->ShowAlert(i_id, UIPanelAlert::TYPE::CLOSE, i_title, i_message);
-  }
+  if (ScreenSlot().alert) ScreenSlot().alert(i_id, i_title, i_message);
 }
 
 namespace {

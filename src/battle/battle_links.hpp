@@ -51,6 +51,11 @@ class BattleLinks {
       std::function<void(const std::string&, engine::Color, int, engine::Vec2)>;
   static void SetFloatTextHandler(FloatTextHandler i_handler);
 
+  // The screens' own ways to show a floating text (the damage panel) and a close-type alert
+  // (id, title, message), installed by the screens; the handler above takes precedence.
+  using AlertHandler = std::function<void(int, const std::string&, const std::string&)>;
+  static void SetScreenHandlers(FloatTextHandler i_floatText, AlertHandler i_alert);
+
   // A close-type alert.
   static void ShowAlert(int i_id, const std::string& i_title, const std::string& i_message);
 

@@ -5,9 +5,10 @@
 #include <array>
 #include <optional>
 
-#include "battle/char_core.hpp"
+#include "progression/char_core.hpp"
 #include "battle/face_type.hpp"
 #include "engine/behaviour.hpp"
+#include "progression/battle_port.hpp"
 #include "engine/math.hpp"
 
 namespace engine {
@@ -21,7 +22,7 @@ class RockManager;
 class FaceController;
 class BlinkController;
 
-class CharMain : public engine::Behaviour {
+class CharMain : public engine::Behaviour, public SkillCaster {
  public:
   static constexpr float kRageCooldown = 0.2f;
   // Animator flag that tells a butt strike from a punch.
@@ -33,7 +34,7 @@ class CharMain : public engine::Behaviour {
   // The tap: starts a strike when the cooldown allows it.
   void Attack();
   // One hit event of the attack animation: computes the damage and strikes the rock.
-  void Hit();
+  void Hit() override;
   // Idle pose at the start of a battle.
   void StartGame();
 
@@ -56,7 +57,7 @@ class CharMain : public engine::Behaviour {
 
   double Power() const { return _core.Power(); }
   float CriRate() const { return _core.CriRate(); }
-  CharCore& Core() { return _core; }
+  CharCore& Core() override { return _core; }
   const CharCore& Core() const { return _core; }
   bool isAtkKick() const { return _isAtkKick; }
   bool isAtkButt() const { return _isAtkButt; }

@@ -97,6 +97,7 @@ float GameManager::BuffPowerRate() const {
 
 void GameManager::Awake() {
   _instance = this;
+  SetCurrent(this);
   _gemboxManager = Owned<GemBoxManager>(new GemBoxManager(this, _rockManager), &DeleteOwned<GemBoxManager>);
   _floorManager = Owned<FloorManager>(new FloorManager(this, nullptr, nullptr), &DeleteOwned<FloorManager>);
   _cameraManager = Owned<CamManager>(new CamManager(this), &DeleteOwned<CamManager>);
@@ -175,6 +176,7 @@ void GameManager::Update() {
 void GameManager::OnDestroy() {
   // The level-up listener goes with this behaviour by itself.
   if (_instance == this) _instance = nullptr;
+  if (Current() == this) SetCurrent(nullptr);
 }
 
 void GameManager::OnApplicationPause(bool i_paused) {
@@ -334,13 +336,13 @@ engine::Routine GameManager::Break(Rock* i_rock) {
   const float r = static_cast<float>(engine::Device::screenWidth()) / 720.f;
   if (_player != nullptr) _player->SetFace(FACE_TYPE::SMILE, 0.6f);
   const double gold =
-      i_rock->Gold() * static_cast<double>(_goldRate * (user != nullptr ? user->BuffGoldRate() : 1.f));
+      i_rock->Gold() * static_cast<double>(_rates._goldRate * (user != nullptr ? user->BuffGoldRate() : 1.f));
   if (user != nullptr) user->AddGold(gold);
   if (PlayData* play = PlayData::Instance()) play->AddBreak(i_rock->IsBoss());
 
   co_await engine::WaitForEndOfFrame{};
   BattleLinks::FloatText("+" + Util::GetMoneyString(gold) + " G", engine::Color::white(), 60, {360.f * r, 600.f * r});
-  const float exp = _expRate * i_rock->Exp() + _expAdd;
+  const float exp = _rates._expRate * i_rock->Exp() + _rates._expAdd;
   if (user != nullptr) user->charData().SetExp(user->charData().Exp() + exp);
   BattleLinks::FloatText("+" + GroupedWhole(exp) + " Exp", engine::Color::white(), 50, {360.f * r, 540.f * r});
   const engine::Vec3 coinAt = _rockManager != nullptr ? _rockManager->HitEffectPos() : i_rock->node()->position();
@@ -418,14 +420,39 @@ float GameManager::ExpPotion() {
 
 void GameManager::InitPowerEffect() {
   if (_player != nullptr) _player->ResetSkill();
-  _goldRate = 1.f;
-  _expRate = 1.f;
-  _reduceEnemyCount = 0;
+  // The skill of the experience bonus sets _expAdd rather than adding to it: it is kept.
+  _rates._goldRate = 1.f;
+  _rates._expRate = 1.f;
+  _rates._reduceEnemyCount = 0;
   if (_player == nullptr) return;
   CharCore& core = _player->Core();
-  if (_skillManager != nullptr) _skillManager->InitSkillEffect(core);
+  if (_skillManager != nullptr) {
+    SkillEffectTargets targets;
+    targets.goldRate = &_rates._goldRate;
+    targets.expRate = &_rates._expRate;
+    targets.expAdd = &_rates._expAdd;
+    targets.timeNotConnect = &_timeNotConnect;
+    targets.reduceEnemyCount = &_rates._reduceEnemyCount;
+    if (_gemboxManager) targets.rateGemBox = &_gemboxManager->_rateGemBox;
+    _skillManager->InitSkillEffect(core, targets);
+  }
   ApplyRelicEffects(core);
   core.CalculateStat();
+}
+
+double GameManager::CurrentRockGold() const {
+  if (_rockManager == nullptr) return 0.0;
+  const MissionManager* missions = MissionManager::Instance();
+  return _rockManager->GetGold(missions != nullptr ? missions->CurMission() : 0);
+}
+
+void GameManager::ShowFirstAreaBack() {
+  if (_floorManager == nullptr) return;
+  const MissionInfoManager* missions = dynamic_cast<MissionInfoManager*>(MissionInfoManager::Instance());
+  const MissionInfo* first = missions != nullptr ? missions->Get(0) : nullptr;
+  const auto* backs = BackInfoManager::Instance();
+  const BackInfo* back = (first != nullptr && backs != nullptr) ? backs->Get(first->_idBack) : nullptr;
+  _floorManager->ChangeBackSprite(back);
 }
 
 void GameManager::Save() {
@@ -506,7 +533,12 @@ void GameManager::CreateRelicManager() {
 }
 
 void GameManager::ApplyRelicEffects(CharCore& io_core) {
-  if (_relicManager) _relicManager->InitRelicEffect(io_core);
+  if (!_relicManager) return;
+  RelicEffectTargets targets;
+  targets.goldRate = &_rates._goldRate;
+  targets.expRate = &_rates._expRate;
+  targets.mercs = MercManager::Instance();
+  _relicManager->InitRelicEffect(io_core, targets);
 }
 
 void GameManager::RelicItemDrop(bool i_isBoss, int i_level) {

@@ -14,6 +14,8 @@
 #include "engine/event.hpp"
 #include "engine/math.hpp"
 #include "engine/routine.hpp"
+#include "data/power_rates.hpp"
+#include "progression/battle_port.hpp"
 
 namespace engine {
 class Node;
@@ -44,7 +46,7 @@ class EffectCoin;
 template <class T>
 using Owned = std::unique_ptr<T, void (*)(T*)>;
 
-class GameManager : public engine::Behaviour {
+class GameManager : public engine::Behaviour, public BattlePort {
  public:
   static constexpr const char* kPrefSysString = "sysString";
   static constexpr const char* kDefaultCoinPrefab = "Prefabs/Effect/Coin";
@@ -65,14 +67,14 @@ class GameManager : public engine::Behaviour {
   bool IsStart() const { return _isStart; }
   bool IsPause() const { return _isPause; }
   bool IsBreakable() const { return _isBreakable; }
-  int ReduceEnemyCount() const { return _reduceEnemyCount; }
+  int ReduceEnemyCount() const { return _rates._reduceEnemyCount; }
   CharMain* Player() const { return _player; }
   // The running power potion's rate; 1 when none runs.
   float BuffPowerRate() const;
 
   RockManager* GetRockManager() const { return _rockManager; }
   RageManager* GetRageManager() const { return _rageManager.get(); }
-  RelicManager* GetRelicManager() const { return _relicManager.get(); }
+  RelicManager* GetRelicManager() const override { return _relicManager.get(); }
   GemBoxManager* GetGemBoxManager() const { return _gemboxManager.get(); }
   FloorManager* GetFloorManager() const { return _floorManager.get(); }
   CamManager* GetCamManager() const { return _cameraManager.get(); }
@@ -96,12 +98,14 @@ class GameManager : public engine::Behaviour {
   // The smash sequence of a rock, run by the rock as a stepped routine.
   engine::Routine Break(Rock* i_rock);
   // Removes the current rock (rebirth, debug panel).
-  void ClearStone();
+  void ClearStone() override;
   void ClickGemBox(BUGTYPE i_bugType, engine::Node* i_trBug);
   // Adds a tenth of the level limit to the fighter's experience; returns the amount.
-  float ExpPotion();
+  float ExpPotion() override;
   // Rebuilds every lasting bonus: skills, then relics, then the fighter's stats.
-  void InitPowerEffect();
+  void InitPowerEffect() override;
+  double CurrentRockGold() const override;
+  void ShowFirstAreaBack() override;
   // Saves the wallet and settings, the rage charge and the skills' cool-downs.
   void Save();
   // One coin from the pool at scale 1, or none.
@@ -137,12 +141,9 @@ class GameManager : public engine::Behaviour {
   bool _isStart = false;
   bool _isPause = false;
   bool _isBreakable = true;
-  float _goldRate = 1.f;
-  float _expRate = 1.f;
-  float _expAdd = 0.f;
+  PowerRates _rates;  // rebuilt by InitPowerEffect
   std::string _prefCoin = kDefaultCoinPrefab;
   engine::Node* _trEffRoot = nullptr;
-  int _reduceEnemyCount = 0;
   float _timeBossCount = 30.f;
   double _timeNotConnect = 600.0;
   CharMain* _player = nullptr;

@@ -206,7 +206,7 @@ double GemBoxManager::GetCurRockGold() const {
   if (_rockManager == nullptr) return 0.0;
   MissionManager* missions = MissionManager::Instance();
   const int area = missions != nullptr ? missions->CurMission() : 0;
-  const double rate = _gameManager != nullptr ? static_cast<double>(_gameManager->_goldRate) : 1.0;
+  const double rate = _gameManager != nullptr ? static_cast<double>(_gameManager->_rates._goldRate) : 1.0;
   return _rockManager->GetGold(area) * rate;
 }
 

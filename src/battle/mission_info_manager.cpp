@@ -1,6 +1,7 @@
 #include "battle/mission_info_manager.hpp"
 
 #include "data/info_tables.hpp"
+#include "data/obj_info_manager.hpp"
 #include "engine/save_store.hpp"
 
 namespace rb {
@@ -21,6 +22,33 @@ std::optional<MissionInfo> MissionInfoManager::LoadInfo(engine::Table& i_array, 
   std::optional<MissionInfo> info = InfoManager::LoadInfo(i_array, i_index);
   if (!info) return info;
   if (!ParseIntList("EnemyList", i_array.GetString("EnemyList"), info->_idEnemy)) return std::nullopt;
+  // An empty cell keeps the quota of 10; a quota of none would clear the area with no rock.
+  if (info->_enemyMax <= 0) {
+    TableError("column _enemyMax: " + std::to_string(info->_enemyMax) + " is not a number of rocks above 0");
+    return std::nullopt;
+  }
+  if (!(info->_bossRate > 0.f)) {
+    TableError("column _bossRate: " + i_array.GetString("_bossRate") + " is not a hit-point factor above 0");
+    return std::nullopt;
+  }
+  // The rock kinds are loaded first (they sit first on the tables' node); a registry made
+  // on its own, or beside a rock table that loaded nothing (its own error stops the game),
+  // has none to check against.
+  const InfoManager<ObjInfo>* rocks = InfoManager<ObjInfo>::Instance();
+  if (rocks != nullptr && rocks->IsInit() && rocks->Count() > 0) {
+    for (int32_t kind : info->_idEnemy) {
+      if (rocks->Get(kind) == nullptr) {
+        TableError("column EnemyList: rock kind " + std::to_string(kind) + " is not in " +
+                   std::string(ObjInfoManager::kTable));
+        return std::nullopt;
+      }
+    }
+    if (info->_idBoss >= 0 && rocks->Get(info->_idBoss) == nullptr) {
+      TableError("column _idBoss: rock kind " + std::to_string(info->_idBoss) + " is not in " +
+                 std::string(ObjInfoManager::kTable));
+      return std::nullopt;
+    }
+  }
   return info;
 }
 

@@ -51,6 +51,8 @@ class MissionInfoManager : public InfoManager<MissionInfo> {
   int _clearMaxID = -1;
 
  protected:
+  // No areas, no game.
+  bool IsRequired() const override { return true; }
   std::string RegistryName() const override { return "MissionInfoManager"; }
 
  private:

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/behaviour.hpp"
+#include "progression/battle_port.hpp"
 #include "engine/math.hpp"
 
 namespace engine {
@@ -17,7 +18,7 @@ class Rock;
 class CharMain;
 class MissionInfo;
 
-class RockManager : public engine::Behaviour {
+class RockManager : public engine::Behaviour, public MercTarget {
  public:
   // Ordinary rock kinds are 0 .. kOrdinaryRockKinds - 1.
   static constexpr int kOrdinaryRockKinds = 52;
@@ -37,7 +38,7 @@ class RockManager : public engine::Behaviour {
   engine::Node* CreateStone(int i_idRock, MissionInfo* i_msnInfo);
   bool EnableAttack(bool i_isEnable);
   void Hit(CharMain* i_player, double i_power, bool i_isCritical);
-  void DPSHit(double i_power);
+  void DPSHit(double i_power) override;
   void OnStartBattle();
   // Removes the current rock; the next one is not a boss.
   void ClearStone();

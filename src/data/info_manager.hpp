@@ -3,9 +3,10 @@
 // is a component on the shared "InfoManager" node (see info_tables.hpp); in its Awake it
 // calls SetInstance(this) and Init(), so the table is loaded as soon as it exists.
 //
-// Loading stops at the first table error (a missing table, an unknown enumeration name,
-// a bad list entry, a second row with the same id) with one error line naming the
-// table and the row; the rows read before it stay.
+// Loading stops at the first table error (a missing or empty table, a dropped column, a
+// short row, a typed cell that does not hold its type, an unknown enumeration name, a bad
+// list entry, a second row with the same id) with one error line naming the table, the
+// row and the column; the rows read before it stay.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "data/info_base.hpp"
+#include "data/initialize_manager.hpp"
 #include "data/singleton.hpp"
 #include "engine/behaviour.hpp"
 #include "engine/column_map.hpp"
@@ -60,13 +62,17 @@ class InfoManager : public engine::Behaviour {
   Dictionary& GetDictionary() { return _dicInfo; }
 
   // Loads once; later calls do nothing. Marks the registry initialised whatever the
-  // load gave, so a broken table is reported once, not every frame.
+  // load gave, so a broken table is reported once, not every frame. A registry the game
+  // cannot play without (IsRequired) that ends up with no rows stops the start-up.
   void Init() {
     if (_isInit) {
       return;
     }
     Load();
     _isInit = true;
+    if (IsRequired() && _dicInfo.empty()) {
+      InitializeManager::ReportBrokenData(_lastError);
+    }
   }
 
   // Concrete registries load their own table here (add `using InfoManager::Load;` so the
@@ -74,20 +80,45 @@ class InfoManager : public engine::Behaviour {
   virtual bool Load() { return true; }
 
   // Replaces the records with the rows of the table: a resource name ("Tables/ObjInfo")
-  // when i_isResources, else a file path. False after a table error.
+  // when i_isResources, else a file path. False after a table error: a missing table, a
+  // header without a column the record reads, a row with too few cells, a typed cell that
+  // does not hold its type, a registry's own error (TableError), a second row with the same
+  // id, or no rows at all. The error line names the table, the row and the column.
   bool Load(std::string_view i_resPath, bool i_isResources) {
     _dicInfo = Dictionary{};
+    _lastError.clear();
     std::optional<std::string> text = i_isResources ? engine::Resources::TryLoadText(i_resPath)
                                                     : ReadFile(std::filesystem::path(i_resPath));
     if (!text) {
-      engine::LogError(RegistryName() + ".Load : table \"" + std::string(i_resPath) +
-                       "\" is missing; no rows loaded");
-      return false;
+      return Fail(RegistryName() + ".Load : table \"" + std::string(i_resPath) + "\" is missing; no rows loaded");
     }
-    engine::Table table = engine::Table::Parse(*text, std::string(i_resPath));
+    return LoadText(*text, i_resPath);
+  }
+
+  // The same from the table's text; i_name names it in the error lines.
+  bool LoadText(std::string_view i_text, std::string_view i_name) {
+    _dicInfo = Dictionary{};
+    _lastError.clear();
+    engine::Table table = engine::Table::Parse(i_text, std::string(i_name));
+    const engine::ColumnMap<T>& columns = engine::ColumnMap<T>::Of();
+    if (const std::string missing = table.MissingColumn(columns); !missing.empty()) {
+      return FailAt(table, 0, "the header has no column " + missing);
+    }
     for (int index = 1; index < table.RowCount(); ++index) {
       _loadError.clear();
+      if (std::string shape = table.ShapeProblem(index); !shape.empty()) {
+        return FailAt(table, index, shape);
+      }
+      if (std::string cell = table.CellProblemIn(index, columns); !cell.empty()) {
+        return FailAt(table, index, cell);
+      }
+      if (table.Cell(index, table.ColumnIndex("_id")).find_first_not_of(" \t") == std::string::npos) {
+        return FailAt(table, index, "column _id is empty");
+      }
       std::optional<T> info = LoadInfo(table, index);
+      if (!table.FirstUnknownColumn().empty()) {
+        return FailAt(table, 0, "the header has no column " + table.FirstUnknownColumn());
+      }
       if (!_loadError.empty()) {
         return FailAt(table, index, _loadError);
       }
@@ -96,12 +127,18 @@ class InfoManager : public engine::Behaviour {
       }
       const int32_t id = info->_id;
       if (_dicInfo.contains(id)) {
-        return FailAt(table, index, "a second row with id " + std::to_string(id));
+        return FailAt(table, index, "column _id: a second row with id " + std::to_string(id));
       }
       _dicInfo.emplace(id, std::move(*info));
     }
+    if (_dicInfo.empty()) {
+      return Fail(RegistryName() + ".Load : table \"" + std::string(i_name) + "\" holds no rows");
+    }
     return true;
   }
+
+  // The error line of the last load; empty after a clean one.
+  const std::string& LastError() const { return _lastError; }
 
   // One record from a data row. The base fills the columns bound by T::Columns; concrete
   // registries call it first, then read their "Str" columns from the current row and
@@ -174,6 +211,9 @@ class InfoManager : public engine::Behaviour {
     }
   }
 
+  // A table the game cannot play without: no rows after Init() stops the start-up.
+  virtual bool IsRequired() const { return false; }
+
   // "ObjInfoManager": names the registry in its log lines.
   virtual std::string RegistryName() const { return ReadableTypeName(typeid(*this)); }
 
@@ -192,8 +232,13 @@ class InfoManager : public engine::Behaviour {
 
  private:
   bool FailAt(const engine::Table& i_table, int i_index, const std::string& i_reason) {
-    engine::LogError(RegistryName() + ".Load : " + i_table.Where(i_index) + ": " + i_reason + "; " +
-                     std::to_string(_dicInfo.size()) + " rows kept, the rest not loaded");
+    return Fail(RegistryName() + ".Load : " + i_table.Where(i_index) + ": " + i_reason + "; " +
+                std::to_string(_dicInfo.size()) + " rows kept, the rest not loaded");
+  }
+
+  bool Fail(std::string i_line) {
+    _lastError = std::move(i_line);
+    engine::LogError(_lastError);
     return false;
   }
 
@@ -209,6 +254,7 @@ class InfoManager : public engine::Behaviour {
 
   static inline InfoManager* _instance = nullptr;
   std::string _loadError;
+  std::string _lastError;
 };
 
 }  // namespace rb

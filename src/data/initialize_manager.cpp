@@ -23,7 +23,11 @@ constexpr std::size_t kStepCount = 6;
 struct State {
   bool isInit = false;
   bool running = false;
+  bool failureShown = false;
+  std::string failure;
+  std::string failureDetail;
   std::array<std::function<void()>, kStepCount> steps;
+  std::function<void(const std::string&)> failureHandler;
 };
 
 State& GetState() {
@@ -72,7 +76,8 @@ bool InitializeManager::IsInit() { return GetState().isInit; }
 void InitializeManager::Init() {
   State& state = GetState();
   // A manager created below may call Init() from its Awake; that call is not a second start.
-  if (state.isInit || state.running) {
+  // Broken data stays broken for the run: no second attempt, no second message.
+  if (state.isInit || state.running || state.failureShown) {
     return;
   }
   state.running = true;
@@ -100,10 +105,19 @@ void InitializeManager::Init() {
     return;
   }
 
+  // Even on broken data the player's records are read as usual, so that nothing running
+  // behind the message can write defaults over them.
   RunStep(INIT_STEP::USER_DATA_INIT);
   state.isInit = true;
   RunStep(INIT_STEP::SOCIAL_MANAGER);
   RunStep(INIT_STEP::GAME_STARTED);
+  if (!state.failure.empty()) {
+    state.failureShown = true;
+    if (state.failureHandler) {
+      state.failureHandler(state.failureDetail);
+    }
+    return;
+  }
   engine::Log("InitializeManager Init Complete");
 }
 
@@ -119,10 +133,28 @@ bool InitializeManager::HasStep(INIT_STEP i_step) {
   return index < kStepCount && static_cast<bool>(GetState().steps[index]);
 }
 
+void InitializeManager::ReportBrokenData(std::string_view i_detail) {
+  State& state = GetState();
+  if (!state.failure.empty()) {
+    return;
+  }
+  state.failureDetail = i_detail.empty() ? std::string_view("a table the game needs loaded no rows") : i_detail;
+  state.failure = "The game data is broken and the game cannot start: " + state.failureDetail;
+}
+
+const std::string& InitializeManager::FailureMessage() { return GetState().failure; }
+
+void InitializeManager::SetFailureHandler(std::function<void(const std::string&)> i_handler) {
+  GetState().failureHandler = std::move(i_handler);
+}
+
 void InitializeManager::ResetForTests() {
   State& state = GetState();
   state.isInit = false;
   state.running = false;
+  state.failureShown = false;
+  state.failure.clear();
+  state.failureDetail.clear();
 }
 
 }  // namespace rb

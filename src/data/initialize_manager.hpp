@@ -19,7 +19,14 @@
 // start-up wiring, before the first Init(). An empty slot is skipped. If either prefab
 // cannot be created, Init() stops with an error and the run is not marked initialised,
 // so the next call tries again.
+//
+// A table the game cannot play without (the rocks, the areas) that loads no row makes the
+// run unplayable: ReportBrokenData() keeps the first such error, and Init() still reads the
+// player's records (so nothing can write defaults over them) but then calls the failure
+// handler once instead of logging the completion (the scenes show the message on screen and
+// stop game time). The headless run exits with the message.
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace rb {
@@ -46,6 +53,15 @@ class InitializeManager {
   // Fills (or, with an empty function, clears) a hooked step.
   static void SetStep(INIT_STEP i_step, std::function<void()> i_fn);
   static bool HasStep(INIT_STEP i_step);
+
+  // A table the game cannot play without is broken; i_detail is the table's error line.
+  // The first report wins.
+  static void ReportBrokenData(std::string_view i_detail);
+  // The message for the player and the headless run; empty while the data is sound.
+  static const std::string& FailureMessage();
+  static bool HasFailed() { return !FailureMessage().empty(); }
+  // Called once, with the table's error line, when Init() finds broken data.
+  static void SetFailureHandler(std::function<void(const std::string&)> i_handler);
 
   // A fresh run: not initialised. The hooks stay (they are wiring, not run state).
   static void ResetForTests();

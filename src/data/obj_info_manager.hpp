@@ -20,6 +20,8 @@ class ObjInfoManager : public InfoManager<ObjInfo> {
   std::optional<ObjInfo> LoadInfo(engine::Table& i_array, int i_index) override;
 
  protected:
+  // No rocks, no game.
+  bool IsRequired() const override { return true; }
   std::string RegistryName() const override { return "ObjInfoManager"; }
 };
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "engine/enum_names.hpp"
 
@@ -48,6 +49,49 @@ int32_t Saturate(double i_value) {
   return static_cast<int32_t>(i_value);
 }
 
+std::string Quoted(std::string_view i_cell) {
+  std::string_view cell = Trim(i_cell);
+  std::string text;
+  text.reserve(cell.size() + 2);
+  text.push_back('"');
+  text.append(cell);
+  text.push_back('"');
+  return text;
+}
+
+std::string IntProblem(std::string_view i_cell) {
+  if (ParseIntCell(i_cell)) return {};
+  std::string_view digits = Trim(i_cell);
+  if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
+  if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos)
+    return Quoted(i_cell) + " does not fit a 32-bit integer";
+  return Quoted(i_cell) + " is not an integer";
+}
+
+enum class Range { INT, FLOAT, DOUBLE };
+
+std::string NumberProblem(std::string_view i_cell, Range i_range) {
+  std::string_view text = Trim(i_cell);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  double value = 0.0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  const bool whole = !text.empty() && end == text.data() + text.size();
+  if (ec == std::errc::result_out_of_range && whole) return Quoted(i_cell) + " is out of range";
+  if (ec != std::errc() || !whole) return Quoted(i_cell) + " is not a number";
+  if (!std::isfinite(value)) return Quoted(i_cell) + " is not a finite number";
+  if (i_range == Range::FLOAT && std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max()))
+    return Quoted(i_cell) + " is out of range for a float";
+  if (i_range == Range::INT && (value < static_cast<double>(std::numeric_limits<int32_t>::min()) ||
+                                value > static_cast<double>(std::numeric_limits<int32_t>::max())))
+    return Quoted(i_cell) + " does not fit a 32-bit integer";
+  return {};
+}
+
+std::string BoolProblem(std::string_view i_cell) {
+  if (ParseBoolCell(i_cell)) return {};
+  return Quoted(i_cell) + " is neither true nor false";
+}
+
 }  // namespace
 
 constexpr engine::EnumNames<ColumnType, 4> kColumnTypeNames{{
@@ -59,6 +103,34 @@ constexpr engine::EnumNames<ColumnType, 4> kColumnTypeNames{{
 static_assert(engine::enums::Unique(kColumnTypeNames));
 
 std::string_view ToString(ColumnType i_type) { return engine::enums::Name(kColumnTypeNames, i_type, "TEXT"); }
+
+std::string CellProblem(std::string_view i_cell, ColumnType i_type, FieldKind i_kind) {
+  if (Trim(i_cell).empty()) return {};
+  switch (i_type) {
+    case ColumnType::INT: return IntProblem(i_cell);
+    case ColumnType::BOOL: return BoolProblem(i_cell);
+    case ColumnType::FLOAT:
+      switch (i_kind) {
+        case FieldKind::INT: return NumberProblem(i_cell, Range::INT);
+        case FieldKind::DOUBLE: return NumberProblem(i_cell, Range::DOUBLE);
+        case FieldKind::TEXT:
+        case FieldKind::FLOAT:
+        case FieldKind::BOOL:
+        case FieldKind::CUSTOM: break;
+      }
+      return NumberProblem(i_cell, Range::FLOAT);
+    case ColumnType::TEXT: break;
+  }
+  switch (i_kind) {
+    case FieldKind::INT: return IntProblem(i_cell);
+    case FieldKind::FLOAT: return NumberProblem(i_cell, Range::FLOAT);
+    case FieldKind::DOUBLE: return NumberProblem(i_cell, Range::DOUBLE);
+    case FieldKind::BOOL: return BoolProblem(i_cell);
+    case FieldKind::TEXT:
+    case FieldKind::CUSTOM: break;
+  }
+  return {};
+}
 
 std::optional<ColumnType> ParseColumnType(std::string_view i_name) {
   return engine::enums::Parse(kColumnTypeNames, i_name);

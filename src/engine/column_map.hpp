@@ -31,6 +31,16 @@ std::optional<double> ParseDoubleCell(std::string_view i_cell);  // finite value
 // "true"/"false" in any case, or "1"/"0".
 std::optional<bool> ParseBoolCell(std::string_view i_cell);
 
+// What a binding fills, for the registries' strict cell check (CellProblem).
+enum class FieldKind { TEXT = 0, INT = 1, FLOAT = 2, DOUBLE = 3, BOOL = 4, CUSTOM = 5 };
+
+// Why a non-blank cell cannot fill a field of i_kind in a column marked i_type ("\"abc\" is
+// not a number", "\"99999999999\" does not fit a 32-bit integer"); empty when it can. The
+// column's marker decides first; an unmarked column is judged by the field's own kind, and
+// a text or custom field in an unmarked column takes anything. A blank cell is never a
+// problem: it gives 0, false or the field's default.
+std::string CellProblem(std::string_view i_cell, ColumnType i_type, FieldKind i_kind);
+
 // A typed read of a cell by its column's marker: a cell that does not parse gives 0 or
 // false. An unmarked (text) column is parsed by the field's own type.
 int32_t CellToInt(std::string_view i_cell, ColumnType i_type);
@@ -46,6 +56,7 @@ class ColumnMap {
   struct Binding {
     std::string column;
     Setter set;
+    FieldKind kind = FieldKind::CUSTOM;
   };
 
   template <class B>
@@ -53,7 +64,7 @@ class ColumnMap {
   ColumnMap& Int(std::string i_column, int B::*i_field) {
     return Add(std::move(i_column), [i_field](T& r, std::string_view c, ColumnType t) {
       r.*i_field = CellToInt(c, t);
-    });
+    }, FieldKind::INT);
   }
 
   template <class B>
@@ -61,7 +72,7 @@ class ColumnMap {
   ColumnMap& Float(std::string i_column, float B::*i_field) {
     return Add(std::move(i_column), [i_field](T& r, std::string_view c, ColumnType t) {
       r.*i_field = CellToFloat(c, t);
-    });
+    }, FieldKind::FLOAT);
   }
 
   template <class B>
@@ -69,7 +80,7 @@ class ColumnMap {
   ColumnMap& Double(std::string i_column, double B::*i_field) {
     return Add(std::move(i_column), [i_field](T& r, std::string_view c, ColumnType t) {
       r.*i_field = CellToDouble(c, t);
-    });
+    }, FieldKind::DOUBLE);
   }
 
   template <class B>
@@ -77,7 +88,7 @@ class ColumnMap {
   ColumnMap& Bool(std::string i_column, bool B::*i_field) {
     return Add(std::move(i_column), [i_field](T& r, std::string_view c, ColumnType t) {
       r.*i_field = CellToBool(c, t);
-    });
+    }, FieldKind::BOOL);
   }
 
   // Text cells are taken as they stand, whatever the column's marker.
@@ -86,7 +97,7 @@ class ColumnMap {
   ColumnMap& Text(std::string i_column, std::string B::*i_field) {
     return Add(std::move(i_column), [i_field](T& r, std::string_view c, ColumnType) {
       r.*i_field = std::string(c);
-    });
+    }, FieldKind::TEXT);
   }
 
   // Any other conversion a record needs.
@@ -110,8 +121,8 @@ class ColumnMap {
   }
 
  private:
-  ColumnMap& Add(std::string i_column, Setter i_set) {
-    _bindings.push_back(Binding{std::move(i_column), std::move(i_set)});
+  ColumnMap& Add(std::string i_column, Setter i_set, FieldKind i_kind = FieldKind::CUSTOM) {
+    _bindings.push_back(Binding{std::move(i_column), std::move(i_set), i_kind});
     return *this;
   }
 

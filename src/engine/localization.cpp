@@ -31,6 +31,7 @@ struct State {
   std::string languageCode = "en";
   std::map<std::string, Texts, std::less<>> terms;
   std::set<std::string, std::less<>> reported;  // terms already warned about
+  bool missing = false;  // no terms file: said once at load, not once per term
 };
 
 State& S() {
@@ -62,6 +63,7 @@ void Fill(const Table& i_table) {
   s.terms.clear();
   s.reported.clear();
   s.loaded = true;
+  s.missing = false;
   if (i_table.RowCount() == 0) return;
   std::array<int, kLanguages.size()> columns{};
   for (size_t i = 0; i < kLanguages.size(); ++i) {
@@ -84,12 +86,14 @@ void Fill(const Table& i_table) {
 }  // namespace
 
 bool Localization::Load() {
-  auto table = Table::FromResource(kResource);
-  if (!table) {
+  auto text = Resources::TryLoadText(kResource);
+  if (!text) {
     Fill(Table{});
+    S().missing = true;
+    LogError(std::string("Localization : \"") + kResource + "\" is missing; every text is empty");
     return false;
   }
-  Fill(*table);
+  Fill(Table::Parse(*text, kResource));
   return true;
 }
 
@@ -131,7 +135,7 @@ const std::string& Localization::Get(std::string_view i_term) {
   auto it = s.terms.find(i_term);
   if (it != s.terms.end() && !it->second.byLanguage[s.language].empty())
     return it->second.byLanguage[s.language];
-  if (s.reported.emplace(i_term).second) {
+  if (!s.missing && s.reported.emplace(i_term).second) {
     if (it == s.terms.end())
       LogWarning("Localization : unknown term \"" + std::string(i_term) + "\"");
     else

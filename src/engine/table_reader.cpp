@@ -58,6 +58,7 @@ Table Table::Parse(std::string_view i_text, std::string i_name) {
 
     std::vector<std::string> cells = SplitCells(raw);
     if (IsBlank(cells)) continue;
+    table._cellCounts.push_back(static_cast<int>(cells.size()));
 
     if (table._rows.empty()) {
       for (size_t i = 0; i < cells.size(); ++i) {
@@ -72,6 +73,7 @@ Table Table::Parse(std::string_view i_text, std::string i_name) {
         if (!key.empty() && !table._index.emplace(key, index).second)
           LogWarning("Table \"" + table._name + "\" : column \"" + key +
                      "\" appears twice in the header; the first one is read");
+        if (!key.empty()) table._width = index + 1;
         table._columns.push_back(std::move(key));
         table._types.push_back(type);
       }
@@ -124,7 +126,21 @@ const std::string& Table::GetString(std::string_view i_column) const {
 }
 
 const std::string& Table::GetString(int i_row, std::string_view i_column) const {
-  return Cell(i_row, ColumnIndex(i_column));
+  int column = ColumnIndex(i_column);
+  if (column < 0 && _unknownColumn.empty() && !i_column.empty()) _unknownColumn = std::string(i_column);
+  return Cell(i_row, column);
+}
+
+int Table::CellCountOf(int i_row) const {
+  if (i_row < 0 || i_row >= RowCount()) return 0;
+  return _cellCounts[static_cast<size_t>(i_row)];
+}
+
+std::string Table::ShapeProblem(int i_row) const {
+  int cells = CellCountOf(i_row);
+  if (cells >= _width) return {};
+  return "the row has " + std::to_string(cells) + (cells == 1 ? " cell" : " cells") + ", the header " +
+         std::to_string(_width);
 }
 
 const std::string& Table::Cell(int i_row, int i_column) const {

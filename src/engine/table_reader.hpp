@@ -55,6 +55,36 @@ class Table {
   // "table \"Tables/ObjInfo\" row 3 (line 4)": for error lines of the registries.
   std::string Where(int i_row) const;
 
+  // --- checks for the registries, which stop a load at the first broken row -------------
+  // Cells the row's line held before it was padded to the header's width.
+  int CellCountOf(int i_row) const;
+  // "the row has 2 cells, the header 8" when the row lacks a cell under a named header
+  // column; empty otherwise (extra cells are allowed).
+  std::string ShapeProblem(int i_row) const;
+  // The first column bound by i_map that the header lacks; empty when it has them all.
+  template <class T>
+  std::string MissingColumn(const ColumnMap<T>& i_map) const {
+    for (const auto& binding : i_map.Bindings())
+      if (!HasColumn(binding.column)) return binding.column;
+    return {};
+  }
+  // "column _exp: \"abc\" is not a number" for the first bound cell of the row that cannot
+  // fill its field (see CellProblem); empty when every cell can.
+  template <class T>
+  std::string CellProblemIn(int i_row, const ColumnMap<T>& i_map) const {
+    for (const auto& binding : i_map.Bindings()) {
+      int column = ColumnIndex(binding.column);
+      if (column < 0) continue;
+      std::string problem =
+          CellProblem(Cell(i_row, column), _types[static_cast<size_t>(column)], binding.kind);
+      if (!problem.empty()) return "column " + binding.column + ": " + problem;
+    }
+    return {};
+  }
+  // The first column asked for by name through GetString that the header lacks, so a
+  // registry can tell a dropped "Str" column from an empty cell; empty when none was.
+  const std::string& FirstUnknownColumn() const { return _unknownColumn; }
+
   // A new record filled from a data row; defaults only when the row is out of range.
   template <class T>
   T Fill(int i_row, const ColumnMap<T>& i_map) const {
@@ -91,6 +121,9 @@ class Table {
   std::map<std::string, int, std::less<>> _index;
   std::vector<std::vector<std::string>> _rows;  // every row padded to the header's width
   std::vector<int> _lines;
+  std::vector<int> _cellCounts;
+  int _width = 0;  // the header up to its last named column
+  mutable std::string _unknownColumn;
   int _current = 0;
 };
 

@@ -2,11 +2,10 @@
 
 #include <string>
 
-#include "battle/char_core.hpp"
-#include "battle/game_manager.hpp"
+#include "data/power_rates.hpp"
+#include "data/stat.hpp"
 #include "engine/enum_names.hpp"
 #include "engine/log.hpp"
-#include "progression/skill.hpp"
 
 namespace rb {
 
@@ -31,7 +30,7 @@ bool Parse(std::string_view i_name, BUFTYPE& o_value) {
   return parsed.has_value();
 }
 
-void Buf::Create(BUFTYPE i_type, Skill* i_skill, float i_value, float i_lifeTime) {
+void Buf::Create(BUFTYPE i_type, BufOwner* i_skill, float i_value, float i_lifeTime) {
   _type = i_type;
   _skill = i_skill;
   _value = i_value;
@@ -57,10 +56,10 @@ void Buf::Die() {
   engine::Log("Buf.Die : " + std::string(ToString(_type)));
 }
 
-void Buf::Affect(CharCore& i_core) {
+void Buf::Affect(STAT& i_core, PowerRates& io_rates) {
   switch (_type) {
     case BUFTYPE::ADD_GOLDRATE:
-      if (GameManager* game = GameManager::Instance()) game->_goldRate *= _value;
+      io_rates._goldRate *= _value;
       break;
     case BUFTYPE::ADD_CRIRATE:
       i_core._criRate *= _value;

@@ -7,8 +7,21 @@
 
 namespace rb {
 
-class CharCore;
-class Skill;
+class Buf;
+class STAT;
+struct PowerRates;
+
+// Who is told when a buff dies (the skill it belongs to).
+class BufOwner {
+ public:
+  virtual void EndBuf(Buf* i_buf) = 0;
+
+ protected:
+  BufOwner() = default;
+  ~BufOwner() = default;
+  BufOwner(const BufOwner&) = default;
+  BufOwner& operator=(const BufOwner&) = default;
+};
 
 enum class BUFTYPE : int32_t {
   NONE = 0,
@@ -25,7 +38,7 @@ bool Parse(std::string_view i_name, BUFTYPE& o_value);
 class Buf {
  public:
   // Alive, with both lifetimes set to i_lifeTime.
-  void Create(BUFTYPE i_type, Skill* i_skill, float i_value, float i_lifeTime);
+  void Create(BUFTYPE i_type, BufOwner* i_skill, float i_value, float i_lifeTime);
 
   // Current / maximum lifetime; 1 when the maximum is 0.
   float LifeTimeRate() const;
@@ -35,16 +48,16 @@ class Buf {
   void Process(float i_deltaTime);
   // Tells the skill and logs.
   void Die();
-  // ADD_GOLDRATE scales the game controller's gold rate, ADD_CRIRATE the fighter's
-  // critical rate, ADD_DAMAGE her power; other types change nothing.
-  void Affect(CharCore& i_core);
+  // ADD_GOLDRATE scales the battle's gold rate, ADD_CRIRATE the fighter's critical rate,
+  // ADD_DAMAGE her power; other types change nothing.
+  void Affect(STAT& i_core, PowerRates& io_rates);
 
   BUFTYPE _type = BUFTYPE::NONE;
   bool _isDie = false;
   float _value = 1.f;
   float _curLifeTime = 0.f;
   float _maxLifeTime = 1.f;
-  Skill* _skill = nullptr;
+  BufOwner* _skill = nullptr;
 };
 
 }  // namespace rb

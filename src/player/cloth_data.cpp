@@ -1,6 +1,7 @@
 #include "player/cloth_data.hpp"
 
 #include <string>
+#include <utility>
 
 #include "engine/enum_names.hpp"
 #include "engine/localization.hpp"
@@ -8,7 +9,7 @@
 #include "engine/save_store.hpp"
 #include "player/cloth_info_manager.hpp"
 #include "player/user_data.hpp"
-#include "ui/ui_popup_manager.hpp"
+#include "engine/static_resets.hpp"
 
 namespace rb {
 
@@ -18,12 +19,19 @@ constexpr int32_t kDefaultIds[] = {ClothInfoManager::kDefaultBody, ClothInfoMana
 
 std::string Key(const char* i_prefix, int32_t i_index) { return i_prefix + std::to_string(i_index); }
 
+ClothData::AlertHandler& TheAlertHandler() {
+  static ClothData::AlertHandler s_handler;
+  static const bool s_reset = engine::StaticResets::Register([] { s_handler = nullptr; });
+  (void)s_reset;
+  return s_handler;
+}
+
 // The costume room's alerts: title "TEXT_COSTUME", message by term.
 void ShowCostumeAlert(std::string_view i_messageTerm) {
   const std::string& title = engine::Localization::Get("TEXT_COSTUME");
   const std::string& message = engine::Localization::Get(i_messageTerm);
-  if (UIPopupManager* popup = UIPopupManager::Instance()) {
-    popup->ShowAlert(UIPopupManager::kAlertNotice, UIPanelAlert::TYPE::CLOSE, title, message, 0.f);
+  if (const ClothData::AlertHandler& handler = TheAlertHandler()) {
+    handler(title, message);
   } else {
     engine::Log("ClothData : " + title + " - " + message);
   }
@@ -49,6 +57,8 @@ Purse PurseOf(COINTYPE i_coin) {
 }
 
 }  // namespace
+
+void ClothData::SetAlertHandler(AlertHandler i_handler) { TheAlertHandler() = std::move(i_handler); }
 
 void ClothData::AllocPartsID(int32_t i_partsNum) {
   _idParts.assign(static_cast<std::size_t>(i_partsNum > 0 ? i_partsNum : 0), -1);

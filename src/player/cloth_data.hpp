@@ -3,6 +3,8 @@
 // accessory; -1 = none) and, through the table's bought flags, which ones were bought.
 // Owned by UserData; written to "cth.dat" on equipping, buying and leaving the room.
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "player/cloth_info.hpp"
@@ -48,6 +50,11 @@ class ClothData {
   bool Equip(const ClothInfo& i_info);
   // The costume is worn in its slot.
   bool IsEquipped(const ClothInfo& i_info) const;
+
+  // Shows the costume room's notice (title, message); installed by the screens. Without one
+  // the notice is logged.
+  using AlertHandler = std::function<void(const std::string&, const std::string&)>;
+  static void SetAlertHandler(AlertHandler i_handler);
 
   DataHeader _header{kFileName, kFileVersion};
   std::vector<int32_t> _idParts;

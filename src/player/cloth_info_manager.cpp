@@ -1,6 +1,7 @@
 #include "player/cloth_info_manager.hpp"
 
 #include "data/util.hpp"
+#include "engine/column_map.hpp"
 
 namespace rb {
 
@@ -18,9 +19,27 @@ bool ClothInfoManager::Load() { return InfoManager<ClothInfo>::Load(kResource, t
 std::optional<ClothInfo> ClothInfoManager::LoadInfo(engine::Table& i_array, int i_index) {
   std::optional<ClothInfo> info = InfoManager<ClothInfo>::LoadInfo(i_array, i_index);
   if (!info) return info;
-  info->_price = Util::StringToDouble(i_array.GetString("priceStr"));
-  info->_equipValue = Util::StringToDouble(i_array.GetString("equipValueStr"));
-  info->_collectValue = Util::StringToDouble(i_array.GetString("collectValueStr"));
+  // An empty number cell gives 0; anything else must be a number, and a price below 0
+  // would pay the player for buying.
+  const struct {
+    const char* column;
+    double ClothInfo::*field;
+  } numbers[] = {{"priceStr", &ClothInfo::_price},
+                 {"equipValueStr", &ClothInfo::_equipValue},
+                 {"collectValueStr", &ClothInfo::_collectValue}};
+  for (const auto& number : numbers) {
+    const std::string& cell = i_array.GetString(number.column);
+    const std::string problem = engine::CellProblem(cell, engine::ColumnType::TEXT, engine::FieldKind::DOUBLE);
+    if (!problem.empty()) {
+      TableError("column " + std::string(number.column) + ": " + problem);
+      return std::nullopt;
+    }
+    (*info).*number.field = Util::StringToDouble(cell);
+  }
+  if (info->_price < 0.0) {
+    TableError("column priceStr: \"" + i_array.GetString("priceStr") + "\" is below 0");
+    return std::nullopt;
+  }
   if (!ParseEnumColumn(i_array, "partTypeStr", info->_partType) ||
       !ParseEnumColumn(i_array, "coinTypeStr", info->_coinType) ||
       !ParseEnumColumn(i_array, "equipTypeStr", info->_equipType) ||

@@ -1,15 +1,15 @@
 #include "player/skill_data.hpp"
 
 #include <string>
+#include <utility>
 
 #include "data/skill_info.hpp"
 #include "data/skill_info_manager.hpp"
 #include "engine/log.hpp"
 #include "engine/save_store.hpp"
-#include "engine/world.hpp"
+#include "engine/static_resets.hpp"
 #include "player/char_data.hpp"
 #include "player/data_header.hpp"
-#include "progression/skill_manager.hpp"
 
 namespace rb {
 
@@ -21,11 +21,21 @@ const SkillInfo* SkillData::GetSkillInfo() const {
   return manager != nullptr ? manager->Get(_id) : nullptr;
 }
 
+namespace {
+SkillData::SkillLinks& TheSkillLinks() {
+  static SkillData::SkillLinks s_links;
+  static const bool s_reset = engine::StaticResets::Register([] { s_links = {}; });
+  (void)s_reset;
+  return s_links;
+}
+}  // namespace
+
+void SkillData::SetSkillLinks(SkillLinks i_links) { TheSkillLinks() = std::move(i_links); }
+
 Skill* SkillData::GetSkill() const {
   if (_id < 0) return nullptr;
-  // No instance is made here: a missing skill manager means no run-time skills yet.
-  SkillManager* manager = engine::World::FindObjectOfType<SkillManager>(true);
-  return manager != nullptr ? manager->Get(_id) : nullptr;
+  const SkillLinks& links = TheSkillLinks();
+  return links.find ? links.find(_id) : nullptr;
 }
 
 int32_t SkillData::Upgrade() {
@@ -34,7 +44,9 @@ int32_t SkillData::Upgrade() {
   if (!info->_level._isInfinity && _level >= info->_level._maxLevel) return -1;
   _level += 1;
   _isDirty = true;
-  if (Skill* skill = GetSkill()) skill->SetLevel(_level);
+  if (Skill* skill = GetSkill()) {
+    if (TheSkillLinks().setLevel) TheSkillLinks().setLevel(*skill, _level);
+  }
   engine::Log("SkillData.Upgrade : " + std::to_string(_id) + ", " + std::to_string(_level));
   return _level;
 }

@@ -3,6 +3,7 @@
 // zero-based (-1 = not learned); the dirty flag says the level changed since the last
 // write, so CharData::SaveES writes only the skills that changed.
 #include <cstdint>
+#include <functional>
 
 namespace rb {
 
@@ -26,6 +27,14 @@ class SkillData {
   const SkillInfo* GetSkillInfo() const;
   // The run-time skill of this id; nullptr when there is none.
   Skill* GetSkill() const;
+
+  // The run-time skills belong to the skill rules, which install how one is found by id and
+  // how its level follows this record's.
+  struct SkillLinks {
+    std::function<Skill*(int32_t)> find;
+    std::function<void(Skill&, int32_t)> setLevel;
+  };
+  static void SetSkillLinks(SkillLinks i_links);
 
   // One level up; the new level, or -1 when the skill is unknown or already at its top.
   int32_t Upgrade();

@@ -11,12 +11,14 @@ namespace {
 struct NumberColumn {
   const char* column;
   double MercInfo::*field;
+  // A price or damage below 0 pays the player for buying, or heals the rock.
+  bool isNonNegative;
 };
 
 constexpr NumberColumn kNumberColumns[] = {
-    {"_priceSlopeStr", &MercInfo::_priceSlope},   {"_priceExpStr", &MercInfo::_priceExp},
-    {"_priceAddStr", &MercInfo::_priceAdd},       {"_damageSlopeStr", &MercInfo::_damageSlope},
-    {"_damageExpStr", &MercInfo::_damageExp},     {"_damageAddStr", &MercInfo::_damageAdd},
+    {"_priceSlopeStr", &MercInfo::_priceSlope, true},   {"_priceExpStr", &MercInfo::_priceExp, true},
+    {"_priceAddStr", &MercInfo::_priceAdd, false},      {"_damageSlopeStr", &MercInfo::_damageSlope, true},
+    {"_damageExpStr", &MercInfo::_damageExp, false},    {"_damageAddStr", &MercInfo::_damageAdd, false},
 };
 
 }  // namespace
@@ -45,7 +47,13 @@ std::optional<MercInfo> MercInfoManager::LoadInfo(engine::Table& i_array, int i_
     }
     std::optional<double> value = engine::ParseDoubleCell(cell);
     if (!value) {
-      TableError(std::string(number.column) + " \"" + i_array.GetString(number.column) + "\" is not a number");
+      TableError("column " + std::string(number.column) + ": \"" + i_array.GetString(number.column) +
+                 "\" is not a number");
+      return std::nullopt;
+    }
+    if (number.isNonNegative && *value < 0.0) {
+      TableError("column " + std::string(number.column) + ": \"" + i_array.GetString(number.column) +
+                 "\" is below 0");
       return std::nullopt;
     }
     (*info).*number.field = *value;

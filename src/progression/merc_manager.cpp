@@ -1,9 +1,13 @@
 #include "progression/merc_manager.hpp"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
-#include "battle/rock_manager.hpp"
+#include "progression/battle_port.hpp"
 #include "engine/localization.hpp"
+#include "engine/log.hpp"
 #include "engine/save_store.hpp"
 #include "engine/time.hpp"
 #include "player/char_data.hpp"
@@ -70,8 +74,14 @@ void MercManager::CreateAll() {
 void MercManager::LoadLevel() {
   const bool fromFile = _header.LoadHeader();
   for (Merc* merc : _order) {
-    const int level = fromFile ? engine::SaveStore::LoadInt(SaveKey(merc->ID()), -1, _header.Settings())
-                               : SaveManager::Instance().GetInt(OldPrefKey(merc->ID()), -1);
+    int level = fromFile ? engine::SaveStore::LoadInt(SaveKey(merc->ID()), -1, _header.Settings())
+                         : SaveManager::Instance().GetInt(OldPrefKey(merc->ID()), -1);
+    // Below -1 is no level a save can hold: a damaged value reads as not hired.
+    if (level < -1) {
+      engine::LogError("MercManager.LoadLevel : mercenary " + std::to_string(merc->ID()) + " has the saved level " +
+                       std::to_string(level) + "; read as not hired");
+      level = -1;
+    }
     // Dirty either way, so the next save moves older saves into the file.
     merc->SetLevel(level);
   }
@@ -103,13 +113,15 @@ void MercManager::InitArtifactRate() {
 
 double MercManager::UpdateDps() {
   _dps = 0.0;
-  _totalLevel = 0;
   _totalCount = 0;
+  // Summed wide: levels read from a damaged save may be near the integer's limit.
+  int64_t totalLevel = 0;
   for (Merc* merc : _order) {
     _dps += merc->Process();
-    _totalLevel += merc->Level() + 1;
+    totalLevel += static_cast<int64_t>(merc->Level()) + 1;
     if (merc->Level() >= 0) ++_totalCount;
   }
+  _totalLevel = static_cast<int>(std::clamp<int64_t>(totalLevel, 0, std::numeric_limits<int>::max()));
   if (PlayData* play = PlayData::Instance()) {
     play->SetTotalMercCount(_totalCount);
     play->SetTotalMercLevel(_totalLevel);
@@ -117,9 +129,9 @@ double MercManager::UpdateDps() {
   return _dps;
 }
 
-void MercManager::Process(RockManager* i_rockManager) { Process(i_rockManager, engine::Time::deltaTime()); }
+void MercManager::Process(MercTarget* i_rockManager) { Process(i_rockManager, engine::Time::deltaTime()); }
 
-void MercManager::Process(RockManager* i_rockManager, float i_deltaTime) {
+void MercManager::Process(MercTarget* i_rockManager, float i_deltaTime) {
   if (_dicMerc.empty()) return;
   _time += i_deltaTime;
   if (!(_time > kStrikeInterval)) return;

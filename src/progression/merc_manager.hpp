@@ -18,7 +18,7 @@
 namespace rb {
 
 class MercInfo;
-class RockManager;
+class MercTarget;
 
 class MercManager : public MonoSingleton<MercManager> {
  public:
@@ -56,9 +56,9 @@ class MercManager : public MonoSingleton<MercManager> {
   // Sums every mercenary's DPS, level and hire; feeds the play statistics. Returns the total.
   double UpdateDps();
   // Every frame while a battle runs: strikes once each full second of game time passed.
-  void Process(RockManager* i_rockManager);
+  void Process(MercTarget* i_rockManager);
   // The same with the frame time given.
-  void Process(RockManager* i_rockManager, float i_deltaTime);
+  void Process(MercTarget* i_rockManager, float i_deltaTime);
 
   // The total DPS with the mercenaries' own multipliers (before potions and rebirth coins).
   double DPS() const { return _dps; }

@@ -1,23 +1,40 @@
 #include "progression/rebirth.hpp"
 
 #include <cmath>
+#include <utility>
 
-#include "battle/floor_manager.hpp"
-#include "battle/game_manager.hpp"
-#include "battle/mission_info.hpp"
-#include "battle/mission_info_manager.hpp"
-#include "battle/mission_manager.hpp"
-#include "data/back_info_manager.hpp"
 #include "data/skill_info_manager.hpp"
 #include "engine/log.hpp"
+#include "engine/static_resets.hpp"
 #include "player/user_data.hpp"
 #include "progression/artifact_info_manager.hpp"
+#include "progression/battle_port.hpp"
 #include "progression/merc_manager.hpp"
 #include "progression/relic_manager.hpp"
 #include "progression/skill_manager.hpp"
-#include "ui/scene_changer.hpp"
 
 namespace rb {
+
+namespace {
+
+struct Hooks {
+  std::function<void()> resetAreas;
+  std::function<void()> changeToReviveScene;
+};
+Hooks& TheHooks() {
+  static Hooks s_hooks;
+  static const bool s_reset = engine::StaticResets::Register([] { s_hooks = {}; });
+  (void)s_reset;
+  return s_hooks;
+}
+
+}  // namespace
+
+void Rebirth::SetAreaReset(std::function<void()> i_reset) { TheHooks().resetAreas = std::move(i_reset); }
+
+void Rebirth::SetReviveSceneChanger(std::function<void()> i_change) {
+  TheHooks().changeToReviveScene = std::move(i_change);
+}
 
 double Rebirth::CoinsFor(double i_runGold) { return UserData::GetRebirthCoin(i_runGold); }
 
@@ -29,21 +46,14 @@ float Rebirth::NextCoinFraction(double i_runGold) {
   return f < 1.f ? f : std::nextafter(1.f, 0.f);
 }
 
-void Rebirth::Apply(double i_coins, GameManager* i_game) {
+void Rebirth::Apply(double i_coins, BattlePort* i_game) {
   engine::Log("Rebirth : " + std::to_string(static_cast<long long>(i_coins)) + " coins");
   if (UserData* user = UserData::Instance()) user->Rebirth(i_coins);
   if (SkillManager* skills = SkillManager::Instance()) skills->ClearLevel();
   if (MercManager* mercs = MercManager::Instance()) mercs->ClearLevel();
 
-  if (auto* missions = dynamic_cast<MissionInfoManager*>(MissionInfoManager::Instance())) missions->ClearLevel();
-  if (MissionManager* current = MissionManager::Instance()) current->SetCurMission(0);
-  if (i_game != nullptr && i_game->GetFloorManager() != nullptr) {
-    const MissionInfoManager* missions = dynamic_cast<MissionInfoManager*>(MissionInfoManager::Instance());
-    const MissionInfo* first = missions != nullptr ? missions->Get(0) : nullptr;
-    const auto* backs = BackInfoManager::Instance();
-    const BackInfo* back = (first != nullptr && backs != nullptr) ? backs->Get(first->_idBack) : nullptr;
-    i_game->GetFloorManager()->ChangeBackSprite(back);
-  }
+  if (TheHooks().resetAreas) TheHooks().resetAreas();
+  if (i_game != nullptr) i_game->ShowFirstAreaBack();
 
   if (ArtifactInfoManager* artifacts = ArtifactInfoManager::Get()) artifacts->ClearLevel();
 
@@ -58,7 +68,7 @@ void Rebirth::Apply(double i_coins, GameManager* i_game) {
 }
 
 void Rebirth::ChangeToReviveScene() {
-  if (SceneChanger* changer = SceneChanger::Instance()) changer->ChangeScene(SceneChanger::SCENETAG::REVIVE, 0.f);
+  if (TheHooks().changeToReviveScene) TheHooks().changeToReviveScene();
 }
 
 std::string_view Rebirth::PageKey(int i_page) {

@@ -9,12 +9,13 @@
 // experience, relic counts and level, achievements, the other statistics, costumes,
 // potions and settings. A rebirth counts once in the rebirth-count statistic.
 #include <array>
+#include <functional>
 #include <string_view>
 #include <vector>
 
 namespace rb {
 
-class GameManager;
+class BattlePort;
 class SkillInfo;
 
 class Rebirth {
@@ -34,9 +35,14 @@ class Rebirth {
 
   // Every reset of a rebirth except the scene change (see the top of this file). i_game,
   // when given, has its rocks cleared and its backdrop switched to area 0.
-  static void Apply(double i_coins, GameManager* i_game);
+  static void Apply(double i_coins, BattlePort* i_game);
   // The change to the revive scene ("Revive2") through the scene switcher, at once.
   static void ChangeToReviveScene();
+
+  // The areas live in the battle and the scene switcher in the screens: they install how
+  // their part of a rebirth is done (areas uncleared and area 0 current; the scene change).
+  static void SetAreaReset(std::function<void()> i_reset);
+  static void SetReviveSceneChanger(std::function<void()> i_change);
 
   // The page key of index 0 .. 5, empty outside.
   static std::string_view PageKey(int i_page);

@@ -6,8 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "battle/char_core.hpp"
-#include "battle/game_manager.hpp"
+#include "progression/char_core.hpp"
 #include "data/game_config.hpp"
 #include "data/skill_info_manager.hpp"
 #include "engine/enum_names.hpp"
@@ -173,16 +172,6 @@ std::string RelicInfo::GetInfoText() const {
     }
   }
   return text;
-}
-
-void RelicInfo::SetEffect(CharCore& io_core) const {
-  RelicEffectTargets targets;
-  if (GameManager* game = GameManager::Instance()) {
-    targets.goldRate = &game->_goldRate;
-    targets.expRate = &game->_expRate;
-  }
-  targets.mercs = MercManager::Instance();
-  SetEffect(io_core, targets);
 }
 
 void RelicInfo::SetEffect(CharCore& io_core, const RelicEffectTargets& i_targets) const {

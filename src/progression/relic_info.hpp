@@ -80,8 +80,7 @@ class RelicInfo : public InfoBase {
   std::string GetInfoText() const;
 
   // Applies the buff of a collected relic, scaled by its count; nothing when not collected.
-  // The first form writes the running game controller's rates and the mercenary manager.
-  void SetEffect(CharCore& io_core) const;
+  // The battle passes its rates and the mercenary manager.
   void SetEffect(CharCore& io_core, const RelicEffectTargets& i_targets) const;
 
   // The first buff, or none.

@@ -3,17 +3,15 @@
 #include <algorithm>
 #include <string>
 
-#include "battle/battle_links.hpp"
-#include "battle/game_manager.hpp"
-#include "battle/mission_manager.hpp"
-#include "battle/rock_manager.hpp"
 #include "engine/log.hpp"
 #include "engine/prefs_store.hpp"
 #include "engine/random.hpp"
 #include "player/buff_data.hpp"
 #include "player/social_manager.hpp"
 #include "player/user_data.hpp"
+#include "progression/battle_port.hpp"
 #include "progression/merc_manager.hpp"
+#include "progression/progression_links.hpp"
 #include "progression/relic_info_manager.hpp"
 
 namespace rb {
@@ -29,7 +27,7 @@ const DropItem& EmptyDrop() {
 
 }  // namespace
 
-RelicManager::RelicManager(GameManager* i_game) : _game(i_game) {}
+RelicManager::RelicManager(BattlePort* i_game) : _game(i_game) {}
 
 void RelicManager::Init() {
   _listNewDrop.assign(kDropSlots, DropItem{});
@@ -44,7 +42,7 @@ void RelicManager::RefreshLevel() {
   CharData& data = user->charData();
   if (data.RelicLevel() >= score) return;
   data.SetRelicLevel(score);
-  BattleLinks::ReportScore(score, GPGSIds::kLeaderboardRelicLevel);
+  ProgressionLinks::ReportScore(score, GPGSIds::kLeaderboardRelicLevel);
 }
 
 void RelicManager::CheckActiveRelic() {
@@ -54,16 +52,6 @@ void RelicManager::CheckActiveRelic() {
   for (const auto& [id, info] : relics->GetDictionary()) {
     if (info.IsCollected()) _listActiveRelic.push_back(id);
   }
-}
-
-void RelicManager::InitRelicEffect(CharCore& io_core) {
-  RelicEffectTargets targets;
-  if (_game != nullptr) {
-    targets.goldRate = &_game->_goldRate;
-    targets.expRate = &_game->_expRate;
-  }
-  targets.mercs = MercManager::Instance();
-  InitRelicEffect(io_core, targets);
 }
 
 void RelicManager::InitRelicEffect(CharCore& io_core, const RelicEffectTargets& i_targets) {
@@ -140,11 +128,7 @@ void RelicManager::RollEntry(DropItem& o_item) {
     o_item.Set(DropItem::TYPE::GOLD, DropItem::kRuby, 1.0);
   } else {
     double gold = 0.0;
-    const RockManager* rocks = _game != nullptr ? _game->GetRockManager() : nullptr;
-    if (rocks != nullptr) {
-      const MissionManager* missions = MissionManager::Instance();
-      gold = 2.0 * rocks->GetGold(missions != nullptr ? missions->CurMission() : 0);
-    }
+    if (_game != nullptr) gold = 2.0 * _game->CurrentRockGold();
     if (user != nullptr) user->AddGold(gold);
     o_item.Set(DropItem::TYPE::GOLD, DropItem::kGold, gold);
   }

@@ -18,7 +18,7 @@
 namespace rb {
 
 class CharCore;
-class GameManager;
+class BattlePort;
 class RelicInfo;
 
 class RelicManager {
@@ -32,7 +32,7 @@ class RelicManager {
 
   // i_game: the controller whose rates and rocks the roll uses; may be null (then the
   // experience potion, the rock gold and the power rebuild are skipped).
-  explicit RelicManager(GameManager* i_game = nullptr);
+  explicit RelicManager(BattlePort* i_game = nullptr);
 
   // Ten empty drop entries, then RefreshLevel().
   void Init();
@@ -42,7 +42,6 @@ class RelicManager {
   // Ids of the collected relics, in table order.
   void CheckActiveRelic();
   // Every mercenary's relic rate back to 1, then every active relic's buff.
-  void InitRelicEffect(CharCore& io_core);
   void InitRelicEffect(CharCore& io_core, const RelicEffectTargets& i_targets);
   // Rebirth: every relic un-collected and written at once; counts stay.
   void ClearAllRelic();
@@ -82,7 +81,7 @@ class RelicManager {
   void RollEntry(DropItem& o_item);
   void RebuildPower();
 
-  GameManager* _game = nullptr;
+  BattlePort* _game = nullptr;
 };
 
 }  // namespace rb

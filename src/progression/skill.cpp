@@ -2,9 +2,7 @@
 
 #include <cmath>
 
-#include "battle/char_core.hpp"
-#include "battle/game_manager.hpp"
-#include "battle/gem_box_manager.hpp"
+#include "progression/char_core.hpp"
 #include "engine/prefs_store.hpp"
 #include "engine/time.hpp"
 #include "player/buf.hpp"
@@ -144,19 +142,6 @@ void Skill::SetEffect(CharCore& i_core, const SkillEffectTargets& i_targets) {
       default: break;  // shown on the screens, no effect on play
     }
   }
-}
-
-void Skill::SetEffect(CharCore& i_core) {
-  SkillEffectTargets targets;
-  if (GameManager* game = GameManager::Instance()) {
-    targets.goldRate = &game->_goldRate;
-    targets.expRate = &game->_expRate;
-    targets.expAdd = &game->_expAdd;
-    targets.timeNotConnect = &game->_timeNotConnect;
-    targets.reduceEnemyCount = &game->_reduceEnemyCount;
-    if (GemBoxManager* gemBox = game->GetGemBoxManager()) targets.rateGemBox = &gemBox->_rateGemBox;
-  }
-  SetEffect(i_core, targets);
 }
 
 void Skill::SetActiveEffect() {

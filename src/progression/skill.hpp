@@ -9,10 +9,10 @@
 #include <string>
 
 #include "data/skill_info.hpp"
+#include "player/buf.hpp"
 
 namespace rb {
 
-class Buf;
 class CharCore;
 class Skill;
 
@@ -36,7 +36,7 @@ struct SkillEffectTargets {
   float* rateGemBox = nullptr;       // = ADD_GEMBOX_RATE
 };
 
-class Skill {
+class Skill : public BufOwner {
  public:
   static constexpr float kTickTime = 0.5f;
   static constexpr double kTimeNotConnect = 600.0;
@@ -65,12 +65,10 @@ class Skill {
   // Switches it off, starts the cool-down and has the power effects rebuilt.
   void End();
   // The attached buff died.
-  void EndBuf(Buf* i_buf);
+  void EndBuf(Buf* i_buf) override;
 
   // Writes every effect column of the learned level into the fighter and the controller.
   void SetEffect(CharCore& i_core, const SkillEffectTargets& i_targets);
-  // The same into the running game controller (its rates left alone when there is none).
-  void SetEffect(CharCore& i_core);
   // Auto-attack tick: one strike per BUF_AUTOATK column of the learned level.
   void SetActiveEffect();
   // Every frame while a battle runs.

@@ -3,18 +3,18 @@
 #include <array>
 #include <string>
 
-#include "battle/char_core.hpp"
-#include "battle/char_main.hpp"
-#include "battle/game_manager.hpp"
+#include "progression/char_core.hpp"
 #include "data/skill_info_manager.hpp"
 #include "engine/enum_names.hpp"
 #include "engine/localization.hpp"
 #include "engine/log.hpp"
 #include "engine/prefs_store.hpp"
 #include "engine/time.hpp"
+#include "engine/world.hpp"
 #include "player/char_data.hpp"
 #include "player/skill_data.hpp"
 #include "player/user_data.hpp"
+#include "progression/battle_port.hpp"
 #include "progression/progression_links.hpp"
 
 namespace rb {
@@ -42,6 +42,15 @@ std::string_view ToString(SkillManager::BUY_REFUSAL i_value) {
 
 std::optional<SkillManager::BUY_REFUSAL> ParseBuyRefusal(std::string_view i_name) {
   return engine::enums::Parse(kRefusalNames, i_name);
+}
+
+SkillManager::SkillManager() {
+  // No instance is made by a record: a missing skill manager means no run-time skills yet.
+  SkillData::SetSkillLinks({[](int32_t i_id) -> Skill* {
+                              SkillManager* manager = engine::World::FindObjectOfType<SkillManager>(true);
+                              return manager != nullptr ? manager->Get(i_id) : nullptr;
+                            },
+                            [](Skill& i_skill, int32_t i_level) { i_skill.SetLevel(i_level); }});
 }
 
 Skill* SkillManager::Get(int i_id) const {
@@ -86,11 +95,6 @@ void SkillManager::ClearLevel() {
   for (Skill* skill : _order) skill->SetLevel(-1);
 }
 
-void SkillManager::InitSkillEffect(CharCore& i_core) {
-  engine::Log("SkillManager.InitSkillEffect");
-  for (Skill* skill : _order) skill->SetEffect(i_core);
-}
-
 void SkillManager::InitSkillEffect(CharCore& i_core, const SkillEffectTargets& i_targets) {
   engine::Log("SkillManager.InitSkillEffect");
   for (Skill* skill : _order) skill->SetEffect(i_core, i_targets);
@@ -105,7 +109,7 @@ void SkillManager::Active(Skill* i_skill) {
     CharCore unused;
     i_skill->Active(unused);
   }
-  if (GameManager* game = GameManager::Instance()) game->InitPowerEffect();
+  if (BattlePort* game = BattlePort::Current()) game->InitPowerEffect();
 }
 
 void SkillManager::Process() { Process(engine::Time::deltaTime()); }
@@ -191,7 +195,7 @@ bool SkillManager::BuyLevel(const SkillInfo& i_info) {
   }
   if (SkillManager* manager = SkillManager::Instance()) manager->OnSkillBought.Raise(i_info);
   user->SaveCharReserve();
-  if (GameManager* game = GameManager::Instance()) game->InitPowerEffect();
+  if (BattlePort* game = BattlePort::Current()) game->InitPowerEffect();
   ProgressionLinks::PlaySound(SOUND_ID::SFX_UPGRADE);
   return true;
 }
@@ -201,7 +205,7 @@ void SkillManager::OnSkillAutoAttack(Skill& /*i_skill*/) {
 }
 
 void SkillManager::OnSkillPowerChanged(Skill& /*i_skill*/) {
-  if (GameManager* game = GameManager::Instance()) game->InitPowerEffect();
+  if (BattlePort* game = BattlePort::Current()) game->InitPowerEffect();
 }
 
 }  // namespace rb

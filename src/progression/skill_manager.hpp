@@ -15,11 +15,13 @@
 namespace rb {
 
 class CharCore;
-class CharMain;
+class SkillCaster;
 class SkillInfo;
 
 class SkillManager : public MonoSingleton<SkillManager>, public SkillHost {
  public:
+  // Installs how the fighter's skill records reach the run-time skills.
+  SkillManager();
   static constexpr std::string_view TypeName = "SkillManager";
   static constexpr int kAlertId = 100;
 
@@ -37,7 +39,6 @@ class SkillManager : public MonoSingleton<SkillManager>, public SkillHost {
   // Rebirth: every skill back to not learned.
   void ClearLevel();
   // Applies every skill in order (called by the power rebuild).
-  void InitSkillEffect(CharCore& i_core);
   void InitSkillEffect(CharCore& i_core, const SkillEffectTargets& i_targets);
   // Switches the skill on and has the power rebuilt; nothing for null.
   void Active(Skill* i_skill);
@@ -62,8 +63,9 @@ class SkillManager : public MonoSingleton<SkillManager>, public SkillHost {
   // The wallet of a currency.
   static double Wallet(COINTYPE i_coin);
 
-  CharMain* CharMainRef() const { return _charMain; }
-  void SetCharMain(CharMain* i_charMain) { _charMain = i_charMain; }
+  // The fighter (the battle's CharMain).
+  SkillCaster* CharMainRef() const { return _charMain; }
+  void SetCharMain(SkillCaster* i_charMain) { _charMain = i_charMain; }
   // Skills in definition order.
   const std::vector<Skill*>& List() const { return _order; }
 
@@ -74,7 +76,7 @@ class SkillManager : public MonoSingleton<SkillManager>, public SkillHost {
   // Raised after a level was bought and paid (the battle screen refreshes its skill bar).
   engine::Event<const SkillInfo&> OnSkillBought;
 
-  CharMain* _charMain = nullptr;
+  SkillCaster* _charMain = nullptr;
 
  private:
   std::unordered_map<int, std::unique_ptr<Skill>> _dicSkill;

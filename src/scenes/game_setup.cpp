@@ -16,8 +16,10 @@
 #include "progression/progression_startup.hpp"
 #include "scenes/game_scene.hpp"
 #include "scenes/panels_setup.hpp"
+#include "scenes/rule_links.hpp"
 #include "scenes/screens_setup.hpp"
 #include "scenes/settings_setup.hpp"
+#include "scenes/startup_failure_screen.hpp"
 #include "ui/ui_game.hpp"
 #include "ui/ui_panel_away.hpp"
 #include "ui/ui_panel_damage.hpp"
@@ -38,6 +40,7 @@ void GameSetup::RegisterCore() {
   GameScene::Register();
   UIPopupManager::RegisterPrefabs();
   SoundObject::RegisterPrefab();
+  RuleLinks::Install();
 }
 
 void GameSetup::RegisterAll() {
@@ -45,6 +48,7 @@ void GameSetup::RegisterAll() {
   ScreensSetup::Register();
   PanelsSetup::Register();
   SettingsSetup::Register();
+  StartupFailureScreen::Install();
   InstallAds();
   // Gold for the time away comes with a panel that says what else the time gave.
   UIPanelAway::Install();

@@ -71,9 +71,9 @@ void UIPanelStat::Refresh() {
       numfmt::Format(static_cast<double>(core.AttackSpeed()), "n1"),
       numfmt::Format(static_cast<double>(core.CriRate()), "n1") + kPercent,
       numfmt::Format(static_cast<double>(core.CriPower()) * 100.0, "n1") + kPercent,
-      numfmt::Format(static_cast<double>(game->_goldRate), "n1") + kPercent,
+      numfmt::Format(static_cast<double>(game->_rates._goldRate), "n1") + kPercent,
       numfmt::Format(game->_timeNotConnect, "n0") + kSeconds,
-      numfmt::Format(static_cast<double>(game->_expRate), "n1") + kPercent,
+      numfmt::Format(static_cast<double>(game->_rates._expRate), "n1") + kPercent,
       numfmt::Format(static_cast<double>(gemBox != nullptr ? gemBox->_rateGemBox : 0.f), "n1") + kPercent,
   };
   for (std::size_t i = 0; i < values.size(); ++i) {

@@ -114,9 +114,9 @@ TEST_F(GameManagerTest, TapHitRaisesDamageEvent) {
 
 TEST_F(GameManagerTest, SmashPaysGoldAndExperienceAndCountsTheRock) {
   StartBattle();
-  game->_goldRate = 2.f;
-  game->_expRate = 2.f;
-  game->_expAdd = 1.f;
+  game->_rates._goldRate = 2.f;
+  game->_rates._expRate = 2.f;
+  game->_rates._expAdd = 1.f;
   const double gold = User()->Gold();
   const int breaks = rb::PlayData::Instance()->_breakCount;
   SmashRock();
@@ -171,7 +171,7 @@ TEST_F(GameManagerTest, QuotaRockClearsTheAreaAndOpensTheNext) {
 
 TEST_F(GameManagerTest, LongFramesStillFinishTheSmash) {
   StartBattle();
-  game->_reduceEnemyCount = 2;  // quota 1
+  game->_rates._reduceEnemyCount = 2;  // quota 1
   rocks->ClearStone();
   Step();
   rb::Rock* rock = rocks->GetRock();
@@ -184,7 +184,7 @@ TEST_F(GameManagerTest, LongFramesStillFinishTheSmash) {
 
 TEST_F(GameManagerTest, SkillsLowerTheQuota) {
   StartBattle();
-  game->_reduceEnemyCount = 2;  // quota 1: the next rock is the clear trigger
+  game->_rates._reduceEnemyCount = 2;  // quota 1: the next rock is the clear trigger
   rocks->ClearStone();
   Step();
   ASSERT_NE(rocks->GetRock(), nullptr);
@@ -394,13 +394,13 @@ TEST_F(GameManagerTest, PowerRebuildAppliesCollectedRelics) {
 
 TEST_F(GameManagerTest, PowerRebuildStartsFromClearRates) {
   Start();
-  game->_goldRate = 5.f;
-  game->_expRate = 3.f;
-  game->_reduceEnemyCount = 4;
+  game->_rates._goldRate = 5.f;
+  game->_rates._expRate = 3.f;
+  game->_rates._reduceEnemyCount = 4;
   game->Player()->Core()._addStat._power = 50;
   game->InitPowerEffect();
-  EXPECT_EQ(game->_goldRate, 1.f);
-  EXPECT_EQ(game->_expRate, 1.f);
+  EXPECT_EQ(game->_rates._goldRate, 1.f);
+  EXPECT_EQ(game->_rates._expRate, 1.f);
   EXPECT_EQ(game->ReduceEnemyCount(), 0);
   EXPECT_DOUBLE_EQ(game->Player()->Power(), 1.0);
 }

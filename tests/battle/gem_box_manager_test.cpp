@@ -157,7 +157,7 @@ class GemBoxGoldTest : public GemBoxManagerTest, public ::testing::WithParamInte
 
 TEST_P(GemBoxGoldTest, GoldRewardsPayAMultipleOfTheRockGoldAtTheControllersRate) {
   const GoldCase& c = GetParam();
-  game->_goldRate = 2.f;
+  game->_rates._goldRate = 2.f;
   gems->_vGemBoxPos = {1.f, 2.f, 3.f};
   gems->_vMoneyPos = {-10.f, -140.f, 0.f};
   Missions()->SetCurMission(0);
@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, GemBoxGoldTest,
 
 TEST_F(GemBoxManagerTest, TheRockGoldFollowsTheCurrentArea) {
   Missions()->SetCurMission(3);
-  game->_goldRate = 1.5f;
+  game->_rates._goldRate = 1.5f;
   EXPECT_DOUBLE_EQ(gems->GetCurRockGold(), rocks->GetGold(3) * 1.5);
 }
 

@@ -27,7 +27,7 @@ TEST_F(MissionInfoTest, TheQuotaIsMetAndTheTriggerRockComesOneRockEarlier) {
 TEST_F(MissionInfoTest, SkillsLowerTheQuotaThroughTheController) {
   rb::GameManager* game = world().CreateNode("GameManager")->AddComponent<rb::GameManager>();
   ASSERT_EQ(rb::GameManager::Instance(), game);
-  game->_reduceEnemyCount = 2;
+  game->_rates._reduceEnemyCount = 2;
 
   rb::MissionInfo area;
   area._enemyMax = 10;

@@ -44,7 +44,10 @@ TEST_F(ShippedTables, RockKindsLoadWithoutErrors) {
 
 TEST_F(ShippedTables, RockExperienceIsAlwaysThree) {
   auto* rocks = engine::World::Current().CreateNode("tables")->AddComponent<rb::ObjInfoManager>();
-  const auto path = WriteFile("rocks.tsv", "_id,[int]\t_exp,[float]\t_materialStr\n0\t7\tWOOD\n1\t3\t\n");
+  const auto path = WriteFile("rocks.tsv",
+                              "_id,[int]\t_name\t_exp,[float]\t_breakScale,[float]\t_explosionForce,[float]\t"
+                              "_localYPos,[float]\t_prefPath\t_materialStr\n"
+                              "0\ta\t7\t0.1\t50\t0\tRock01\tWOOD\n1\tb\t3\t0.1\t50\t0\tRock02\t\n");
   ASSERT_TRUE(rocks->Load(path.string(), false));
   EXPECT_FLOAT_EQ(rocks->Get(0)->_exp, 3.f);
   EXPECT_FLOAT_EQ(rocks->Get(0)->GetExp(40), 3.f);

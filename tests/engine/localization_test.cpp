@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <string>
 
 #include "engine/log.hpp"
 #include "engine/paths.hpp"
@@ -123,6 +124,9 @@ TEST_F(LocalizationTest, MissingResourceGivesEmptyTextsAndOneError) {
   engine::LogCapture log;
   EXPECT_EQ(Localization::Get("TEXT_SHOP"), "");
   EXPECT_EQ(Localization::Get("TEXT_SHOP"), "");
+  // Every screen asks for many terms: the missing file is said once, not once per term.
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(Localization::Get("Object/OBJNAME_" + std::to_string(i)), "");
+  EXPECT_EQ(log.Lines().size(), 1u);
   EXPECT_EQ(log.Count(engine::LogType::ERROR), 1u);
   EXPECT_TRUE(log.Contains(engine::LogType::ERROR, "Localization/terms"));
   engine::SetAssetDir(saved);

@@ -183,6 +183,51 @@ TEST(TableCells, StrictParsersRejectPartialValues) {
   EXPECT_FALSE(engine::ParseBoolCell("maybe"));
 }
 
+// The registries' strict check of a cell: the column's marker decides, an unmarked column
+// is judged by the field it fills, and a blank cell is always fine.
+TEST(TableCells, CellProblemByMarkerAndField) {
+  using engine::FieldKind;
+  struct Case {
+    const char* cell;
+    ColumnType type;
+    FieldKind kind;
+    const char* problem;  // empty: the cell can fill the field
+  };
+  for (const Case& c : {
+           Case{"", ColumnType::INT, FieldKind::INT, ""},
+           Case{"  ", ColumnType::FLOAT, FieldKind::FLOAT, ""},
+           Case{"-12", ColumnType::INT, FieldKind::INT, ""},
+           Case{"12.5", ColumnType::INT, FieldKind::FLOAT, "\"12.5\" is not an integer"},
+           Case{"-2147483649", ColumnType::INT, FieldKind::INT, "\"-2147483649\" does not fit a 32-bit integer"},
+           Case{"inf", ColumnType::FLOAT, FieldKind::FLOAT, "\"inf\" is not a finite number"},
+           Case{"1e39", ColumnType::FLOAT, FieldKind::FLOAT, "\"1e39\" is out of range for a float"},
+           Case{"1e39", ColumnType::FLOAT, FieldKind::DOUBLE, ""},
+           Case{"3e9", ColumnType::FLOAT, FieldKind::INT, "\"3e9\" does not fit a 32-bit integer"},
+           Case{"7,5", ColumnType::FLOAT, FieldKind::CUSTOM, "\"7,5\" is not a number"},
+           Case{"yes", ColumnType::BOOL, FieldKind::BOOL, "\"yes\" is neither true nor false"},
+           Case{"True", ColumnType::BOOL, FieldKind::BOOL, ""},
+           Case{"x", ColumnType::TEXT, FieldKind::INT, "\"x\" is not an integer"},
+           Case{"x", ColumnType::TEXT, FieldKind::TEXT, ""},
+           Case{"x", ColumnType::TEXT, FieldKind::CUSTOM, ""},
+       }) {
+    EXPECT_EQ(engine::CellProblem(c.cell, c.type, c.kind), c.problem) << c.cell;
+  }
+}
+
+TEST(TableChecks, ShortRowsDroppedColumnsAndUnknownNames) {
+  Table t = Table::Parse("_id,[int]\t_name\t_hp,[float]\t\n1\ta\t2\n3\tb\n4\tc\t5\textra\tmore\n", "T");
+  EXPECT_EQ(t.ShapeProblem(1), "");  // the unnamed last header cell needs none
+  EXPECT_EQ(t.ShapeProblem(2), "the row has 2 cells, the header 3");
+  EXPECT_EQ(t.ShapeProblem(3), "");
+  EXPECT_EQ(t.MissingColumn(engine::ColumnMap<Record>::Of()), "_boss");
+  EXPECT_EQ(t.CellProblemIn(1, engine::ColumnMap<Record>::Of()), "");
+  EXPECT_EQ(t.FirstUnknownColumn(), "");
+  t.SetRow(1);
+  (void)t.GetString("_materialStr");
+  (void)t.GetString("_other");
+  EXPECT_EQ(t.FirstUnknownColumn(), "_materialStr");
+}
+
 class TableSources : public ::testing::Test {
  protected:
   void SetUp() override {

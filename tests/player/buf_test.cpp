@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <vector>
 
-#include "battle/char_core.hpp"
-#include "data/skill_info.hpp"
-#include "progression/skill.hpp"
+#include "data/power_rates.hpp"
+#include "data/stat.hpp"
 #include "support/world_fixture.hpp"
 
 namespace rb {
@@ -31,17 +30,22 @@ TEST_F(BufTest, LivesItsTimeThenDies) {
   EXPECT_EQ(endless.LifeTimeRate(), 1.f);
 }
 
-TEST_F(BufTest, DyingStartsTheSkillsCoolDown) {
-  auto info = std::make_shared<SkillInfo>();
-  info->_id = 4;
-  info->_coolTime = 30.f;
-  Skill skill(info);
+struct RecordingOwner : BufOwner {
+  void EndBuf(Buf* i_buf) override { ended.push_back(i_buf); }
+  std::vector<Buf*> ended;
+};
+
+TEST_F(BufTest, DyingTellsItsOwner) {
+  RecordingOwner owner;
   Buf buf;
-  buf.Create(BUFTYPE::ADD_DAMAGE, &skill, 2.f, 1.f);
-  skill._buf = &buf;
+  buf.Create(BUFTYPE::ADD_DAMAGE, &owner, 2.f, 1.f);
   buf.Die();
-  EXPECT_EQ(skill._buf, nullptr);
-  EXPECT_EQ(skill._coolTime, 30.f);
+  ASSERT_EQ(owner.ended.size(), 1u);
+  EXPECT_EQ(owner.ended[0], &buf);
+
+  Buf orphan;
+  orphan.Create(BUFTYPE::ADD_DAMAGE, nullptr, 2.f, 1.f);
+  orphan.Die();  // no owner: nothing to tell
 }
 
 TEST_F(BufTest, AffectScalesOnlyWhatItsTypeNames) {
@@ -49,20 +53,24 @@ TEST_F(BufTest, AffectScalesOnlyWhatItsTypeNames) {
     BUFTYPE type;
     double power;
     float criRate;
+    float goldRate;
   };
-  const Case cases[] = {{BUFTYPE::ADD_DAMAGE, 20.0, 5.f},
-                        {BUFTYPE::ADD_CRIRATE, 10.0, 10.f},
-                        {BUFTYPE::AUTO_ATTACK, 10.0, 5.f},
-                        {BUFTYPE::ADD_GOLDRATE, 10.0, 5.f}};
+  const Case cases[] = {{BUFTYPE::ADD_DAMAGE, 20.0, 5.f, 1.5f},
+                        {BUFTYPE::ADD_CRIRATE, 10.0, 10.f, 1.5f},
+                        {BUFTYPE::AUTO_ATTACK, 10.0, 5.f, 1.5f},
+                        {BUFTYPE::ADD_GOLDRATE, 10.0, 5.f, 3.f}};
   for (const Case& c : cases) {
-    CharCore core;
+    STAT core;
     core._power = 10.0;
     core._criRate = 5.f;
+    PowerRates rates;
+    rates._goldRate = 1.5f;
     Buf buf;
     buf.Create(c.type, nullptr, 2.f, 1.f);
-    buf.Affect(core);  // no game controller: the gold rate has nowhere to go
+    buf.Affect(core, rates);
     EXPECT_EQ(core._power, c.power) << ToString(c.type);
     EXPECT_EQ(core._criRate, c.criRate) << ToString(c.type);
+    EXPECT_EQ(rates._goldRate, c.goldRate) << ToString(c.type);
   }
 }
 

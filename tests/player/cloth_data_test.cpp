@@ -2,19 +2,29 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "engine/localization.hpp"
 #include "engine/log.hpp"
 #include "player/cloth_info_manager.hpp"
 #include "player_fixture.hpp"
-#include "ui/ui_popup_manager.hpp"
 
 namespace rb {
 namespace {
 
 class ClothTest : public rbtest::PlayerTest {
  protected:
+  struct Alert {
+    std::string title;
+    std::string info;
+  };
+  void SetUp() override {
+    PlayerTest::SetUp();
+    ClothData::SetAlertHandler([this](const std::string& i_title, const std::string& i_info) {
+      _alert = Alert{i_title, i_info};
+    });
+  }
   // The shipped table, as the start-up sequence creates it before the user record.
   ClothInfoManager& Table() {
     if (ClothInfoManager* table = ClothInfoManager::Instance()) return *table;
@@ -29,12 +39,10 @@ class ClothTest : public rbtest::PlayerTest {
     Crash();
     Table();
   }
-  // The alert the room shows, or nullptr when none is up.
-  const UIPanelAlert* ShownAlert() {
-    const UIPopupManager* popup = UIPopupManager::InstanceIfExists();
-    const UIPanelAlert* alert = popup != nullptr ? popup->panelAlert() : nullptr;
-    return alert != nullptr && alert->IsShow() ? alert : nullptr;
-  }
+  // The last alert the room asked for, or nullptr when none.
+  const Alert* ShownAlert() const { return _alert ? &*_alert : nullptr; }
+
+  std::optional<Alert> _alert;
 };
 
 TEST_F(ClothTest, TheShippedTableHasEverySlotFilled) {
@@ -103,11 +111,10 @@ TEST_F(ClothTest, BuyingWithTooFewRubiesChangesNothing) {
   EXPECT_FALSE(Info(1)._isPurchased);
   EXPECT_EQ(User().Crystal(), 49.0);
   EXPECT_FALSE(engine::SaveStore::FileExists("cth.dat"));
-  const UIPanelAlert* alert = ShownAlert();
+  const Alert* alert = ShownAlert();
   ASSERT_NE(alert, nullptr);
-  EXPECT_EQ(alert->Title(), engine::Localization::Get("TEXT_COSTUME"));
-  EXPECT_EQ(alert->Info(), engine::Localization::Get("Alert/TEXT_ALERT_NOTENOUGH_RUBY"));
-  EXPECT_EQ(alert->Type(), UIPanelAlert::TYPE::CLOSE);
+  EXPECT_EQ(alert->title, engine::Localization::Get("TEXT_COSTUME"));
+  EXPECT_EQ(alert->info, engine::Localization::Get("Alert/TEXT_ALERT_NOTENOUGH_RUBY"));
 }
 
 TEST_F(ClothTest, BuyingWithExactlyThePriceLeavesZeroAndSurvivesACrash) {
@@ -119,7 +126,7 @@ TEST_F(ClothTest, BuyingWithExactlyThePriceLeavesZeroAndSurvivesACrash) {
   EXPECT_TRUE(Info(1)._isPurchased);
   EXPECT_EQ(cloth.GetPartsID(PARTTYPE::BODY), 0);  // buying does not equip
   ASSERT_NE(ShownAlert(), nullptr);
-  EXPECT_EQ(ShownAlert()->Info(), engine::Localization::Get("Alert/TEXT_ALERT_BUYSUCCESS"));
+  EXPECT_EQ(ShownAlert()->info, engine::Localization::Get("Alert/TEXT_ALERT_BUYSUCCESS"));
   EXPECT_EQ(cloth.Buy(Info(1)), ClothData::BUYRESULT::ALREADY_OWNED);
 
   Restart();

@@ -56,9 +56,10 @@ class MercInfoManagerTest : public rbtest::ProgressionTest {};
 
 TEST_F(MercInfoManagerTest, NumberColumnsLoseTheirSeparators) {
   MercInfoManager& table = MercTable(
-      "_id,[int]\t_iconPath\t_levelLimit,[int]\t_priceSlopeStr\t_priceExpStr\t_damageSlopeStr\t_damageExpStr\tSkillList\n"
-      "0\tImage/Merc/A\t3\t1,500\t1.07\t2,000,000\t9\t1,2\n"
-      "1\tImage/Merc/B\t5\t\t1.1\t\t\t\n");
+      "_id,[int]\t_name\t_iconPath\t_levelLimit,[int]\t_priceSlopeStr\t_priceExpStr\t_priceAddStr\t_damageSlopeStr\t"
+      "_damageExpStr\t_damageAddStr\tSkillList\n"
+      "0\tA\tImage/Merc/A\t3\t1,500\t1.07\t\t2,000,000\t9\t\t1,2\n"
+      "1\tB\tImage/Merc/B\t5\t\t1.1\t\t\t\t\t\n");
   ASSERT_EQ(table.Count(), 2);
   const MercInfo* a = table.Get(0);
   EXPECT_EQ(a->_priceSlope, 1500.0);
@@ -75,7 +76,9 @@ TEST_F(MercInfoManagerTest, NumberColumnsLoseTheirSeparators) {
 TEST_F(MercInfoManagerTest, NamesComeFromTheLocalizationTerms) {
   engine::Localization::LoadFromText(
       "Key\tEnglish\tKorean\nMercenary/MERCNAME_0\tSparrow\t참새\nMercenary/MERCINFO_0\tPecks.\t쪼아요.\n");
-  MercInfoManager& table = MercTable("_id,[int]\t_name\t_priceSlopeStr\n0\tTableName\t1\n");
+  MercInfoManager& table = MercTable(
+      "_id,[int]\t_name\t_iconPath\t_levelLimit,[int]\t_priceSlopeStr\t_priceExpStr\t_priceAddStr\t_damageSlopeStr\t"
+      "_damageExpStr\t_damageAddStr\tSkillList\n0\tTableName\ticon\t1\t1\t1\t0\t1\t1\t0\t\n");
   EXPECT_EQ(table.Get(0)->_name, "Sparrow");
   EXPECT_EQ(table.Get(0)->_info, "Pecks.");
 }
@@ -85,12 +88,18 @@ TEST_F(MercInfoManagerTest, BadCellStopsTheTableAtItsRow) {
     const char* row;
     const char* fragment;
   };
-  for (const Case& c : {Case{"1\t2x\t1\t\n", "_priceSlopeStr \"2x\""}, Case{"1\t2\t1.0.5\t\n", "_damageSlopeStr"},
-                        Case{"1\t2\t1\t3,a\n", "SkillList"}, Case{"0\t2\t1\t\n", "a second row with id 0"}}) {
+  // Columns: _id, _priceSlopeStr, _damageSlopeStr, SkillList (the others stand after them).
+  for (const Case& c : {Case{"1\t2x\t1\t", "_priceSlopeStr: \"2x\""}, Case{"1\t2\t1.0.5\t", "_damageSlopeStr"},
+                        Case{"1\t2\t1\t3,a", "SkillList"}, Case{"0\t2\t1\t", "a second row with id 0"},
+                        Case{"1\t-20\t1\t", "_priceSlopeStr: \"-20\" is below 0"},
+                        Case{"1\t20\t-1\t", "_damageSlopeStr: \"-1\" is below 0"}}) {
+    const std::string rest = "\tname\ticon\t1\t1.07\t0\t1.05\t0\n";
     engine::LogCapture log;
     MercInfoManager& table =
-        MercTable(std::string("_id,[int]\t_priceSlopeStr\t_damageSlopeStr\tSkillList\n0\t5\t1\t\n") + c.row +
-                  "2\t5\t1\t\n");
+        MercTable(std::string("_id,[int]\t_priceSlopeStr\t_damageSlopeStr\tSkillList\t_name\t_iconPath\t"
+                              "_levelLimit,[int]\t_priceExpStr\t_priceAddStr\t_damageExpStr\t_damageAddStr\n"
+                              "0\t5\t1\t") +
+                  rest + c.row + rest + "2\t5\t1\t" + rest);
     EXPECT_EQ(table.Count(), 1) << c.row;
     EXPECT_NE(table.Get(0), nullptr);
     EXPECT_EQ(table.Get(2), nullptr) << c.row;

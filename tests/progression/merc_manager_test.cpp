@@ -2,17 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/rock.hpp"
-#include "battle/rock_manager.hpp"
-#include "data/obj_info_manager.hpp"
 #include "engine/save_store.hpp"
 #include "player/save_manager.hpp"
 #include "progression/merc.hpp"
 #include "progression/merc_info.hpp"
+#include "progression/battle_port.hpp"
 #include "progression_fixture.hpp"
-#include "scenes/game_scene.hpp"
-#include "ui/ui_panel_alert.hpp"
-#include "ui/ui_popup_manager.hpp"
 
 namespace rb {
 namespace {
@@ -28,20 +23,16 @@ class MercManagerTest : public rbtest::ProgressionTest {
   }
   const MercInfo& Row(int i_id) { return *MercInfoManager::Instance()->Get(i_id); }
 
-  // A rock with plenty of hit points in front of a rock manager.
-  Rock* MakeRock(double i_hp) {
-    world().CreateNode("Tables")->AddComponent<ObjInfoManager>();
-    GameScene::RegisterPrefabs();
-    rockManager = world().CreateNode("RockManager")->AddComponent<RockManager>();
-    rockManager->_prefStone = GameScene::kRockHolderPrefab;
-    Step();
-    rockManager->CreateStone(0, nullptr);
-    Rock* rock = rockManager->GetRock();
-    if (rock != nullptr) rock->_hp.Set(i_hp, i_hp);
-    return rock;
-  }
-
-  RockManager* rockManager = nullptr;
+  // What the mercenaries strike (the battle's rock manager in the game).
+  struct Target : MercTarget {
+    void DPSHit(double i_damage) override {
+      taken += i_damage;
+      ++strikes;
+    }
+    double taken = 0.0;
+    int strikes = 0;
+  };
+  Target rock;
 };
 
 TEST_F(MercManagerTest, TotalsCountOnlyHiredMercenaries) {
@@ -90,30 +81,29 @@ TEST_F(MercManagerTest, CreateReturnsTheExistingMercenary) {
 TEST_F(MercManagerTest, StrikesOnceASecondWithTheRemainderCarried) {
   MercManager& mercs = Mercs();
   User();
-  Rock* rock = MakeRock(1e9);
-  ASSERT_NE(rock, nullptr);
   mercs.Get(1)->SetLevel(0);  // 5 DPS
 
-  mercs.Process(rockManager, 1.0f);  // exactly one second: not yet
-  EXPECT_EQ(rock->_hp.Value(), 1e9);
-  mercs.Process(rockManager, 1.4f);  // 2.4 s: one strike, 1.4 s left
-  EXPECT_DOUBLE_EQ(rock->_hp.Value(), 1e9 - 5.0);
+  mercs.Process(&rock, 1.0f);  // exactly one second: not yet
+  EXPECT_EQ(rock.strikes, 0);
+  mercs.Process(&rock, 1.4f);  // 2.4 s: one strike, 1.4 s left
+  EXPECT_EQ(rock.strikes, 1);
+  EXPECT_DOUBLE_EQ(rock.taken, 5.0);
   EXPECT_NEAR(mercs.StrikeTime(), 1.4f, 1e-5f);
   EXPECT_EQ(PlayData::Instance()->TotalMercDPS(), 5.0);
-  mercs.Process(rockManager, 0.f);  // still above a second: the next strike
-  EXPECT_DOUBLE_EQ(rock->_hp.Value(), 1e9 - 10.0);
+  mercs.Process(&rock, 0.f);  // still above a second: the next strike
+  EXPECT_EQ(rock.strikes, 2);
+  EXPECT_DOUBLE_EQ(rock.taken, 10.0);
 }
 
 TEST_F(MercManagerTest, StrikeIsRaisedByPotionAndRebirthCoins) {
   MercManager& mercs = Mercs();
   UserData& user = User();
-  Rock* rock = MakeRock(1e9);
   mercs.Get(0)->SetLevel(0);  // 1 DPS
   user.SetRebirthCoin(100.0);  // x2
   user.DrinkPotion(BuffData::BUFFTYPE::POWER_POTION, 600.f);
   user.ProcessBuff();  // x2
-  mercs.Process(rockManager, 1.5f);
-  EXPECT_DOUBLE_EQ(rock->_hp.Value(), 1e9 - 4.0);
+  mercs.Process(&rock, 1.5f);
+  EXPECT_DOUBLE_EQ(rock.taken, 4.0);
   EXPECT_EQ(mercs.DPS(), 1.0);  // the total itself stays without the factors
 }
 
@@ -142,14 +132,6 @@ TEST_F(MercManagerTest, BuyingWithTooLittleGoldShowsTheAlertAndChangesNothing) {
   EXPECT_EQ(Alerts()[0].message, "Not enough money.");
   EXPECT_EQ(CountSounds(SOUND_ID::SFX_UPGRADE), 0);
   EXPECT_FALSE(engine::SaveStore::FileExists("merc.dat"));
-  // The popup host shows it as a close-type alert.
-  UIPanelAlert* alert = UIPopupManager::Instance()->panelAlert();
-  ASSERT_NE(alert, nullptr);
-  EXPECT_TRUE(alert->IsShow());
-  EXPECT_EQ(alert->IdAlert(), 100);
-  EXPECT_EQ(alert->Type(), UIPanelAlert::TYPE::CLOSE);
-  EXPECT_EQ(alert->Title(), "Mercenary");
-  EXPECT_EQ(alert->Info(), "Not enough money.");
 }
 
 TEST_F(MercManagerTest, HiringWithExactlyThePriceLeavesNoGold) {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "battle/char_core.hpp"
+#include "progression/char_core.hpp"
 #include "data/game_config.hpp"
 #include "engine/localization.hpp"
 #include "player/save_manager.hpp"

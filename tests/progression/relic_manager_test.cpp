@@ -5,8 +5,7 @@
 #include <map>
 #include <string>
 
-#include "battle/battle_links.hpp"
-#include "battle/char_core.hpp"
+#include "progression/char_core.hpp"
 #include "engine/prefs_store.hpp"
 #include "engine/random.hpp"
 #include "player/save_manager.hpp"
@@ -30,15 +29,6 @@ const std::string kRows =
 
 class RelicManagerTest : public rbtest::ProgressionTest {
  protected:
-  void SetUp() override {
-    ProgressionTest::SetUp();
-    BattleLinks::SetObserver([this](const BattleLinks::Call& i_call) { battleCalls.push_back(i_call); });
-  }
-  void TearDown() override {
-    BattleLinks::SetObserver({});
-    ProgressionTest::TearDown();
-  }
-
   RelicInfoManager& Relics() {
     auto* registry = world().CreateNode("InfoManager")->AddComponent<RelicInfoManager>();
     registry->Load(WriteText("RelicInfo.tsv", kHeader + kRows).string(), false);
@@ -51,15 +41,13 @@ class RelicManagerTest : public rbtest::ProgressionTest {
     Relic(i_id)._isCollected = true;
   }
 
-  std::vector<const BattleLinks::Call*> Scores() const {
-    std::vector<const BattleLinks::Call*> out;
-    for (const auto& c : battleCalls) {
-      if (c.kind == BattleLinks::KIND::SCORE) out.push_back(&c);
+  std::vector<const ProgressionLinks::Call*> Scores() const {
+    std::vector<const ProgressionLinks::Call*> out;
+    for (const auto& c : calls) {
+      if (c.kind == ProgressionLinks::KIND::SCORE) out.push_back(&c);
     }
     return out;
   }
-
-  std::vector<BattleLinks::Call> battleCalls;
 };
 
 // --- relic level ---------------------------------------------------------------------------
@@ -73,8 +61,8 @@ TEST_F(RelicManagerTest, RelicLevelRisesToTheSumOfCountsAndIsReported) {
   manager.Init();
   EXPECT_EQ(User().charData().RelicLevel(), 7);
   ASSERT_EQ(Scores().size(), 1u);
-  EXPECT_EQ(Scores()[0]->name, "leaderboard_relic_level");
-  EXPECT_EQ(Scores()[0]->value, 7.0);
+  EXPECT_EQ(Scores()[0]->title, "leaderboard_relic_level");
+  EXPECT_EQ(Scores()[0]->score, 7);
   EXPECT_EQ(manager.DropList().size(), 10u);
 }
 

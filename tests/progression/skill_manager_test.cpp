@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/char_core.hpp"
+#include "progression/char_core.hpp"
 #include "engine/prefs_store.hpp"
 #include "player/skill_data.hpp"
 #include "progression_fixture.hpp"

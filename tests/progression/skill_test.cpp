@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/char_core.hpp"
+#include <memory>
+
+#include "progression/char_core.hpp"
 #include "engine/prefs_store.hpp"
+#include "player/buf.hpp"
 #include "support/world_fixture.hpp"
 
 namespace rb {
@@ -306,6 +309,19 @@ TEST_F(SkillCoolDownTest, OnlyLearnedActiveSkillsKeepACoolDown) {
   Skill fresh(ActiveSkill(3.f, 40.f));
   fresh.Load();  // not learned: keeps 0
   EXPECT_EQ(fresh._coolTime, 0.f);
+}
+
+TEST_F(SkillCoolDownTest, ItsBuffDyingStartsTheCoolDown) {
+  auto info = std::make_shared<SkillInfo>();
+  info->_id = 4;
+  info->_coolTime = 30.f;
+  Skill skill(info);
+  Buf buf;
+  buf.Create(BUFTYPE::ADD_DAMAGE, &skill, 2.f, 1.f);
+  skill._buf = &buf;
+  buf.Die();
+  EXPECT_EQ(skill._buf, nullptr);
+  EXPECT_EQ(skill._coolTime, 30.f);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "popup_fixture.hpp"
 #include "progression/progression_links.hpp"
 #include "progression/rebirth.hpp"
+#include "scenes/rule_links.hpp"
 #include "ui/ui_popup_manager.hpp"
 
 namespace rb {
@@ -37,6 +38,7 @@ class UIPanelRebirthTest : public uitest::PopupTest {
     engine::Localization::SetLanguage("en");
     ProgressionLinks::SetObserver([this](const ProgressionLinks::Call& i_call) { calls.push_back(i_call); });
     UIPopupManager::RegisterPrefabs();
+    RuleLinks::Install();  // the rebirth changes the scene through the game's wiring
     engine::SceneManager::Register(std::string(Rebirth::kReviveScene), [](engine::World&) {});
     PlayData::Instance();
     user = UserData::Instance();

@@ -1,4 +1,4 @@
-#include "battle/char_core.hpp"
+#include "progression/char_core.hpp"
 
 #include "player/user_data.hpp"
 #include "progression/merc_manager.hpp"

@@ -1,4 +1,4 @@
-#include "battle/stat.hpp"
+#include "data/stat.hpp"
 
 namespace rb {
 

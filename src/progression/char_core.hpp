@@ -1,7 +1,7 @@
 #pragma once
 // CharCore: the fighter's stats. Its own STAT fields are the resulting stats, rebuilt from
 // the base stats, the bonuses of skills and relics, her level and the mercenaries' DPS.
-#include "battle/stat.hpp"
+#include "data/stat.hpp"
 
 namespace rb {
 

@@ -1,4 +1,4 @@
-#include "battle/char_core.hpp"
+#include "progression/char_core.hpp"
 
 #include <gtest/gtest.h>
 
