@@ -46,6 +46,10 @@ class UserData : public MonoSingleton<UserData> {
   static constexpr float kBuffSaveInterval = 10.f;
   static constexpr float kLowBatteryLevel = 0.05f;
   static constexpr float kLowBatteryLevelFullSave = 0.02f;
+  // The most a saved value may hold; a file with more is not ours to trust.
+  static constexpr float kMaxRewardCoolTime = 86400.f;
+  static constexpr int32_t kMaxFrameRate = 1000;
+  static constexpr float kMaxBuffTime = 30.f * 86400.f;  // 30 days of potions
 
   UserData();
 

@@ -17,6 +17,7 @@
 #include "scenes/game_scene.hpp"
 #include "scenes/panels_setup.hpp"
 #include "scenes/rule_links.hpp"
+#include "scenes/save_notices.hpp"
 #include "scenes/screens_setup.hpp"
 #include "scenes/settings_setup.hpp"
 #include "scenes/startup_failure_screen.hpp"
@@ -48,6 +49,7 @@ void GameSetup::RegisterAll() {
   ScreensSetup::Register();
   PanelsSetup::Register();
   SettingsSetup::Register();
+  SaveNotices::Install();
   StartupFailureScreen::Install();
   InstallAds();
   // Gold for the time away comes with a panel that says what else the time gave.

@@ -20,6 +20,7 @@
 #include "player/social_manager.hpp"
 #include "player/user_data.hpp"
 #include "ui/ui_popup_manager.hpp"
+#include "ui/ui_logo.hpp"
 #include "ui/ui_title.hpp"
 
 namespace rb {
@@ -96,6 +97,10 @@ void UIPanelStart::Start() {
       popup->ShowAlert(UIPopupManager::kAlertGeneral, UIPanelAlert::TYPE::CLOSE, engine::Localization::Get("Alert/TEXT_ALERT"),
                        engine::Localization::Get("Alert/TEXT_ALERT_LOGINFAIL"), 0.f);
     }
+    // The login panel offers another try; its button leads back to the start either way.
+    SetActive(_objPanelStart, false);
+    SetActive(_objPanelLogin, true);
+    if (_btnStart != nullptr) _btnStart->interactable = false;
     Invoke(&UIPanelStart::OpenNoticePanel, 2.f);
   });
 }
@@ -235,8 +240,10 @@ void UIPanelStart::OpenBanner() { RequestBanner(); }
 
 void UIPanelStart::OpenLogo() {
   _anim = "open";
-  // The logo's "open" has no clip of its own to raise the sound event: it is heard as it opens.
-  PlayLogoSound();
+  if (_logo != nullptr) {
+    _logo->onOpened = [this] { PlayLogoSound(); };
+    _logo->Open();
+  }
 }
 
 void UIPanelStart::PlayLogoSound() {
