@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "app/bot_shop.hpp"
 #include "battle/game_manager.hpp"
 #include "battle/gem_box_manager.hpp"
 #include "battle/mission_info.hpp"
@@ -295,6 +296,10 @@ int GreedyBot::BuyUpgrades() {
       }
     }
   }
+  // The rest goes to the shop, by the rule of BotShop.
+  const BotShop::Spent spent = BotShop::Shop();
+  _stats.potionBuys += spent.potions;
+  _stats.exchanges += spent.exchanges;
   return bought;
 }
 

@@ -64,6 +64,8 @@ class GreedyBot : public engine::Behaviour {
     int rebirths = 0;
     int reviveBuys = 0;
     int achieveClaims = 0;
+    int potionBuys = 0;
+    int exchanges = 0;
   };
 
   void Start() override;

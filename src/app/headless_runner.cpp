@@ -95,7 +95,8 @@ void PrintProgress(double i_gameSeconds, const GreedyBot* i_bot, bool i_isEnd) {
             std::to_string(s.relics) + ")  insects " + std::to_string(s.gemBoxes) + "  rages " +
             std::to_string(s.rages) + "  best area " + std::to_string(i_bot->BestArea() + 1) + "  rebirths " +
             std::to_string(s.rebirths) + " revive skills " + std::to_string(s.reviveBuys) + " achievements " +
-            std::to_string(s.achieveClaims);
+            std::to_string(s.achieveClaims) + "  potions " + std::to_string(s.potionBuys) + " exchanges " +
+            std::to_string(s.exchanges);
   }
   std::puts(line.c_str());
   std::fflush(stdout);

@@ -19,6 +19,7 @@
 #include "player/cloth_info_manager.hpp"
 #include "player/play_data.hpp"
 #include "player/social_manager.hpp"
+#include "player/store_credit.hpp"
 #include "player/user_data_to_cloud.hpp"
 
 namespace rb {
@@ -207,6 +208,8 @@ void UserData::Init() {
     return 0.f;
   });
   SoundManager::ApplyVolumes();
+  // Packs the store approved while the game could not credit them (it stopped first).
+  (void)StoreCredit::CreditUnconsumed();
 }
 
 void UserData::OnDestroy() {
@@ -251,6 +254,7 @@ bool UserData::LoadES() {
   _crystal = engine::SaveStore::LoadDouble("crystal", 0.0, 0.0, kMost, file);
   _rebirthCoin = engine::SaveStore::LoadDouble("rebirthCoin", 0.0, 0.0, kMost, file);
   _coolTimeReward = engine::SaveStore::LoadFloat("rewardCoolTime", 0.f, 0.f, kMaxRewardCoolTime, file);
+  _creditedPurchase = engine::SaveStore::LoadInt("creditedPurchase", 0, 0, std::numeric_limits<int32_t>::max(), file);
   _valueBGM = engine::SaveStore::LoadFloat("valueBGM", 100.f, 0.f, 100.f, file);
   _valueSFX = engine::SaveStore::LoadFloat("valueSFX", 100.f, 0.f, 100.f, file);
   _valueVCE = engine::SaveStore::LoadFloat("valueVCE", 100.f, 0.f, 100.f, file);
@@ -277,7 +281,20 @@ bool UserData::SaveGoldES(bool /*i_isCallSave*/) {
   engine::SaveStore::SaveDouble("crystal", _crystal, file);
   engine::SaveStore::SaveDouble("rebirthCoin", _rebirthCoin, file);
   engine::SaveStore::SaveFloat("rewardCoolTime", _coolTimeReward, file);
+  if (_creditedPurchase > 0) engine::SaveStore::SaveInt("creditedPurchase", _creditedPurchase, file);
   _isSaveGold = false;
+  return true;
+}
+
+bool UserData::CreditPurchase(int32_t i_purchaseId, double i_rubies) {
+  if (i_purchaseId <= _creditedPurchase) return false;
+  AddCrystal(i_rubies);
+  _creditedPurchase = i_purchaseId;
+  const engine::SaveSettings& file = _headerSetting.Settings();
+  _headerSetting.SaveHeader();
+  // Both in this file's next save point, which the caller makes at once.
+  engine::SaveStore::SaveDouble("crystal", _crystal, file);
+  engine::SaveStore::SaveInt("creditedPurchase", _creditedPurchase, file);
   return true;
 }
 

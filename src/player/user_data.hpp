@@ -76,6 +76,12 @@ class UserData : public MonoSingleton<UserData> {
   void CheckSaveGold();
   // Writes the wallet now (a purchase, a reward): nothing is left to a later frame.
   void SaveGoldimmediately();
+  // A store purchase: the rubies and the purchase's id ("creditedPurchase") go into the
+  // wallet together, whatever the battery says; the caller's save point commits them with
+  // the store's ledger. False, changing nothing, for a purchase already credited (its id is
+  // not above the last credited one).
+  bool CreditPurchase(int32_t i_purchaseId, double i_rubies);
+  int32_t CreditedPurchase() const { return _creditedPurchase; }
   bool IsSaveGoldPending() const { return _isSaveGold; }
   float GoldSaveTimeLeft() const { return _goldSaveTime; }
   // The gold-save delay of the configuration.
@@ -193,6 +199,7 @@ class UserData : public MonoSingleton<UserData> {
   float _bufSaveTime = 0.f;
   bool _isSaveGold = false;
   float _goldSaveTime = 5.f;
+  int32_t _creditedPurchase = 0;
   bool _isInit = false;
 };
 

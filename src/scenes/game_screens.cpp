@@ -73,6 +73,7 @@ constexpr std::array<MenuEntry, GameScreens::kMenuEntries> kMenu{{
     {"BtnRebirth", "MENU_REBIRTH", "Image/Icon/Rebirth", 10},
     {"BtnDungeon", "MENU_DUNGEON", "Image/Icon/Dungeon", 1},
     {"BtnCloth", "MENU_CLOTH", "Image/Icon/Cloth", 1},
+    {"BtnShop", "MENU_SHOP", "Image/Icon/Shop", 1},
 }};
 
 bool EntryAvailable(int i_index) {

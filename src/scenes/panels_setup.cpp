@@ -18,6 +18,7 @@
 #include "ui/ui_panel_frame.hpp"
 #include "ui/ui_panel_rebirth_view.hpp"
 #include "ui/ui_panel_relic.hpp"
+#include "ui/ui_panel_shop_view.hpp"
 #include "ui/ui_panel_skill.hpp"
 #include "ui/ui_potion_timer.hpp"
 #include "ui/ui_skill_bar.hpp"
@@ -101,6 +102,7 @@ void PanelsSetup::Register() {
   GameScreens::SetPanel(UIGame::kPanelLeaderboard, [](engine::Node* i_parent) { return UILeaderboard::Build(i_parent); });
   GameServices::SetLeaderboardUIHandler(&ShowLeaderboardPanel);
   GameScreens::SetPanel(kPanelRebirth, [](engine::Node* i_parent) { return UIPanelRebirthView::Build(i_parent); });
+  GameScreens::SetPanel(GameScreens::kPanelShop, [](engine::Node* i_parent) { return UIPanelShopView::Build(i_parent); });
   GameScene::AddStep(&BuildSkillArea);
 }
 

@@ -67,7 +67,11 @@ TEST_F(UILeaderboardTest, ADamagedServicesFileShowsNoScoresAndIsSetAside) {
   for (int i = 0; i < rb::UILeaderboard::kBoards; ++i) {
     EXPECT_EQ(Best(board, i), engine::Localization::Get("TEXT_RANK_NONE")) << i;
   }
-  EXPECT_TRUE(std::filesystem::exists(dataDir() / (std::string(rb::GameServices::kFileName) + ".corrupt")));
+  bool setAside = false;  // "game_services.db.corrupt-N"
+  for (const auto& entry : std::filesystem::directory_iterator(dataDir())) {
+    setAside = setAside || entry.path().filename().string().rfind(std::string(rb::GameServices::kFileName) + ".corrupt", 0) == 0;
+  }
+  EXPECT_TRUE(setAside);
   // The fresh file takes the next report.
   rb::SocialManager::ReportLevel(3);
   Run(0.2f);
