@@ -219,8 +219,8 @@ TEST_F(UIGameTest, DropItemNamesByType) {
   const struct {
     rb::DropItem drop;
     const char* name;
-  } english[] = {{{rb::DropItem::TYPE::POTION, 1, 1}, "EXP Potion"},
-                 {{rb::DropItem::TYPE::POTION, 0, 1}, "Power Potion"},
+  } english[] = {{{rb::DropItem::TYPE::POTION, 1, 1}, "Experience potion"},
+                 {{rb::DropItem::TYPE::POTION, 0, 1}, "Power potion"},
                  {{rb::DropItem::TYPE::GOLD, 0, 90}, "90 Gold"},
                  {{rb::DropItem::TYPE::GOLD, 1, 20}, "20 Rubies"},
                  {{rb::DropItem::TYPE::GOLD, 2, 3}, "3 Rebirth Coins"}};
