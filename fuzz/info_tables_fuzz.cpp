@@ -86,7 +86,7 @@ void Areas(std::string_view i_text) {
     if (info.IsBossMission()) Check(rocks.Get(info._idBoss) != nullptr);
     const int enemy = info.GetRandomEnemy();
     Check(info._idEnemy.empty() ? enemy == 0 : rocks.Get(enemy) != nullptr);
-    g_sink = g_sink + static_cast<double>(info.EnemyMax() + info.ProgressText().size());
+    g_sink = g_sink + static_cast<double>(info.EnemyMax()) + static_cast<double>(info.ProgressText().size());
   }
   g_sink = g_sink + (areas.LastMission() != nullptr ? 1.0 : 0.0);
 }

@@ -36,7 +36,7 @@ struct SkillEffectTargets {
   float* rateGemBox = nullptr;       // = ADD_GEMBOX_RATE
 };
 
-class Skill : public BufOwner {
+class Skill final : public BufOwner {
  public:
   static constexpr float kTickTime = 0.5f;
   static constexpr double kTimeNotConnect = 600.0;
