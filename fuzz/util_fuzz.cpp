@@ -43,9 +43,11 @@ void CheckMoney(double i_value, std::string_view i_separator) {
     // value itself.
     if (i_value < 1e50) std::abort();
     char* end = nullptr;
-    const double shown = std::strtod(text.c_str(), &end);
+    // Read wider than a double: the largest doubles round up past the double range ("1.80e308").
+    const long double shown = std::strtold(text.c_str(), &end);
     if (end != text.c_str() + text.size()) std::abort();
-    if (std::fabs(shown - i_value) > std::fabs(i_value) * 0.006) std::abort();
+    const long double value = static_cast<long double>(i_value);
+    if (std::fabs(shown - value) > std::fabs(value) * 0.006L) std::abort();
     return;
   }
   std::string_view rest = text;
