@@ -69,7 +69,7 @@ balance: release
 	  sudo=""; [ "$$(id -u)" -ne 0 ] && sudo=sudo; \
 	  $$sudo apt-get update -qq && \
 	  DEBIAN_FRONTEND=noninteractive $$sudo apt-get install -y -qq --no-install-recommends python3-matplotlib; }
-	python3 tools/balance/balance.py --bin $(RELEASE_DIR)/rockbreaker --seconds $(BALANCE_SECONDS) \
+	/usr/bin/python3 tools/balance/balance.py --bin $(RELEASE_DIR)/rockbreaker --seconds $(BALANCE_SECONDS) \
 	  --jobs $(BALANCE_JOBS) --out $(RELEASE_DIR)/balance
 
 # clang-tidy on the C++ files changed against main's upstream (or the last commit).

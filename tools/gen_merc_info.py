@@ -30,8 +30,10 @@ DAMAGE_BASE = 1.0
 DAMAGE_STEP = 3.3
 
 # Fighter level needed to hire each mercenary.
+# Past the twentieth a level opens two: experience grows x1.2 a level against a flat gain a
+# rock, and a limit of 40 was out of reach for a day's play.
 LEVEL_LIMITS = [1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
-                20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 32, 34, 36, 38, 40]
+                20, 20, 21, 21, 22, 22, 23, 23, 24, 24, 25, 25, 26, 27, 28, 29]
 
 # (English name, Korean name, English description, Korean description)
 MERCS = [

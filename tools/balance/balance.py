@@ -87,11 +87,14 @@ class Run:
         return out
 
     def boss_waits(self):
-        """Time from first standing at a boss area (every fifth) to passing it, per boss area."""
+        """Per boss area B (every fifth): the time from first reaching the area before it to first
+        passing it (the bot may farm the area before a boss it cannot beat yet)."""
         out = {}
-        for since, wait, area in self.waits():
-            if (area - 1) % 5 == 0 and area - 1 > 0 and area - 1 not in out:
-                out[area - 1] = wait
+        for boss in range(5, 10**6, 5):
+            before, after = self.first_time(boss - 1), self.first_time(boss + 1)
+            if before is None or after is None:
+                break
+            out[boss] = after - before
         return out
 
     def passes(self):
@@ -226,7 +229,7 @@ def plots(runs, out):
                 label=f"seed {r.seed}, {r.taps:g} taps/s")
     ax.set_yscale("log")
     ax.set_xlabel("boss area")
-    ax.set_ylabel("wait before passing it (minutes, first run of the area)")
+    ax.set_ylabel("minutes from the area before it to the area after it")
     ax.legend(fontsize=7)
     ax.grid(True, which="both", alpha=0.3)
     fig.savefig(out / "boss_wait.png", dpi=100)
