@@ -6,8 +6,8 @@ level, each level costing 7 % more than the one before. Later mercenaries are a 
 better value than earlier ones, because rocks harden (x1.55 per area) faster than their
 gold grows (x1.45): a run keeps moving as new mercenaries arrive and slows down, without
 a wall, once the affordable ones are all hired, which is when a rebirth starts to pay.
-The fighter level each one asks for rises with it; the last ones are meant for fighters
-who already went through a rebirth or two (the level survives it).
+The fighter level each one asks for rises with it, one level for two mercenaries past the
+twentieth, so that a day's play reaches the last ones (the level survives a rebirth).
 
 terms.tsv is shared: only missing "Mercenary/..." rows are appended, in one write at the
 end; rows already there are never changed or reordered.
