@@ -1,6 +1,7 @@
-// The storage writes the game makes while it plays: one wallet value (a double), one save
-// header, and a preferences flush of 50 changed keys. Each is durable when it returns, so
-// these figures are mostly the cost of the disk's sync.
+// The storage work the game does while it plays. A gold change on the frame only changes the
+// value in memory and marks it; the save point that follows commits every change of every
+// file in one transaction of the save journal (one sync), and a deep save point also writes
+// the files themselves. The save points are the cost of the disk's sync.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -37,19 +38,19 @@ class BenchDataDir {
   std::filesystem::path _path;
 };
 
+// What a gold change costs on the frame.
 void BM_SaveStoreWriteDouble(benchmark::State& state) {
   BenchDataDir dir;
   double gold = 1e9;
   engine::SaveStore::SaveDouble("gold", gold, "pow.dat");  // the file exists in play
   for (auto _ : state) {
     gold += 1.5;
-    benchmark::DoNotOptimize(engine::SaveStore::SaveDouble("gold", gold, "pow.dat"));
+    engine::SaveStore::SaveDouble("gold", gold, "pow.dat");
   }
 }
 BENCHMARK(BM_SaveStoreWriteDouble)->Unit(benchmark::kMicrosecond);
 
-// The game rewrites the same version at every full save; SQLite skips the unchanged page,
-// so this is the cost of a write that finds nothing to change.
+// The game rewrites the same version at every full save.
 void BM_SaveHeader(benchmark::State& state) {
   BenchDataDir dir;
   rb::DataHeader header("pow.dat", 0.12f);
@@ -58,18 +59,39 @@ void BM_SaveHeader(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveHeader)->Unit(benchmark::kMicrosecond);
 
-void BM_PrefsFlush50Keys(benchmark::State& state) {
+// A steady-play save point: the wallet, a few mercenaries, an area's progress and 20
+// statistics changed in the last 5 seconds, committed together.
+void BM_SavePointQuick(benchmark::State& state) {
   BenchDataDir dir;
-  std::vector<std::string> keys;
-  for (int i = 0; i < 50; ++i) keys.push_back("pd_stat_" + std::to_string(i));
+  double gold = 1e9;
   int round = 0;
   for (auto _ : state) {
     ++round;
-    for (const std::string& key : keys) engine::PlayerPrefs::SetInt(key, round);
-    benchmark::DoNotOptimize(engine::PlayerPrefs::Save());
+    gold += 1.5;
+    engine::SaveStore::SaveDouble("gold", gold, "pow.dat");
+    engine::SaveStore::SaveFloat("rewardCoolTime", 0.f, "pow.dat");
+    for (int m = 0; m < 3; ++m) engine::SaveStore::SaveInt("merc" + std::to_string(m), round, "merc.dat");
+    engine::SaveStore::SaveString("msn3", std::to_string(round) + ",True,False", "msn.dat");
+    for (int k = 0; k < 20; ++k) engine::PlayerPrefs::SetInt("pd_stat_" + std::to_string(k), round);
+    if (!engine::SaveStore::SavePoint()) state.SkipWithError("save point failed");
   }
 }
-BENCHMARK(BM_PrefsFlush50Keys)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SavePointQuick)->Unit(benchmark::kMicrosecond);
+
+// A deep save point (pause, quit, scene change): the journal folded into four files.
+void BM_SavePointDeep(benchmark::State& state) {
+  BenchDataDir dir;
+  int round = 0;
+  for (auto _ : state) {
+    ++round;
+    engine::SaveStore::SaveDouble("gold", round, "pow.dat");
+    engine::SaveStore::SaveInt("merc0", round, "merc.dat");
+    engine::SaveStore::SaveString("msn3", std::to_string(round) + ",True,False", "msn.dat");
+    engine::PlayerPrefs::SetInt("pd_breakCount", round);
+    if (!engine::SaveStore::SavePoint(engine::SavePointKind::DEEP)) state.SkipWithError("save point failed");
+  }
+}
+BENCHMARK(BM_SavePointDeep)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveStoreReadDouble(benchmark::State& state) {
   BenchDataDir dir;

@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
-# Whole-process timings of the SDL front end, on a Release build:
-#   1. time from start to the first drawn frame (title scene);
-#   2. the cost of drawn battle frames while rocks burst into 897 pieces (debris setting 3);
-#   3. the process's peak memory over a 10-minute battle.
-# Pictures are drawn with the software renderer (no display needed); when SDL can open a
-# window (a display, or its offscreen driver) the window's own renderer is measured too.
+# Whole-process timings of the SDL front end, on a Release build, printed as one table at the end:
+#   1. time from start to the first drawn frame (title scene, picture mode);
+#   2. drawn battle frames while rocks burst into 897 pieces (debris setting 3), in picture
+#      mode (our rasteriser into a surface);
+#   3. the same in a window on SDL's dummy video driver, whose renderer is SDL's software one
+#      (the game draws with its own rasteriser into a streaming texture there);
+#   4. the same in a window on the display, or SDL's offscreen driver (an accelerated renderer
+#      when there is one: SDL_RenderGeometry);
+#   5. a quiet frame: the start panel, where only the idle fighter moves (dummy driver);
+#   6. CPU on the start panel and on a still screen (the costume room), measured over ten
+#      seconds once the game has started (dummy driver);
+#   7. the process's peak memory over a battle (picture mode, every frame drawn).
 #
 #   tools/front_end_timing.sh [path/to/rockbreaker] [battle minutes, default 10]
 set -euo pipefail
@@ -16,33 +22,94 @@ if [ ! -x "$bin" ]; then
 fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 
 stat_line() { grep -m1 "^Frames drawn" "$1" || { echo "no statistics in $1" >&2; cat "$1" >&2; exit 1; }; }
+# One figure of a statistics line: "mean", "median", "p95", "the first", "peak memory".
+figure() { sed -n "s/.*$2 \([0-9.]*\) \(ms\|MB\).*/\1/p" <<< "$1" | head -1; }
+rows=()
+row() { rows+=("$(printf '%-58s %s' "$1" "$2")"); }
+
+# A window run of $1 seconds with the rest of the arguments; the statistics line, or nothing.
+window_run() {
+  local seconds="$1" driver="$2" out="$3"
+  shift 3
+  set +e
+  SDL_VIDEODRIVER="$driver" timeout -s TERM "$seconds" "$bin" --stats --seed 1 --size 720x1280 "$@" > "$out" 2>/dev/null
+  set -e
+  grep -m1 "^Frames drawn" "$out" || true
+}
+
+# Per cent of one core the game uses from second 5 to second 15 of a window run.
+cpu_share() {
+  local driver="$1" data="$2"
+  shift 2
+  SDL_VIDEODRIVER="$driver" "$bin" --seed 1 --size 720x1280 --data-dir "$data" "$@" > /dev/null 2>&1 &
+  local pid=$! hz a b
+  hz="$(getconf CLK_TCK)"
+  sleep 5
+  a="$(awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null || echo "")"
+  sleep 10
+  b="$(awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null || echo "")"
+  kill -TERM "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  if [ -z "$a" ] || [ -z "$b" ]; then echo "n/a"; return; fi
+  awk -v a="$a" -v b="$b" -v hz="$hz" 'BEGIN { printf "%.1f %%", (b - a) / hz / 10 * 100 }'
+}
 
 echo "== First drawn frame (title, software renderer)"
 "$bin" --screenshot "$work/title.png" --scene Title --after 0 --stats --data-dir "$work/d1" > "$work/1.txt"
-stat_line "$work/1.txt"
+line="$(stat_line "$work/1.txt")"; echo "$line"
+row "start to first drawn frame (picture mode)" "$(figure "$line" "the first") ms"
 
 echo "== Battle frames with bursts of 897 pieces (software renderer, 720x1280, 60 s of play)"
 "$bin" --screenshot "$work/battle.png" --scene Game10 --after 60 --taps 8 --debris 3 --stats --seed 1 \
   --data-dir "$work/d2" > "$work/2.txt"
-stat_line "$work/2.txt"
+line="$(stat_line "$work/2.txt")"; echo "$line"
+row "burst frames, our rasteriser (picture mode)" "mean $(figure "$line" "mean") ms, p95 $(figure "$line" "p95") ms"
 
-if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then driver=""; else driver="offscreen"; fi
-echo "== The window's renderer (${driver:-the display}), 20 s of play"
-set +e
-SDL_VIDEODRIVER="${driver:-${SDL_VIDEODRIVER:-}}" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" \
-  timeout -s TERM 20 "$bin" --scene Game10 --taps 8 --debris 3 --stats --seed 1 --size 720x1280 \
-  --data-dir "$work/d3" > "$work/3.txt" 2>/dev/null
-set -e
-if grep -q "^Frames drawn" "$work/3.txt"; then
+echo "== The window on SDL's dummy driver (SDL's software renderer), 20 s of play"
+line="$(window_run 20 dummy "$work/3.txt" --scene Game10 --taps 8 --debris 3 --data-dir "$work/d3")"
+if [ -n "$line" ]; then
+  echo "$line"
   grep -m1 "Window : renderer" "$work/d3/rockbreaker.log" || true
-  stat_line "$work/3.txt"
+  row "burst frames, window on SDL's software renderer" "mean $(figure "$line" "mean") ms, p95 $(figure "$line" "p95") ms"
 else
   echo "(no window could be opened here)"
 fi
 
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then driver="${SDL_VIDEODRIVER:-}"; else driver="offscreen"; fi
+echo "== The window's renderer (${driver:-the display}), 20 s of play"
+line="$(window_run 20 "$driver" "$work/4.txt" --scene Game10 --taps 8 --debris 3 --data-dir "$work/d4")"
+if [ -n "$line" ]; then
+  echo "$line"
+  renderer="$(sed -n 's/.*Window : renderer \(.*\)/\1/p' "$work/d4/rockbreaker.log" | head -1)"
+  echo "renderer: ${renderer:-unknown}"
+  row "burst frames, window on ${renderer:-its} renderer" "mean $(figure "$line" "mean") ms, p95 $(figure "$line" "p95") ms"
+else
+  echo "(no window could be opened here)"
+fi
+
+echo "== A quiet frame: the start panel, only the idle fighter moves (dummy driver, 15 s)"
+line="$(window_run 15 dummy "$work/5.txt" --scene Game10 --data-dir "$work/d5")"
+if [ -n "$line" ]; then
+  echo "$line"
+  row "quiet frame (start panel)" "median $(figure "$line" "median") ms, mean $(figure "$line" "mean") ms"
+fi
+
+echo "== CPU from second 5 to 15: the start panel, and a still screen (the costume room)"
+start_cpu="$(cpu_share dummy "$work/d6" --scene Game10)"
+still_cpu="$(cpu_share dummy "$work/d7" --scene Cloth2)"
+echo "start panel $start_cpu, still screen $still_cpu"
+row "CPU on the start panel" "$start_cpu of a core"
+row "CPU on a still screen (costume room)" "$still_cpu of a core"
+
 echo "== Peak memory over a ${minutes}-minute battle (software renderer, every frame drawn)"
 "$bin" --screenshot "$work/long.png" --scene Game10 --after $((minutes * 60)) --taps 5 --debris 3 --stats --seed 1 \
-  --data-dir "$work/d4" > "$work/4.txt"
-stat_line "$work/4.txt"
+  --data-dir "$work/d8" > "$work/8.txt"
+line="$(stat_line "$work/8.txt")"; echo "$line"
+row "peak memory over a ${minutes}-minute battle (picture mode)" "$(figure "$line" "peak memory") MB"
+
+echo
+echo "== Summary"
+printf '%s\n' "${rows[@]}"

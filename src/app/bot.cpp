@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "app/bot_shop.hpp"
 #include "battle/game_manager.hpp"
 #include "battle/gem_box_manager.hpp"
 #include "battle/mission_info.hpp"
@@ -24,6 +25,15 @@
 #include "progression/relic_manager.hpp"
 #include "progression/skill.hpp"
 #include "progression/skill_manager.hpp"
+#include "progression/achieve_info_manager.hpp"
+#include "progression/rebirth.hpp"
+#include "data/skill_info_manager.hpp"
+#include "player/play_data.hpp"
+#include "ui/ui_game.hpp"
+#include "ui/ui_game_menu.hpp"
+#include "ui/ui_panel_rebirth.hpp"
+#include "ui/ui_panel_start.hpp"
+#include "ui/ui_rebirth.hpp"
 
 namespace rb {
 
@@ -45,13 +55,26 @@ void Consider(Offer& io_best, Offer i_offer) {
 }  // namespace
 
 void GreedyBot::Start() {
-  _game = GameManager::Instance();
+  // A rebirth passes through the revive scene; the bot goes with it.
+  engine::World::DontDestroyOnLoad(node());
+  Hook(GameManager::Instance());
+}
+
+void GreedyBot::Hook(GameManager* i_game) {
+  _game = i_game;
   if (_game == nullptr) return;
   _game->OnDamaged.Add<&GreedyBot::OnDamaged>(this);
   _game->OnBreak.Add<&GreedyBot::OnBreak>(this);
   _game->OnEventBossFail.Add<&GreedyBot::OnBossFail>(this);
   _game->OnGemBoxActivated.Add<&GreedyBot::OnGemBox>(this);
   if (RelicManager* relics = _game->GetRelicManager()) relics->_delItemDrop.Add<&GreedyBot::OnItemDrop>(this);
+  // A new battle: what was measured in the last one says nothing now.
+  _damage.clear();
+  _failedDps = 0.0;
+  _bossWonAt = -1.0;
+  _gemBoxPending = false;
+  _rebirthAsked = false;
+  _bestAreaAt = _clock;
 }
 
 void GreedyBot::OnDestroy() {
@@ -64,8 +87,26 @@ void GreedyBot::OnDestroy() {
 }
 
 void GreedyBot::Update() {
-  if (_game == nullptr || !_game->IsStart()) return;
   const float dt = engine::Time::deltaTime();
+  // The battle scene was left (and its controller destroyed) or built anew.
+  if (GameManager* current = GameManager::Instance(); current != _game) {
+    _game = nullptr;
+    if (current != nullptr) {
+      _bestArea = 0;
+      Hook(current);
+    }
+  }
+  if (_game == nullptr) {
+    _clock += static_cast<double>(dt);
+    ReviveScene();
+    return;
+  }
+  if (!_game->IsStart()) {
+    // Back in battle with the start panel up: the start button, as a player taps it.
+    UIPanelStart* start = engine::World::FindObjectOfType<UIPanelStart>();
+    if (start != nullptr && !start->IsGameStarted()) start->OnClickStart();
+    return;
+  }
   _clock += static_cast<double>(dt);
 
   if (_gemBoxPending && _clock >= _gemBoxAt) {
@@ -101,11 +142,101 @@ void GreedyBot::Think() {
     AddDamage(mercs->StrikeDamage());
   }
   if (MissionManager* missions = MissionManager::Instance()) {
-    if (missions->CurMission() > _bestArea) _bestArea = missions->CurMission();
+    if (missions->CurMission() > _bestArea) {
+      _bestArea = missions->CurMission();
+      _bestAreaAt = _clock;
+    }
   }
+  ClaimAchievements();
+  if (TryRebirth()) return;
   BuyUpgrades();
   UseSkillsAndRage();
   MoveOn();
+}
+
+int GreedyBot::ClaimAchievements() {
+  AchieveInfoManager* achieves = AchieveInfoManager::Get();
+  if (achieves == nullptr) return 0;
+  int claimed = 0;
+  for (auto& [id, info] : achieves->GetDictionary()) {
+    // One step at a time: a counter far past its targets is claimed on later thinks.
+    if (info.IsClaimable() && achieves->Claim(info)) ++claimed;
+  }
+  _stats.achieveClaims += claimed;
+  return claimed;
+}
+
+bool GreedyBot::WantsRebirth(double i_coinsHeld, double i_coinsGained, double i_stalledSeconds) const {
+  if (i_coinsGained < 1.0 || i_stalledSeconds < _stallTime) return false;
+  return (100.0 + i_coinsHeld + i_coinsGained) / (100.0 + i_coinsHeld) >= _rebirthGain;
+}
+
+bool GreedyBot::TryRebirth() {
+  const UserData* user = UserData::Instance();
+  const PlayData* play = PlayData::Instance();
+  if (user == nullptr || play == nullptr) return false;
+  if (_rebirthAsked) {
+    // The video may not have been ready (an alert said so): ask again a little later.
+    if (_clock - _rebirthAskedAt < kRebirthRetry) return true;
+    _rebirthAsked = false;
+  }
+  const double coins = Rebirth::CoinsFor(play->_totalGold);
+  if (!WantsRebirth(user->RebirthCoin(), coins, _clock - _bestAreaAt)) return false;
+  // The way a player goes: the menu's rebirth entry, then the panel's button (the video,
+  // the fade, the resets and the revive scene follow).
+  UIGame* ui = UIGame::Instance();
+  UIPanelRebirth* panel = nullptr;
+  if (ui != nullptr && static_cast<std::size_t>(UIPanelGameMenu::kEntryRebirth) < ui->_objPanel.size()) {
+    if (engine::Node* panelNode = ui->_objPanel[static_cast<std::size_t>(UIPanelGameMenu::kEntryRebirth)]) {
+      if (!panelNode->activeSelf()) ui->OnClickToolBar(UIPanelGameMenu::kEntryRebirth);
+      panel = panelNode->GetComponent<UIPanelRebirth>();
+    }
+  }
+  if (panel != nullptr) {
+    panel->UpdateCoin();
+    panel->OnClickRebirth();
+  } else {
+    Rebirth::Apply(coins, _game);
+    Rebirth::ChangeToReviveScene();
+  }
+  _rebirthAsked = true;
+  _rebirthAskedAt = _clock;
+  return true;
+}
+
+void GreedyBot::ReviveScene() {
+  UIRebirth* revive = engine::World::FindObjectOfType<UIRebirth>();
+  UserData* user = UserData::Instance();
+  if (revive == nullptr || user == nullptr || revive->IsReviving()) {
+    _reviveBudget = -1.0;
+    return;
+  }
+  // The skills are bought once the panel is up, as a player sees them.
+  if (revive->_objPanelRevive == nullptr || !revive->_objPanelRevive->activeSelf()) return;
+  if (_reviveBudget < 0.0) {
+    // Here the rebirth has happened.
+    _reviveBudget = user->RebirthCoin() * kReviveSpendShare;
+    ++_stats.rebirths;
+  }
+  const SkillInfoManager* infos = SkillInfoManager::Instance();
+  for (int n = 0; infos != nullptr && n < kMaxBuysPerThink; ++n) {
+    const SkillInfo* cheapest = nullptr;
+    double price = std::numeric_limits<double>::infinity();
+    for (const auto& info : infos->Dictionary()) {
+      if (!info->_isRevive || info->_coinType != COINTYPE::REVIVE) continue;
+      if (SkillManager::CheckBuy(*info, false) != SkillManager::BUY_REFUSAL::NONE) continue;
+      const double p = info->GetPrice(SkillManager::NextLevel(*info));
+      if (p < price) {
+        price = p;
+        cheapest = info.get();
+      }
+    }
+    if (cheapest == nullptr || price > _reviveBudget || !SkillManager::BuyLevel(*cheapest)) break;
+    _reviveBudget -= price;
+    ++_stats.reviveBuys;
+  }
+  revive->OnClickRevive();
+  _reviveBudget = -1.0;
 }
 
 int GreedyBot::BuyUpgrades() {
@@ -165,6 +296,10 @@ int GreedyBot::BuyUpgrades() {
       }
     }
   }
+  // The rest goes to the shop, by the rule of BotShop.
+  const BotShop::Spent spent = BotShop::Shop();
+  _stats.potionBuys += spent.potions;
+  _stats.exchanges += spent.exchanges;
   return bought;
 }
 
@@ -191,8 +326,11 @@ void GreedyBot::MoveOn() {
 
   if (area->IsBossMission()) {
     // After a win the spawning waits for the reward panel; the bot confirms it.
-    const bool waiting = _bossWonAt < 0.0 || _clock - _bossWonAt < static_cast<double>(kAfterBossDelay);
-    if (!area->_isCleared || rocks->isStart() || waiting) return;
+    // Only a win in this very area counts: the game may have moved on by itself since.
+    if (!area->_isCleared || rocks->isStart() || _bossWonAt < 0.0 || _bossWonArea != area->_id ||
+        _clock - _bossWonAt < static_cast<double>(kAfterBossDelay)) {
+      return;
+    }
     _bossWonAt = -1.0;
     if (_game->GotoNextArea() != nullptr) {
       ++_stats.areaMoves;
@@ -207,6 +345,19 @@ void GreedyBot::MoveOn() {
   const MissionInfo* next = missions->GetNextMission();
   if (next == nullptr) return;
   if (next->IsBossMission() && !ReadyForBoss(*next)) return;
+  // With the battle screen up, its buttons: moving on behind their back leaves a shown
+  // next-area button that presses itself once more, into a boss fight's fall.
+  if (UIGame* ui = UIGame::Instance(); ui != nullptr && ui->node()->activeInHierarchy()) {
+    engine::Node* button = next->IsBossMission() ? ui->_objBossEncounterButton : ui->_objNextAreaButton;
+    if (button == nullptr || !button->activeInHierarchy()) return;
+    if (next->IsBossMission()) {
+      ui->OnClickBossEncounter();
+    } else {
+      ui->OnClickNextArea();
+    }
+    ++_stats.areaMoves;
+    return;
+  }
   if (_game->GotoNextArea() != nullptr) ++_stats.areaMoves;
 }
 
@@ -242,6 +393,8 @@ void GreedyBot::OnBreak(Rock* i_rock) {
   ++_stats.bossWins;
   _failedDps = 0.0;
   _bossWonAt = _clock;
+  const MissionManager* missions = MissionManager::Instance();
+  _bossWonArea = missions != nullptr ? missions->CurMission() : -1;
 }
 
 void GreedyBot::OnBossFail() {

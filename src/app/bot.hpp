@@ -6,6 +6,12 @@
 // to a boss once its measured damage could smash the boss inside the countdown. It also
 // stands in for the battle screen's insect: it taps every insect that shows up.
 //
+// It claims every achievement that can be claimed, and rebirths by this rule: when a
+// rebirth now would raise the rebirth bonus (1 % of damage per coin held) by at least
+// kRebirthGain times, and its best area has not risen for kStallTime seconds of game time.
+// In the revive scene it spends up to kReviveSpendShare of its coins on revive skills,
+// cheapest level first, and presses the revive button. Its node is kept across scenes.
+//
 // It only calls what the screens call (GameManager, the purchase operations of the
 // progression managers), so what it reaches the player can reach.
 #include <deque>
@@ -33,6 +39,14 @@ class GreedyBot : public engine::Behaviour {
   static constexpr float kGemBoxReaction = 1.f;
   // Seconds after a boss is smashed before moving on (the reward roll comes after 4 s).
   static constexpr float kAfterBossDelay = 5.f;
+  // The rebirth rule: (100 + coins held + coins of a rebirth) / (100 + coins held) at least
+  // this, after this many seconds without a new best area.
+  static constexpr double kRebirthGain = 1.5;
+  static constexpr double kStallTime = 1200.0;
+  // Share of the coins held on arriving in the revive scene that revive skills may take.
+  static constexpr double kReviveSpendShare = 0.5;
+  // Seconds before a rebirth that did not happen (no video ready) is asked for again.
+  static constexpr double kRebirthRetry = 30.0;
 
   struct Stats {
     int mercBuys = 0;
@@ -47,6 +61,11 @@ class GreedyBot : public engine::Behaviour {
     int gemBoxes = 0;
     int rages = 0;
     int skillUses = 0;
+    int rebirths = 0;
+    int reviveBuys = 0;
+    int achieveClaims = 0;
+    int potionBuys = 0;
+    int exchanges = 0;
   };
 
   void Start() override;
@@ -56,8 +75,10 @@ class GreedyBot : public engine::Behaviour {
   const Stats& GetStats() const { return _stats; }
   // Damage per second (taps and mercenaries) over the last kDamageWindow seconds.
   double MeasuredDps() const;
-  // The highest area id the bot has stood in.
+  // The highest area id the bot has stood in (this run).
   int BestArea() const { return _bestArea; }
+  // Whether the rule says to rebirth now, for the coins held and the coins a rebirth gives.
+  bool WantsRebirth(double i_coinsHeld, double i_coinsGained, double i_stalledSeconds) const;
 
  private:
   struct Sample {
@@ -66,6 +87,10 @@ class GreedyBot : public engine::Behaviour {
   };
 
   void Think();
+  void Hook(GameManager* i_game);
+  void ReviveScene();
+  int ClaimAchievements();
+  bool TryRebirth();
   int BuyUpgrades();
   void UseSkillsAndRage();
   void MoveOn();
@@ -86,10 +111,23 @@ class GreedyBot : public engine::Behaviour {
   // The measured rate when the last boss was lost; the next try waits for a stronger one.
   double _failedDps = 0.0;
   double _bossWonAt = -1.0;
+  int _bossWonArea = -1;
   bool _gemBoxPending = false;
   int _gemBoxKind = 0;
   double _gemBoxAt = 0.0;
   int _bestArea = 0;
+  double _bestAreaAt = 0.0;
+
+ public:
+  // The rebirth rule's numbers (tests shorten the stall).
+  double _rebirthGain = kRebirthGain;
+  double _stallTime = kStallTime;
+
+ private:
+  bool _rebirthAsked = false;
+  double _rebirthAskedAt = 0.0;
+  // In the revive scene: the coins that may still go to revive skills.
+  double _reviveBudget = -1.0;
   Stats _stats;
 };
 

@@ -99,7 +99,10 @@ void PrintProgress(double i_gameSeconds, const GreedyBot* i_bot, bool i_isEnd) {
             " artifact " + std::to_string(s.artifactBuys) + "  bosses won " + std::to_string(s.bossWins) +
             " lost " + std::to_string(s.bossFails) + "  rewards " + std::to_string(s.rewards) + " (relics " +
             std::to_string(s.relics) + ")  insects " + std::to_string(s.gemBoxes) + "  rages " +
-            std::to_string(s.rages) + "  best area " + std::to_string(i_bot->BestArea() + 1);
+            std::to_string(s.rages) + "  best area " + std::to_string(i_bot->BestArea() + 1) + "  rebirths " +
+            std::to_string(s.rebirths) + " revive skills " + std::to_string(s.reviveBuys) + " achievements " +
+            std::to_string(s.achieveClaims) + "  potions " + std::to_string(s.potionBuys) + " exchanges " +
+            std::to_string(s.exchanges);
   }
   std::puts(line.c_str());
   std::fflush(stdout);

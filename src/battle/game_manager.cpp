@@ -368,7 +368,8 @@ engine::Routine GameManager::Break(Rock* i_rock) {
 
   co_await engine::WaitForEndOfFrame{};
   if (!i_rock->IsClearTrigger()) co_return;
-  area = CurrentArea();
+  // The rock's own area: the player may have moved on (into a boss fight) within the frame,
+  // and the area entered must not count as cleared before its boss is smashed.
   if (area != nullptr) {
     area->SetClear(true);
     if (MissionInfo* next = Missions()->GetNextMission()) next->SetActivate(true);

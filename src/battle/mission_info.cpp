@@ -1,5 +1,6 @@
 #include "battle/mission_info.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
 #include <optional>
@@ -67,7 +68,9 @@ std::string OldPrefKey(int i_id, const char* i_what) { return "msn_" + std::to_s
 
 int MissionInfo::EnemyMax() const {
   const GameManager* game = GameManager::Instance();
-  return _enemyMax - (game != nullptr ? game->ReduceEnemyCount() : 0);
+  // At least one rock: a boss area whose quota fell to 0 would count as done before its boss
+  // landed, and the next-area button would leave the fight with the rocks unattackable.
+  return std::max(1, _enemyMax - (game != nullptr ? game->ReduceEnemyCount() : 0));
 }
 
 int MissionInfo::GetRandomEnemy() const {

@@ -1,5 +1,7 @@
 #include "battle/mission_info_manager.hpp"
 
+#include <algorithm>
+
 #include "data/info_tables.hpp"
 #include "data/obj_info_manager.hpp"
 #include "engine/save_store.hpp"
@@ -57,7 +59,9 @@ bool MissionInfoManager::LoadData() {
   _isHeaderWritten = false;
   _writtenClearMax.reset();
   const engine::SaveSettings& file = _header.Settings();
-  _clearMaxID = engine::SaveStore::LoadInt(kClearMaxKey, -1, file);
+  int32_t lastId = -1;
+  for (const auto& [id, info] : _dicInfo) lastId = std::max(lastId, static_cast<int32_t>(id));
+  _clearMaxID = engine::SaveStore::LoadInt(kClearMaxKey, -1, -1, lastId, file);
   _loadErrorCount = 0;
 
   int lastCleared = -1;

@@ -4,6 +4,7 @@
 #include "engine/log.hpp"
 #include "engine/prefs_store.hpp"
 #include "engine/time.hpp"
+#include "player/save_manager.hpp"
 
 namespace rb {
 
@@ -12,7 +13,8 @@ RageManager::RageManager(CharMain* i_player) : _player(i_player) {}
 void RageManager::Init() { Load(); }
 
 float RageManager::Load() {
-  const float stored = engine::PlayerPrefs::GetFloat(kPrefCoolTime, 0.f);
+  // The charge never holds more than a full gauge; a wild value would start rage at once.
+  const float stored = SaveManager::Instance().GetFloat(kPrefCoolTime, 0.f, 0.f, _coolTimeMax);
   _coolTime += stored;
   // Taken once: the charge is in the manager now and written back every few seconds.
   engine::PlayerPrefs::SetFloat(kPrefCoolTime, 0.f);
@@ -20,8 +22,9 @@ float RageManager::Load() {
 }
 
 void RageManager::Save() {
+  // Rides the next save point (at most 5 s later): a commit of its own every 3 s would
+  // cost a sync each time for a charge the clock can mostly rebuild.
   engine::PlayerPrefs::SetFloat(kPrefCoolTime, _coolTime);
-  engine::PlayerPrefs::Save();
 }
 
 void RageManager::AddCoolTime(float i_addTime) { _coolTime += i_addTime; }

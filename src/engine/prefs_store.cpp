@@ -7,6 +7,7 @@
 #include "engine/log.hpp"
 #include "engine/paths.hpp"
 #include "engine/static_resets.hpp"
+#include "engine/save_journal.hpp"
 #include "engine/save_store.hpp"
 #include "engine/storage_db.hpp"
 
@@ -28,14 +29,20 @@ struct PrefsState {
   std::unique_ptr<StorageDb> db;
   bool blocked = false;  // left untouched for the rest of the run
   std::map<std::string, Value, std::less<>> values;
-  std::set<std::string, std::less<>> dirty;  // set or deleted since the last save
-  bool wipe = false;                          // DeleteAll since the last save
+  std::set<std::string, std::less<>> dirty;   // set or deleted since the last save point
+  std::set<std::string, std::less<>> staged;  // in the save journal, not yet in prefs.db
+  bool wipe = false;                          // write every value (the file was replaced)
   std::set<std::string, std::less<>> warned;
 };
 
 PrefsState& S() {
   static PrefsState state;
-  static const bool s_reset = StaticResets::Register([] { PlayerPrefs::Close(); });
+  // Its changes are saved by the save store's reset, which runs whichever registered first.
+  static const bool s_reset = StaticResets::Register([] {
+    std::error_code ec;
+    if (std::filesystem::is_directory(DataDir(), ec)) SaveStore::CloseAll();
+    PlayerPrefs::Close();
+  });
   (void)s_reset;
   return state;
 }
@@ -100,6 +107,33 @@ PrefsState& Loaded() {
   s.path = DataDir() / PlayerPrefs::kFileName;
   OpenDb(false);
   if (s.db) ReadAll();
+  // What the last save point committed before a crash kept it from prefs.db.
+  for (detail::JournalRow& row : detail::TakeReplay("")) {
+    const detail::StoredValue& v = row.value;
+    Value value;
+    bool ok = true;
+    if (v.type == static_cast<int>(SaveType::INT) && v.storage == SQLITE_INTEGER) {
+      value.type = SaveType::INT;
+      value.integer = static_cast<int32_t>(v.integer);
+    } else if (v.type == static_cast<int>(SaveType::FLOAT) && v.storage == SQLITE_BLOB) {
+      value.type = SaveType::FLOAT;
+      auto real = DecodeFloat(v.bytes);
+      ok = real.has_value();
+      value.real = real.value_or(0.f);
+    } else if (v.type == static_cast<int>(SaveType::STRING)) {
+      value.type = SaveType::STRING;
+      value.text = v.bytes;
+    } else {
+      ok = v.type == 0;
+    }
+    if (!ok) continue;
+    if (v.type == 0) {
+      s.values.erase(row.key);
+    } else {
+      s.values[row.key] = std::move(value);
+    }
+    s.staged.insert(row.key);
+  }
   return s;
 }
 
@@ -122,8 +156,29 @@ void Set(std::string_view i_key, Value i_value) {
   auto it = s.values.find(i_key);
   if (it == s.values.end()) it = s.values.emplace(std::string(i_key), Value{}).first;
   it->second = std::move(i_value);
-  s.dirty.emplace(i_key);
+  if (s.dirty.find(i_key) == s.dirty.end()) s.dirty.emplace(i_key);
   s.warned.erase(std::string(i_key));
+  detail::MarkChanged();
+}
+
+detail::StoredValue Stored(const Value& i_value) {
+  detail::StoredValue v;
+  v.type = static_cast<int>(i_value.type);
+  switch (i_value.type) {
+    case SaveType::FLOAT:
+      v.storage = SQLITE_BLOB;
+      v.bytes = EncodeFloat(i_value.real);
+      break;
+    case SaveType::STRING:
+      v.storage = SQLITE_TEXT;
+      v.bytes = i_value.text;
+      break;
+    default:
+      v.storage = SQLITE_INTEGER;
+      v.integer = i_value.integer;
+      break;
+  }
+  return v;
 }
 
 int WriteChanges() {
@@ -137,7 +192,11 @@ int WriteChanges() {
   Statement remove(db, "DELETE FROM kv WHERE key = ?1");
   int rc = upsert.Ok() && remove.Ok() ? SQLITE_OK : sqlite3_errcode(db);
   if (rc == SQLITE_OK && s.wipe && !s.db->Exec("DELETE FROM kv")) rc = sqlite3_errcode(db);
-  for (auto key = s.dirty.begin(); rc == SQLITE_OK && key != s.dirty.end(); ++key) {
+  std::set<std::string, std::less<>> all;
+  if (s.wipe)
+    for (const auto& [key, value] : s.values) all.insert(key);
+  const auto& keys = s.wipe ? all : s.staged;
+  for (auto key = keys.begin(); rc == SQLITE_OK && key != keys.end(); ++key) {
     auto it = s.values.find(*key);
     Statement& st = it == s.values.end() ? remove : upsert;
     st.Reset();
@@ -211,46 +270,72 @@ void PlayerPrefs::DeleteKey(std::string_view i_key) {
   if (it == s.values.end()) return;
   s.values.erase(it);
   s.dirty.emplace(i_key);
+  detail::MarkChanged();
 }
 
 void PlayerPrefs::DeleteAll() {
   PrefsState& s = Loaded();
+  for (const auto& [key, value] : s.values) s.dirty.insert(key);
   s.values.clear();
-  s.dirty.clear();
   s.warned.clear();
-  s.wipe = true;
+  if (!s.dirty.empty()) detail::MarkChanged();
 }
 
-bool PlayerPrefs::Save() {
+void PlayerPrefs::Save() {
+  // Committed with every other change at the end of this frame.
+  SaveStore::RequestSavePoint();
+}
+
+bool PlayerPrefs::HasUnsavedChanges() {
+  const PrefsState& s = S();
+  return !s.dirty.empty();
+}
+
+namespace detail {
+
+void PrefsCollect(std::vector<JournalRow>& o_rows) {
   PrefsState& s = S();
-  if (!s.loaded || (s.dirty.empty() && !s.wipe)) return true;
-  if (s.blocked) return false;
-  if (!s.db) OpenDb(true);
-  if (!s.db) return false;
+  for (const std::string& key : s.dirty) {
+    auto it = s.values.find(key);
+    o_rows.push_back(JournalRow{"", key, it == s.values.end() ? StoredValue{} : Stored(it->second)});
+  }
+}
+
+void PrefsCommitted() {
+  PrefsState& s = S();
+  s.staged.insert(s.dirty.begin(), s.dirty.end());
+  s.dirty.clear();
+}
+
+bool PrefsHasFoldWork() {
+  const PrefsState& s = S();
+  return !s.staged.empty() || s.wipe;
+}
+
+int PrefsFold() {
+  PrefsState& s = S();
+  if (!s.loaded || !PrefsHasFoldWork()) return SQLITE_OK;
+  if (s.blocked) return SQLITE_BUSY;  // left untouched for this run: the journal keeps them
+  if (!s.db) {
+    OpenDb(true);
+    if (!s.db) return s.blocked ? SQLITE_BUSY : SQLITE_CANTOPEN;
+  }
   int rc = WriteChanges();
   if (rc != SQLITE_OK && StorageDb::IsDamageCode(rc)) {
     // Reopening moves the damaged file aside; memory is then the whole truth, so write it all.
     s.db.reset();
     OpenDb(true);
-    if (!s.db) return false;
+    if (!s.db) return SQLITE_CANTOPEN;
     s.wipe = true;
-    for (const auto& [key, value] : s.values) s.dirty.insert(key);
     rc = WriteChanges();
   }
-  if (rc != SQLITE_OK) {
-    LogError(std::string(kLabel) + " : could not save \"" + s.path.string() + "\" (" +
-             sqlite3_errstr(rc) + "); the changes stay in memory");
-    return false;
-  }
-  s.dirty.clear();
+  if (rc != SQLITE_OK) return rc;
+  s.staged.clear();
   s.wipe = false;
-  return true;
+  return SQLITE_OK;
 }
 
-bool PlayerPrefs::HasUnsavedChanges() {
-  const PrefsState& s = S();
-  return !s.dirty.empty() || s.wipe;
-}
+}  // namespace detail
 
 void PlayerPrefs::Reload() { Close(); }
 

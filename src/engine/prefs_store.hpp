@@ -1,8 +1,8 @@
 #pragma once
 // The preferences store: one flat store of int, float and text values ("prefs.db", a
 // SQLite database in the data folder). Reads and writes go to an in-memory map loaded on
-// first use; Save() writes every change since the last save in one transaction, so a crash
-// leaves either all of them or none. Each key keeps the type it was last set with; reading
+// first use; its changes join the save store's save points (SaveStore::SavePoint), so they
+// land together with the save files' changes or not at all. Each key keeps the type it was last set with; reading
 // it as another type gives the default. A damaged database is handled as the save store
 // handles its files (moved aside, restored from a backup or started empty).
 #include <cstdint>
@@ -26,9 +26,10 @@ class PlayerPrefs {
   static void DeleteKey(std::string_view i_key);
   static void DeleteAll();
 
-  // Writes the changes to disk; true when they are durably there (or there were none).
-  static bool Save();
-  static bool Flush() { return Save(); }
+  // Asks for a save point at the end of this frame, which commits these changes with every
+  // other change (nothing is written here).
+  static void Save();
+  static void Flush() { Save(); }
   static bool HasUnsavedChanges();
 
   // Drops the in-memory map and the connection WITHOUT saving (as a kill would), then

@@ -1,45 +1,83 @@
 #include "engine/save_store.hpp"
 
+#include <cerrno>
+#include <cmath>
 #include <limits>
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
+
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include "engine/enum_names.hpp"
 #include "engine/log.hpp"
 #include "engine/paths.hpp"
+#include "engine/prefs_store.hpp"
+#include "engine/save_journal.hpp"
 #include "engine/static_resets.hpp"
 #include "engine/storage_db.hpp"
+#include "engine/storage_faults.hpp"
 
 namespace engine {
 namespace {
 
+using detail::JournalRow;
+using detail::StoredValue;
+using Row = StoredValue;
+
 constexpr std::string_view kLabel = "SaveStore";
 
 struct FileEntry {
+  std::string name;
+  std::filesystem::path path;
   std::unique_ptr<StorageDb> db;
-  Statement get, put, remove, keys;
+  std::map<std::string, Row, std::less<>> rows;  // the file's values, as the game sees them
+  std::set<std::string, std::less<>> dirty;      // changed since the last save point
+  std::set<std::string, std::less<>> staged;     // in the journal, not yet in the file
+  bool rewrite = false;  // the file was replaced underneath: write every value at the fold
   SaveFileState state = SaveFileState::CLOSED;
+  bool loaded = false;
   bool blocked = false;  // left untouched for the rest of the run
-
-  void Close() {
-    get = Statement();
-    put = Statement();
-    remove = Statement();
-    keys = Statement();
-    db.reset();
-  }
 };
 
 struct StoreState {
-  std::map<std::string, FileEntry, std::less<>> files;  // by full path
+  std::map<std::string, FileEntry, std::less<>> files;  // by name
   std::set<std::string, std::less<>> refused;  // names already reported as unusable
+  // The journal.
+  std::filesystem::path journalPath;
+  std::unique_ptr<StorageDb> journal;
+  bool journalRead = false;
+  std::map<std::string, std::vector<JournalRow>> replay;  // by file, until the file loads
+  bool journalHasRows = false;
+  // The save points.
+  bool changed = false;          // a change waits for a save point
+  bool requested = false;        // a save point is asked for at the end of this frame
+  float sinceChange = 0.f;       // unscaled seconds since the oldest waiting change
+  float sinceDeep = 0.f;         // since the last deep save point
+  SaveNotice health = SaveNotice::SAVING_AGAIN;
+  std::function<void(SaveNotice, std::string_view)> notice;
+  std::function<void(bool)> observer;
 };
 
 StoreState& S() {
   static StoreState state;
   // Each test gets a fresh data folder: drop the connections to the old one.
-  static const bool s_reset = StaticResets::Register([] { SaveStore::CloseAll(); });
+  static const bool s_reset = StaticResets::Register([] {
+    // A clean restart, as after a quit: what changed is saved first (while its folder is
+    // still there), then everything is closed.
+    StorageFaults::SetMode(StorageFaults::Mode::NONE);
+    StorageFaults::KillAfterWrites(0);
+    std::error_code ec;
+    if (std::filesystem::is_directory(DataDir(), ec)) {
+      SaveStore::CloseAll();
+    } else {
+      SaveStore::Discard();
+    }
+    SaveStore::SetNoticeHandler({});
+    SaveStore::SetCommitObserver({});
+  });
   (void)s_reset;
   return state;
 }
@@ -51,12 +89,16 @@ std::string Quote(std::string_view i_text) {
   return quoted;
 }
 
+void Notify(SaveNotice i_notice, std::string_view i_file) {
+  if (S().notice) S().notice(i_notice, i_file);
+}
+
 // Save files are plain names inside the data folder.
 bool IsPlainName(std::string_view i_name) {
   if (i_name.empty() || i_name == "." || i_name == "..") return false;
   for (char c : i_name)
     if (c == '/' || c == '\\' || c == '\0') return false;
-  return true;
+  return i_name != SaveStore::kJournalName;
 }
 
 void RefuseOnce(const std::string& i_name, std::string_view i_reason) {
@@ -77,120 +119,197 @@ bool Usable(const SaveSettings& i_file) {
   return true;
 }
 
-std::filesystem::path PathOf(const SaveSettings& i_file) { return DataDir() / i_file.path; }
+StorageDb::Options FileOptions() {
+  StorageDb::Options options = StorageDb::DefaultOptions();
+  options.requiredKey = SaveStore::kVersionKey;
+  return options;
+}
+
+bool IsBlocking(SaveFileState i_state) {
+  return i_state == SaveFileState::LOCKED || i_state == SaveFileState::UNSUPPORTED ||
+         i_state == SaveFileState::UNREADABLE;
+}
+
+// --- the journal -------------------------------------------------------------------------
+
+constexpr const char* kJournalSchema =
+    "CREATE TABLE IF NOT EXISTS journal(file TEXT NOT NULL, key TEXT NOT NULL, "
+    "type INTEGER NOT NULL, value, PRIMARY KEY(file, key)) WITHOUT ROWID";
+
+Row ReadValue(sqlite3_stmt* i_st, int i_typeCol, int i_valueCol) {
+  Row row;
+  row.type = sqlite3_column_int(i_st, i_typeCol);
+  row.storage = sqlite3_column_type(i_st, i_valueCol);
+  if (row.storage == SQLITE_INTEGER) {
+    row.integer = sqlite3_column_int64(i_st, i_valueCol);
+  } else if (row.storage == SQLITE_BLOB || row.storage == SQLITE_TEXT) {
+    const void* data = row.storage == SQLITE_BLOB ? sqlite3_column_blob(i_st, i_valueCol)
+                                                  : sqlite3_column_text(i_st, i_valueCol);
+    int size = sqlite3_column_bytes(i_st, i_valueCol);
+    if (data && size > 0) row.bytes.assign(static_cast<const char*>(data), static_cast<size_t>(size));
+  }
+  return row;
+}
+
+void BindValue(Statement& i_st, int i_index, const Row& i_row) {
+  switch (i_row.storage) {
+    case SQLITE_INTEGER: i_st.BindInt(i_index, i_row.integer); break;
+    case SQLITE_BLOB: i_st.BindBlob(i_index, i_row.bytes); break;
+    case SQLITE_TEXT: i_st.BindText(i_index, i_row.bytes); break;
+    default: break;  // NULL
+  }
+}
+
+// Opens the journal (creating it only when i_create) and reads what a crash left in it.
+StorageDb* Journal(bool i_create) {
+  StoreState& s = S();
+  if (s.journal) return s.journal.get();
+  if (s.journalPath.empty()) s.journalPath = DataDir() / SaveStore::kJournalName;
+  std::error_code ec;
+  if (!i_create && !std::filesystem::exists(s.journalPath, ec)) {
+    s.journalRead = true;
+    return nullptr;
+  }
+  StorageDb::Options options = StorageDb::DefaultOptions();
+  options.wal = true;
+  options.autoBackup = false;
+  SaveFileState state = SaveFileState::CLOSED;
+  s.journal = StorageDb::Open(s.journalPath, "SaveJournal", true, options, state);
+  if (!s.journal) return nullptr;
+  std::string error;
+  if (!s.journal->Exec(kJournalSchema, &error)) {
+    LogError("SaveJournal : cannot use " + Quote(s.journalPath.string()) + " (" + error + ")");
+    s.journal.reset();
+    return nullptr;
+  }
+  if (!s.journalRead) {
+    s.journalRead = true;
+    Statement st(s.journal->Handle(), "SELECT file, key, type, value FROM journal");
+    int rows = 0;
+    while (st.Ok() && st.Step() == SQLITE_ROW) {
+      JournalRow row;
+      const unsigned char* file = sqlite3_column_text(st.Get(), 0);
+      const unsigned char* key = sqlite3_column_text(st.Get(), 1);
+      row.file = file ? reinterpret_cast<const char*>(file) : "";
+      row.key = key ? reinterpret_cast<const char*>(key) : "";
+      row.value = ReadValue(st.Get(), 2, 3);
+      s.replay[row.file].push_back(std::move(row));
+      ++rows;
+    }
+    if (rows > 0) {
+      s.journalHasRows = true;
+      Log("SaveJournal : " + std::to_string(rows) +
+          " values of the last save point were not yet in their files; replaying them");
+    }
+  }
+  return s.journal.get();
+}
+
+void ReadJournalOnce() {
+  if (!S().journalRead) Journal(false);
+}
+
+void ApplyReplay(FileEntry& e) {
+  ReadJournalOnce();
+  auto it = S().replay.find(e.name);
+  if (it == S().replay.end()) return;
+  for (JournalRow& row : it->second) {
+    if (row.value.type == 0) {
+      e.rows.erase(row.key);
+    } else {
+      e.rows[row.key] = std::move(row.value);
+    }
+    e.staged.insert(row.key);
+  }
+  S().replay.erase(it);
+}
+
+// --- files -------------------------------------------------------------------------------
 
 bool Prepare(FileEntry& e) {
-  sqlite3* db = e.db->Handle();
-  e.get = Statement(db, "SELECT type, value FROM kv WHERE key = ?1");
-  e.put = Statement(db,
-                    "INSERT INTO kv(key, type, value) VALUES(?1, ?2, ?3) "
-                    "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value");
-  e.remove = Statement(db, "DELETE FROM kv WHERE key = ?1");
-  e.keys = Statement(db, "SELECT key FROM kv ORDER BY key");
-  return e.get.Ok() && e.put.Ok() && e.remove.Ok() && e.keys.Ok();
+  Statement st(e.db->Handle(), "SELECT key, type, value FROM kv");
+  if (!st.Ok()) return false;
+  int rc;
+  while ((rc = st.Step()) == SQLITE_ROW) {
+    const unsigned char* key = sqlite3_column_text(st.Get(), 0);
+    int size = sqlite3_column_bytes(st.Get(), 0);
+    std::string name(key ? reinterpret_cast<const char*>(key) : "", static_cast<size_t>(size));
+    e.rows[std::move(name)] = ReadValue(st.Get(), 1, 2);
+  }
+  return rc == SQLITE_DONE;
 }
 
-void OpenEntry(FileEntry& e, const std::filesystem::path& i_path, bool i_create) {
+void OpenEntry(FileEntry& e, bool i_create) {
   SaveFileState state = SaveFileState::CLOSED;
-  e.db = StorageDb::Open(i_path, kLabel, i_create, StorageDb::DefaultOptions(), state);
-  if (e.state == SaveFileState::CLOSED) e.state = state;
-  if (state == SaveFileState::LOCKED || state == SaveFileState::UNSUPPORTED ||
-      state == SaveFileState::UNREADABLE) {
-    e.state = state;
+  e.db = StorageDb::Open(e.path, kLabel, i_create, FileOptions(), state);
+  if (e.state == SaveFileState::CLOSED || state != SaveFileState::CLOSED) e.state = state;
+  if (IsBlocking(state)) {
     e.blocked = true;
+    return;
   }
-  if (e.db && !Prepare(e)) {
-    LogError(std::string(kLabel) + " : " + Quote(i_path.string()) + " cannot be used (" +
-             e.db->LastError() + "); it is left untouched and this run uses defaults for it");
-    e.Close();
-    e.state = SaveFileState::UNREADABLE;
-    e.blocked = true;
-  }
+  if (state == SaveFileState::RESTORED) Notify(SaveNotice::RESTORED, e.name);
 }
 
-// The open entry of a file, or null when it is absent (and i_create is false) or unusable.
-FileEntry* Use(const SaveSettings& i_file, bool i_create) {
+// The entry of a usable file, its values loaded (none when the file is absent); null when the
+// name is unusable.
+FileEntry* Use(const SaveSettings& i_file) {
   if (!Usable(i_file)) return nullptr;
-  std::filesystem::path path = PathOf(i_file);
-  FileEntry& e = S().files[path.string()];
-  if (!e.db && !e.blocked) OpenEntry(e, path, i_create);
-  return e.db ? &e : nullptr;
-}
-
-// A file found damaged while in use: reopening runs the health check, which moves it aside
-// and restores a backup as on first open.
-FileEntry* Recover(const SaveSettings& i_file, bool i_create) {
-  std::filesystem::path path = PathOf(i_file);
-  FileEntry& e = S().files[path.string()];
-  e.Close();
-  e.state = SaveFileState::CLOSED;
-  OpenEntry(e, path, i_create);
-  return e.db ? &e : nullptr;
-}
-
-struct Row {
-  int type = 0;
-  int storage = SQLITE_NULL;
-  int64_t integer = 0;
-  std::string bytes;
-};
-
-std::optional<Row> Read(std::string_view i_key, const SaveSettings& i_file) {
-  FileEntry* e = Use(i_file, false);
-  for (int attempt = 0; e && attempt < 2; ++attempt) {
-    Statement& st = e->get;
-    st.Reset();
-    st.BindText(1, i_key);
-    int rc = st.Step();
-    if (rc == SQLITE_ROW) {
-      Row row;
-      row.type = sqlite3_column_int(st.Get(), 0);
-      row.storage = sqlite3_column_type(st.Get(), 1);
-      if (row.storage == SQLITE_INTEGER) {
-        row.integer = sqlite3_column_int64(st.Get(), 1);
-      } else if (row.storage == SQLITE_BLOB || row.storage == SQLITE_TEXT) {
-        const void* data = row.storage == SQLITE_BLOB ? sqlite3_column_blob(st.Get(), 1)
-                                                      : sqlite3_column_text(st.Get(), 1);
-        int size = sqlite3_column_bytes(st.Get(), 1);
-        if (data && size > 0) row.bytes.assign(static_cast<const char*>(data), static_cast<size_t>(size));
-      }
-      st.Reset();
-      return row;
-    }
-    st.Reset();
-    if (rc == SQLITE_DONE) return std::nullopt;
-    if (attempt == 0 && StorageDb::IsDamageCode(rc)) {
-      e = Recover(i_file, false);
-      continue;
-    }
-    LogError(std::string(kLabel) + " : could not read " + Quote(i_key) + " from " +
-             Quote(i_file.path) + " (" + sqlite3_errstr(rc) + "); the default is used");
-    return std::nullopt;
+  auto& files = S().files;
+  auto it = files.find(i_file.path);
+  if (it == files.end()) {
+    it = files.emplace(i_file.path, FileEntry{}).first;
+    it->second.name = i_file.path;
+    it->second.path = DataDir() / i_file.path;
   }
-  return std::nullopt;
+  FileEntry& e = it->second;
+  if (!e.loaded) {
+    e.loaded = true;
+    OpenEntry(e, false);
+    if (e.db && !Prepare(e)) {
+      LogError(std::string(kLabel) + " : " + Quote(e.path.string()) + " cannot be read (" +
+               e.db->LastError() + "); it is left untouched and this run uses defaults for it");
+      e.db.reset();
+      e.rows.clear();
+      e.state = SaveFileState::UNREADABLE;
+      e.blocked = true;
+    }
+    if (!e.blocked) ApplyReplay(e);
+  }
+  return &e;
 }
 
-template <class Bind>
-bool Write(std::string_view i_key, SaveType i_type, const SaveSettings& i_file, Bind&& i_bind) {
-  FileEntry* e = Use(i_file, true);
-  for (int attempt = 0; e && attempt < 2; ++attempt) {
-    Statement& st = e->put;
-    st.Reset();
-    st.BindText(1, i_key);
-    st.BindInt(2, static_cast<int>(i_type));
-    i_bind(st);
-    int rc = st.Step();
-    st.Reset();
-    if (rc == SQLITE_DONE) return true;
-    if (attempt == 0 && StorageDb::IsDamageCode(rc)) {
-      e = Recover(i_file, true);
-      continue;
-    }
-    LogError(std::string(kLabel) + " : could not write " + Quote(i_key) + " to " +
-             Quote(i_file.path) + " (" + sqlite3_errstr(rc) + ")");
-    return false;
-  }
-  return false;
+const Row* Find(std::string_view i_key, const SaveSettings& i_file) {
+  FileEntry* e = Use(i_file);
+  if (!e) return nullptr;
+  auto it = e->rows.find(i_key);
+  return it == e->rows.end() ? nullptr : &it->second;
+}
+
+void Put(std::string_view i_key, const SaveSettings& i_file, Row i_row) {
+  FileEntry* e = Use(i_file);
+  if (!e) return;
+  if (e->blocked) return;  // its opening said why, once
+  auto it = e->rows.find(i_key);
+  if (it == e->rows.end()) it = e->rows.emplace(std::string(i_key), Row{}).first;
+  it->second = std::move(i_row);
+  if (e->dirty.find(i_key) == e->dirty.end()) e->dirty.emplace(i_key);
+  detail::MarkChanged();
+}
+
+Row IntRow(SaveType i_type, int64_t i_value) {
+  Row row;
+  row.type = static_cast<int>(i_type);
+  row.storage = SQLITE_INTEGER;
+  row.integer = i_value;
+  return row;
+}
+
+Row BytesRow(SaveType i_type, int i_storage, std::string i_bytes) {
+  Row row;
+  row.type = static_cast<int>(i_type);
+  row.storage = i_storage;
+  row.bytes = std::move(i_bytes);
+  return row;
 }
 
 void Mismatch(std::string_view i_key, const SaveSettings& i_file, const Row& i_row,
@@ -204,6 +323,267 @@ void Mismatch(std::string_view i_key, const SaveSettings& i_file, const Row& i_r
 
 bool Is(const Row& i_row, SaveType i_type, int i_storage) {
   return i_row.type == static_cast<int>(i_type) && i_row.storage == i_storage;
+}
+
+template <class T>
+std::string Text(T i_value) {
+  std::ostringstream out;
+  out.precision(std::numeric_limits<T>::max_digits10);
+  out << i_value;
+  return out.str();
+}
+
+template <class T>
+T Checked(std::string_view i_key, T i_value, T i_default, T i_min, T i_max,
+          const SaveSettings& i_file) {
+  bool bad = !(i_value >= i_min && i_value <= i_max);
+  if constexpr (std::is_floating_point_v<T>) bad = bad || !std::isfinite(i_value);
+  if (!bad) return i_value;
+  LogError(std::string(kLabel) + " : " + Quote(i_key) + " in " + Quote(i_file.path) + " holds " +
+           Text(i_value) + ", outside " + Text(i_min) + " .. " + Text(i_max) + "; the default " +
+           Text(i_default) + " is used");
+  return i_default;
+}
+
+bool RefuseNonFinite(std::string_view i_key, const SaveSettings& i_file, double i_value) {
+  if (std::isfinite(i_value)) return false;
+  LogError(std::string(kLabel) + " : refused to write " + Text(i_value) + " as " + Quote(i_key) +
+           " in " + Quote(i_file.path) + "; the previous value is kept");
+  return true;
+}
+
+}  // namespace
+
+namespace detail {
+
+void MarkChanged() {
+  StoreState& s = S();
+  if (!s.changed) {
+    s.changed = true;
+    s.sinceChange = 0.f;
+  }
+}
+
+std::vector<JournalRow> TakeReplay(const std::string& i_file) {
+  ReadJournalOnce();
+  std::vector<JournalRow> rows;
+  auto it = S().replay.find(i_file);
+  if (it != S().replay.end()) {
+    rows = std::move(it->second);
+    S().replay.erase(it);
+    return rows;
+  }
+  // Taken before (the preferences were reloaded as after a kill): what the journal holds now.
+  StorageDb* journal = S().journal.get();
+  if (!journal) return rows;
+  Statement st(journal->Handle(), "SELECT key, type, value FROM journal WHERE file = ?1");
+  st.BindText(1, i_file);
+  while (st.Ok() && st.Step() == SQLITE_ROW) {
+    JournalRow row;
+    row.file = i_file;
+    const unsigned char* key = sqlite3_column_text(st.Get(), 0);
+    row.key = key ? reinterpret_cast<const char*>(key) : "";
+    row.value = ReadValue(st.Get(), 1, 2);
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+}  // namespace detail
+
+namespace {
+
+// --- save points -------------------------------------------------------------------------
+
+SaveNotice Classify(int i_code, int i_errno) {
+  int primary = i_code & 0xFF;
+  if (primary == SQLITE_FULL || i_errno == ENOSPC || i_errno == EDQUOT) return SaveNotice::DISK_FULL;
+  if (primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_AUTH ||
+      i_errno == EROFS || i_errno == EACCES || i_errno == EPERM)
+    return SaveNotice::READ_ONLY;
+  if (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR || primary == SQLITE_ERROR) {
+    // A file that could not be made or grown: look at the folder itself.
+    struct statvfs fs {};
+    if (StorageFaults::GetMode() == StorageFaults::Mode::DISK_FULL ||
+        (::statvfs(DataDir().c_str(), &fs) == 0 &&
+         static_cast<unsigned long long>(fs.f_bavail) * fs.f_bsize < (1ull << 20)))
+      return SaveNotice::DISK_FULL;
+    // A journal that cannot be made: most often a folder we may not write to.
+    if (::access(DataDir().c_str(), W_OK) != 0 ||
+        StorageFaults::GetMode() == StorageFaults::Mode::READ_ONLY)
+      return SaveNotice::READ_ONLY;
+  }
+  return SaveNotice::FAILING;
+}
+
+void Failed(std::string_view i_what, int i_code, int i_errno) {
+  StoreState& s = S();
+  SaveNotice kind = Classify(i_code, i_errno);
+  if (s.health == kind) return;  // told already
+  s.health = kind;
+  LogError(std::string(kLabel) + " : " + std::string(i_what) + " (" + sqlite3_errstr(i_code) +
+           "); every change stays in memory and is tried again at the next save point");
+  Notify(kind, "");
+}
+
+void Worked() {
+  StoreState& s = S();
+  if (s.health == SaveNotice::SAVING_AGAIN) return;
+  s.health = SaveNotice::SAVING_AGAIN;
+  Log(std::string(kLabel) + " : saving works again");
+  Notify(SaveNotice::SAVING_AGAIN, "");
+}
+
+int SystemErrno(StorageDb* i_db) { return i_db ? sqlite3_system_errno(i_db->Handle()) : 0; }
+
+// One transaction of the journal with every change since the last save point.
+bool CommitJournal() {
+  StoreState& s = S();
+  std::vector<JournalRow> rows;
+  for (auto& [name, e] : s.files) {
+    for (const std::string& key : e.dirty) {
+      auto it = e.rows.find(key);
+      rows.push_back(JournalRow{name, key, it == e.rows.end() ? Row{} : it->second});
+    }
+  }
+  detail::PrefsCollect(rows);
+  if (rows.empty()) return true;
+  if (s.observer) s.observer(false);
+  StorageDb* journal = Journal(true);
+  if (!journal) {
+    Failed("the save journal cannot be opened", SQLITE_CANTOPEN, errno);
+    return false;
+  }
+  sqlite3* db = journal->Handle();
+  int rc = journal->Exec("BEGIN IMMEDIATE") ? SQLITE_OK : sqlite3_extended_errcode(db);
+  if (rc == SQLITE_OK) {
+    Statement put(db, "INSERT OR REPLACE INTO journal(file, key, type, value) VALUES(?1, ?2, ?3, ?4)");
+    rc = put.Ok() ? SQLITE_OK : sqlite3_extended_errcode(db);
+    for (std::size_t i = 0; rc == SQLITE_OK && i < rows.size(); ++i) {
+      put.Reset();
+      put.BindText(1, rows[i].file);
+      put.BindText(2, rows[i].key);
+      put.BindInt(3, rows[i].value.type);
+      BindValue(put, 4, rows[i].value);
+      int step = put.Step();
+      if (step != SQLITE_DONE) rc = sqlite3_extended_errcode(db);
+    }
+    put = Statement();
+    if (rc == SQLITE_OK && !journal->Exec("COMMIT")) rc = sqlite3_extended_errcode(db);
+  }
+  if (rc != SQLITE_OK) {
+    int sysErr = SystemErrno(journal);
+    if (!sqlite3_get_autocommit(db)) journal->Exec("ROLLBACK");
+    Failed("a save point failed", rc, sysErr);
+    return false;
+  }
+  s.journalHasRows = true;
+  for (auto& [name, e] : s.files) {
+    e.staged.insert(e.dirty.begin(), e.dirty.end());
+    e.dirty.clear();
+  }
+  detail::PrefsCommitted();
+  if (s.observer) s.observer(true);
+  return true;
+}
+
+// Writes the staged values of one file into it, in one transaction.
+int FoldFile(FileEntry& e) {
+  if (e.staged.empty() && !e.rewrite) return SQLITE_OK;
+  if (!e.db) {
+    OpenEntry(e, true);
+    if (!e.db) return e.blocked ? SQLITE_OK : SQLITE_CANTOPEN;
+    // A file that came back (or appeared) underneath: memory is the whole truth.
+    e.rewrite = true;
+  }
+  sqlite3* db = e.db->Handle();
+  int rc = e.db->Exec("BEGIN IMMEDIATE") ? SQLITE_OK : sqlite3_extended_errcode(db);
+  if (rc == SQLITE_OK && e.rewrite && !e.db->Exec("DELETE FROM kv")) rc = sqlite3_extended_errcode(db);
+  {
+    Statement put(db,
+                  "INSERT INTO kv(key, type, value) VALUES(?1, ?2, ?3) "
+                  "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value");
+    Statement remove(db, "DELETE FROM kv WHERE key = ?1");
+    if (rc == SQLITE_OK && !(put.Ok() && remove.Ok())) rc = sqlite3_extended_errcode(db);
+    auto write = [&](const std::string& i_key) {
+      auto it = e.rows.find(i_key);
+      Statement& st = it == e.rows.end() ? remove : put;
+      st.Reset();
+      st.BindText(1, i_key);
+      if (it != e.rows.end()) {
+        st.BindInt(2, it->second.type);
+        BindValue(st, 3, it->second);
+      }
+      if (st.Step() != SQLITE_DONE) rc = sqlite3_extended_errcode(db);
+    };
+    if (e.rewrite) {
+      for (auto it = e.rows.begin(); rc == SQLITE_OK && it != e.rows.end(); ++it) write(it->first);
+    } else {
+      for (auto it = e.staged.begin(); rc == SQLITE_OK && it != e.staged.end(); ++it) write(*it);
+    }
+  }
+  if (rc == SQLITE_OK && !e.db->Exec("COMMIT")) rc = sqlite3_extended_errcode(db);
+  if (rc != SQLITE_OK) {
+    if (!sqlite3_get_autocommit(db)) e.db->Exec("ROLLBACK");
+    return rc;
+  }
+  e.staged.clear();
+  e.rewrite = false;
+  return SQLITE_OK;
+}
+
+// Every staged value into its file; the journal emptied once all of them are there.
+bool Fold() {
+  StoreState& s = S();
+  // Values of files this run never opened still wait in the journal.
+  ReadJournalOnce();
+  std::vector<std::string> waiting;
+  bool prefsWaiting = false;
+  for (const auto& [name, rows] : s.replay) {
+    if (name.empty()) {
+      prefsWaiting = true;
+    } else {
+      waiting.push_back(name);
+    }
+  }
+  for (const std::string& name : waiting) Use(SaveSettings(name));
+  // The preferences too: loading them takes their rows, or emptying the journal would lose them.
+  if (prefsWaiting) (void)PlayerPrefs::HasKey("");
+
+  bool all = true;
+  for (auto& [name, e] : s.files) {
+    int rc = FoldFile(e);
+    if (rc != SQLITE_OK && StorageDb::IsDamageCode(rc)) {
+      // Damaged underneath: reopening moves it aside and brings back a backup, then the
+      // values in memory are written over it whole.
+      e.db.reset();
+      e.state = SaveFileState::CLOSED;
+      rc = FoldFile(e);
+    }
+    if (rc != SQLITE_OK) {
+      all = false;
+      Failed("could not write " + Quote(name), rc, SystemErrno(e.db.get()));
+    }
+  }
+  int prefs = detail::PrefsFold();
+  bool keep = false;  // a file left untouched for this run: its values wait in the journal
+  if (prefs == SQLITE_BUSY) {
+    keep = true;
+  } else if (prefs != SQLITE_OK) {
+    all = false;
+    Failed("could not write the preferences", prefs, 0);
+  }
+  if (!all || keep || !s.journalHasRows) return all;
+  StorageDb* journal = Journal(false);
+  if (!journal) return true;
+  if (!journal->Exec("DELETE FROM journal")) {
+    Failed("could not empty the save journal", sqlite3_extended_errcode(journal->Handle()),
+           SystemErrno(journal));
+    return false;
+  }
+  journal->Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+  s.journalHasRows = false;
+  return true;
 }
 
 }  // namespace
@@ -242,31 +622,31 @@ std::optional<SaveFileState> ParseSaveFileState(std::string_view i_name) {
   return engine::enums::Parse(kSaveFileStateNames, i_name);
 }
 
-bool SaveStore::SaveInt(std::string_view i_key, int32_t i_value, const SaveSettings& i_file) {
-  return Write(i_key, SaveType::INT, i_file, [&](Statement& st) { st.BindInt(3, i_value); });
+void SaveStore::SaveInt(std::string_view i_key, int32_t i_value, const SaveSettings& i_file) {
+  Put(i_key, i_file, IntRow(SaveType::INT, i_value));
 }
 
-bool SaveStore::SaveFloat(std::string_view i_key, float i_value, const SaveSettings& i_file) {
-  return Write(i_key, SaveType::FLOAT, i_file,
-               [&](Statement& st) { st.BindBlob(3, EncodeFloat(i_value)); });
+void SaveStore::SaveFloat(std::string_view i_key, float i_value, const SaveSettings& i_file) {
+  if (RefuseNonFinite(i_key, i_file, static_cast<double>(i_value))) return;
+  Put(i_key, i_file, BytesRow(SaveType::FLOAT, SQLITE_BLOB, EncodeFloat(i_value)));
 }
 
-bool SaveStore::SaveDouble(std::string_view i_key, double i_value, const SaveSettings& i_file) {
-  return Write(i_key, SaveType::DOUBLE, i_file,
-               [&](Statement& st) { st.BindBlob(3, EncodeDouble(i_value)); });
+void SaveStore::SaveDouble(std::string_view i_key, double i_value, const SaveSettings& i_file) {
+  if (RefuseNonFinite(i_key, i_file, i_value)) return;
+  Put(i_key, i_file, BytesRow(SaveType::DOUBLE, SQLITE_BLOB, EncodeDouble(i_value)));
 }
 
-bool SaveStore::SaveBool(std::string_view i_key, bool i_value, const SaveSettings& i_file) {
-  return Write(i_key, SaveType::BOOL, i_file, [&](Statement& st) { st.BindInt(3, i_value ? 1 : 0); });
+void SaveStore::SaveBool(std::string_view i_key, bool i_value, const SaveSettings& i_file) {
+  Put(i_key, i_file, IntRow(SaveType::BOOL, i_value ? 1 : 0));
 }
 
-bool SaveStore::SaveString(std::string_view i_key, std::string_view i_value,
+void SaveStore::SaveString(std::string_view i_key, std::string_view i_value,
                            const SaveSettings& i_file) {
-  return Write(i_key, SaveType::STRING, i_file, [&](Statement& st) { st.BindText(3, i_value); });
+  Put(i_key, i_file, BytesRow(SaveType::STRING, SQLITE_TEXT, std::string(i_value)));
 }
 
 int32_t SaveStore::LoadInt(std::string_view i_key, int32_t i_default, const SaveSettings& i_file) {
-  auto row = Read(i_key, i_file);
+  const Row* row = Find(i_key, i_file);
   if (!row) return i_default;
   if (!Is(*row, SaveType::INT, SQLITE_INTEGER) ||
       row->integer < std::numeric_limits<int32_t>::min() ||
@@ -278,7 +658,7 @@ int32_t SaveStore::LoadInt(std::string_view i_key, int32_t i_default, const Save
 }
 
 float SaveStore::LoadFloat(std::string_view i_key, float i_default, const SaveSettings& i_file) {
-  auto row = Read(i_key, i_file);
+  const Row* row = Find(i_key, i_file);
   if (!row) return i_default;
   std::optional<float> value;
   if (Is(*row, SaveType::FLOAT, SQLITE_BLOB)) value = DecodeFloat(row->bytes);
@@ -290,7 +670,7 @@ float SaveStore::LoadFloat(std::string_view i_key, float i_default, const SaveSe
 }
 
 double SaveStore::LoadDouble(std::string_view i_key, double i_default, const SaveSettings& i_file) {
-  auto row = Read(i_key, i_file);
+  const Row* row = Find(i_key, i_file);
   if (!row) return i_default;
   std::optional<double> value;
   if (Is(*row, SaveType::DOUBLE, SQLITE_BLOB)) value = DecodeDouble(row->bytes);
@@ -301,8 +681,23 @@ double SaveStore::LoadDouble(std::string_view i_key, double i_default, const Sav
   return *value;
 }
 
+int32_t SaveStore::LoadInt(std::string_view i_key, int32_t i_default, int32_t i_min,
+                           int32_t i_max, const SaveSettings& i_file) {
+  return Checked(i_key, LoadInt(i_key, i_default, i_file), i_default, i_min, i_max, i_file);
+}
+
+float SaveStore::LoadFloat(std::string_view i_key, float i_default, float i_min, float i_max,
+                           const SaveSettings& i_file) {
+  return Checked(i_key, LoadFloat(i_key, i_default, i_file), i_default, i_min, i_max, i_file);
+}
+
+double SaveStore::LoadDouble(std::string_view i_key, double i_default, double i_min,
+                             double i_max, const SaveSettings& i_file) {
+  return Checked(i_key, LoadDouble(i_key, i_default, i_file), i_default, i_min, i_max, i_file);
+}
+
 bool SaveStore::LoadBool(std::string_view i_key, bool i_default, const SaveSettings& i_file) {
-  auto row = Read(i_key, i_file);
+  const Row* row = Find(i_key, i_file);
   if (!row) return i_default;
   if (!Is(*row, SaveType::BOOL, SQLITE_INTEGER)) {
     Mismatch(i_key, i_file, *row, SaveType::BOOL);
@@ -313,7 +708,7 @@ bool SaveStore::LoadBool(std::string_view i_key, bool i_default, const SaveSetti
 
 std::string SaveStore::LoadString(std::string_view i_key, std::string_view i_default,
                                   const SaveSettings& i_file) {
-  auto row = Read(i_key, i_file);
+  const Row* row = Find(i_key, i_file);
   if (!row) return std::string(i_default);
   if (!Is(*row, SaveType::STRING, SQLITE_TEXT) &&
       !(row->type == static_cast<int>(SaveType::STRING) && row->storage == SQLITE_NULL)) {
@@ -333,78 +728,76 @@ std::string SaveStore::LoadString(std::string_view i_key, const SaveSettings& i_
 }
 
 bool SaveStore::KeyExists(std::string_view i_key, const SaveSettings& i_file) {
-  return Read(i_key, i_file).has_value();
+  return Find(i_key, i_file) != nullptr;
 }
 
 std::optional<SaveType> SaveStore::KeyType(std::string_view i_key, const SaveSettings& i_file) {
-  auto row = Read(i_key, i_file);
+  const Row* row = Find(i_key, i_file);
   if (!row || row->type < 1 || row->type > 5) return std::nullopt;
   return static_cast<SaveType>(row->type);
 }
 
 std::vector<std::string> SaveStore::Keys(const SaveSettings& i_file) {
   std::vector<std::string> keys;
-  FileEntry* e = Use(i_file, false);
+  FileEntry* e = Use(i_file);
   if (!e) return keys;
-  Statement& st = e->keys;
-  st.Reset();
-  int rc;
-  while ((rc = st.Step()) == SQLITE_ROW) {
-    const unsigned char* text = sqlite3_column_text(st.Get(), 0);
-    int size = sqlite3_column_bytes(st.Get(), 0);
-    keys.emplace_back(text ? reinterpret_cast<const char*>(text) : "", static_cast<size_t>(size));
-  }
-  st.Reset();
-  if (rc != SQLITE_DONE)
-    LogError(std::string(kLabel) + " : could not list the keys of " + Quote(i_file.path) + " (" +
-             sqlite3_errstr(rc) + ")");
+  keys.reserve(e->rows.size());
+  for (const auto& [key, row] : e->rows) keys.push_back(key);
   return keys;
 }
 
 bool SaveStore::FileExists(const SaveSettings& i_file) {
   if (!IsPlainName(i_file.path)) return false;
+  // Opening first: a file lost while a good backup of it exists comes back here.
+  FileEntry* e = Use(i_file);
+  if (e && (e->db || !e->rows.empty() || !e->staged.empty() || !e->dirty.empty())) return true;
   std::error_code ec;
-  return std::filesystem::is_regular_file(PathOf(i_file), ec);
+  return std::filesystem::is_regular_file(DataDir() / i_file.path, ec);
 }
 
 bool SaveStore::DeleteFile(const SaveSettings& i_file) {
   if (!IsPlainName(i_file.path)) return false;
-  std::filesystem::path path = PathOf(i_file);
+  std::filesystem::path path = DataDir() / i_file.path;
   auto& files = S().files;
-  if (auto it = files.find(path.string()); it != files.end()) {
-    it->second.Close();
-    files.erase(it);
+  if (auto it = files.find(i_file.path); it != files.end()) files.erase(it);
+  S().replay.erase(i_file.path);
+  // Its values must not come back from the journal or a backup on the next start.
+  if (StorageDb* journal = Journal(false)) {
+    Statement st(journal->Handle(), "DELETE FROM journal WHERE file = ?1");
+    st.BindText(1, i_file.path);
+    if (st.Step() != SQLITE_DONE)
+      LogError(std::string(kLabel) + " : could not drop " + Quote(i_file.path) +
+               " from the save journal (" + journal->LastError() + ")");
   }
+  for (int i = 1; i <= kBackupCount; ++i) StorageDb::RemoveFiles(StorageDb::BackupPath(path, i));
   return StorageDb::RemoveFiles(path);
 }
 
-bool SaveStore::DeleteKey(std::string_view i_key, const SaveSettings& i_file) {
-  FileEntry* e = Use(i_file, false);
-  if (!e) return Usable(i_file) && !FileExists(i_file);
-  Statement& st = e->remove;
-  st.Reset();
-  st.BindText(1, i_key);
-  int rc = st.Step();
-  st.Reset();
-  if (rc == SQLITE_DONE) return true;
-  LogError(std::string(kLabel) + " : could not delete " + Quote(i_key) + " from " +
-           Quote(i_file.path) + " (" + sqlite3_errstr(rc) + ")");
-  return false;
+void SaveStore::DeleteKey(std::string_view i_key, const SaveSettings& i_file) {
+  FileEntry* e = Use(i_file);
+  if (!e || e->blocked) return;
+  auto it = e->rows.find(i_key);
+  if (it == e->rows.end()) return;
+  e->rows.erase(it);
+  e->dirty.emplace(i_key);
+  detail::MarkChanged();
 }
 
 bool SaveStore::CreateBackup(const SaveSettings& i_file) {
-  FileEntry* e = Use(i_file, false);
-  return e && e->db->CreateBackup(kLabel);
+  FileEntry* e = Use(i_file);
+  if (!e) return false;
+  // The backup is of the file: bring it up to date first.
+  if (!e->dirty.empty() || !e->staged.empty()) {
+    if (!SavePoint(SavePointKind::DEEP)) return false;
+  }
+  return e->db && e->db->CreateBackup(kLabel);
 }
 
 bool SaveStore::RestoreBackup(const SaveSettings& i_file) {
   if (!Usable(i_file)) return false;
-  std::filesystem::path path = PathOf(i_file);
+  std::filesystem::path path = DataDir() / i_file.path;
   auto& files = S().files;
-  if (auto it = files.find(path.string()); it != files.end()) {
-    it->second.Close();
-    files.erase(it);
-  }
+  if (auto it = files.find(i_file.path); it != files.end()) files.erase(it);
   auto index = StorageDb::RestoreNewestBackup(path, kLabel);
   if (!index) return false;
   Log(std::string(kLabel) + " : restored " + Quote(path.string()) + " from " +
@@ -415,13 +808,67 @@ bool SaveStore::RestoreBackup(const SaveSettings& i_file) {
 SaveFileState SaveStore::State(const SaveSettings& i_file) {
   if (!Usable(i_file)) return SaveFileState::UNSUPPORTED;
   auto& files = S().files;
-  auto it = files.find(PathOf(i_file).string());
+  auto it = files.find(i_file.path);
   return it == files.end() ? SaveFileState::CLOSED : it->second.state;
 }
 
+bool SaveStore::SavePoint(SavePointKind i_kind) {
+  StoreState& s = S();
+  bool ok = CommitJournal();
+  if (ok && (i_kind == SavePointKind::DEEP)) ok = Fold();
+  if (ok) {
+    s.changed = false;
+    s.sinceChange = 0.f;
+    if (i_kind == SavePointKind::DEEP) s.sinceDeep = 0.f;
+    Worked();
+  } else {
+    // Tried again after the next delay.
+    s.sinceChange = 0.f;
+  }
+  return ok;
+}
+
+void SaveStore::EndOfFrame(float i_unscaledDeltaTime) {
+  StoreState& s = S();
+  if (i_unscaledDeltaTime > 0.f) s.sinceDeep += i_unscaledDeltaTime;
+  if (!s.changed) {
+    s.requested = false;
+    return;
+  }
+  if (i_unscaledDeltaTime > 0.f) s.sinceChange += i_unscaledDeltaTime;
+  if (s.sinceChange < kSavePointDelay && !s.requested) return;
+  s.requested = false;
+  (void)SavePoint(s.sinceDeep >= kDeepSavePointInterval ? SavePointKind::DEEP
+                                                        : SavePointKind::QUICK);
+}
+
+bool SaveStore::HasUnsavedChanges() { return S().changed; }
+
+void SaveStore::RequestSavePoint() { S().requested = true; }
+
+void SaveStore::SetNoticeHandler(std::function<void(SaveNotice, std::string_view)> i_handler) {
+  S().notice = std::move(i_handler);
+}
+
+SaveNotice SaveStore::Health() { return S().health; }
+
+void SaveStore::SetCommitObserver(std::function<void(bool)> i_observer) {
+  S().observer = std::move(i_observer);
+}
+
 void SaveStore::CloseAll() {
-  S().files.clear();
-  S().refused.clear();
+  if (S().changed || S().journalHasRows) (void)SavePoint(SavePointKind::DEEP);
+  Discard();
+}
+
+void SaveStore::Discard() {
+  PlayerPrefs::Close();
+  StoreState& s = S();
+  auto notice = std::move(s.notice);
+  auto observer = std::move(s.observer);
+  s = StoreState{};
+  s.notice = std::move(notice);
+  s.observer = std::move(observer);
 }
 
 void SaveStore::SetAutoBackup(bool i_enabled) { StorageDb::DefaultOptions().autoBackup = i_enabled; }

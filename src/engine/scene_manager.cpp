@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/log.hpp"
+#include "engine/save_store.hpp"
 #include "engine/world.hpp"
 
 namespace engine {
@@ -56,6 +57,9 @@ void SceneManager::ApplyPendingLoad(World& i_world) {
   if (it == State().builders.end()) return;  // cleared since it was asked for
   const Builder builder = it->second;  // a copy: the builder may register scenes
   i_world.UnloadScene();
+  // Whatever the old scene changed (its managers save as they go) is saved whole before
+  // the next one starts.
+  (void)SaveStore::SavePoint(SavePointKind::DEEP);
   State().active = std::move(name);
   builder(i_world);
 }

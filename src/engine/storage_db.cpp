@@ -3,7 +3,11 @@
 #include <bit>
 #include <cstring>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "engine/log.hpp"
+#include "engine/storage_faults.hpp"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -207,7 +211,8 @@ int QuickCheck(sqlite3* i_db, std::string& o_why) {
   return SQLITE_OK;
 }
 
-ProbeResult TryOpen(const fs::path& i_path, bool i_create, int i_busyMs, bool i_readOnly = false) {
+ProbeResult TryOpen(const fs::path& i_path, bool i_create, int i_busyMs, bool i_readOnly = false,
+                    bool i_wal = false, bool i_rejectForeign = false) {
   std::error_code ec;
   bool existed = fs::exists(i_path, ec);
   if (!existed && !i_create) return ProbeResult{Probe::ABSENT, nullptr, {}};
@@ -217,7 +222,8 @@ ProbeResult TryOpen(const fs::path& i_path, bool i_create, int i_busyMs, bool i_
   int flags = i_readOnly ? SQLITE_OPEN_READONLY
                          : SQLITE_OPEN_READWRITE | (i_create ? SQLITE_OPEN_CREATE : 0);
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(i_path.c_str(), &db, flags | SQLITE_OPEN_NOFOLLOW, nullptr);
+  int rc = sqlite3_open_v2(i_path.c_str(), &db, flags | SQLITE_OPEN_NOFOLLOW,
+                           StorageFaults::VfsName());
   if (rc != SQLITE_OK) return Fail(db, Classify(rc), db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, i_busyMs);
@@ -230,6 +236,14 @@ ProbeResult TryOpen(const fs::path& i_path, bool i_create, int i_busyMs, bool i_
   if (version < 0) return Fail(db, Classify(sqlite3_errcode(db)), sqlite3_errmsg(db));
   if (version > SaveStore::kSchemaVersion)
     return Fail(db, Probe::NEWER, "layout " + std::to_string(version));
+  if (version == 0 && (i_rejectForeign || i_readOnly)) {
+    // A database of someone else's (tables of its own, none of ours) is not a save of ours.
+    Statement tables(db, "SELECT count(*) FROM sqlite_master WHERE name <> 'kv'");
+    if (tables.Ok() && tables.Step() == SQLITE_ROW && sqlite3_column_int(tables.Get(), 0) > 0) {
+      tables = Statement();
+      return Fail(db, Probe::DAMAGED, "a database of another layout");
+    }
+  }
   if (version < SaveStore::kSchemaVersion) {
     if (i_readOnly) return Fail(db, Probe::DAMAGED, "layout " + std::to_string(version));
     rc = MigrateSchema(db, StoreMigrations(), why);
@@ -240,12 +254,18 @@ ProbeResult TryOpen(const fs::path& i_path, bool i_create, int i_busyMs, bool i_
     if (!probe.Ok()) return Fail(db, Probe::DAMAGED, "no values table");
   }
   if (!i_readOnly) {
-    // WAL: one fsync per write instead of three; synchronous=FULL makes each commit durable.
-    Statement mode(db, "PRAGMA journal_mode=WAL");
+    // The save files use a rollback journal: no WAL that grows before its checkpoint, and
+    // nothing beside the file between commits. The save journal itself is a WAL kept small
+    // (one sync per save point, checkpointed every 256 pages, trimmed to 256 KiB after).
+    Statement mode(db, i_wal ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE");
     rc = mode.Ok() ? mode.Step() : sqlite3_errcode(db);
     if (rc != SQLITE_ROW) return Fail(db, Classify(rc), sqlite3_errmsg(db));
     mode = Statement();
     if (ExecCode(db, "PRAGMA synchronous=FULL", &why) != SQLITE_OK)
+      return Fail(db, Probe::UNREADABLE, why);
+    if (i_wal && ExecCode(db,
+                          "PRAGMA wal_autocheckpoint=256; PRAGMA journal_size_limit=262144",
+                          &why) != SQLITE_OK)
       return Fail(db, Probe::UNREADABLE, why);
   }
   return ProbeResult{Probe::OK, db, {}};
@@ -309,23 +329,60 @@ bool StorageDb::RemoveFiles(const fs::path& i_path) {
   return !Exists(i_path);
 }
 
+bool StorageDb::SyncDir(const fs::path& i_dir) {
+  int fd = ::open(i_dir.empty() ? "." : i_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+bool StorageDb::HasGoodBackup(const fs::path& i_path) {
+  for (int i = 1; i <= SaveStore::kBackupCount; ++i) {
+    fs::path backup = BackupPath(i_path, i);
+    if (!Exists(backup)) continue;
+    ProbeResult source = TryOpen(backup, false, 0, true);
+    if (source.kind != Probe::OK) continue;
+    Statement rows(source.db, "SELECT 1 FROM kv LIMIT 1");
+    bool any = rows.Ok() && rows.Step() == SQLITE_ROW;
+    rows = Statement();
+    sqlite3_close_v2(source.db);
+    if (any) return true;
+  }
+  return false;
+}
+
 std::optional<int> StorageDb::RestoreNewestBackup(const fs::path& i_path,
                                                   std::string_view i_label) {
   for (int i = 1; i <= SaveStore::kBackupCount; ++i) {
     fs::path backup = BackupPath(i_path, i);
     if (!Exists(backup)) continue;
     ProbeResult source = TryOpen(backup, false, 0, true);
+    if (source.kind == Probe::OK) {
+      // An empty backup is no better than the empty file it would replace.
+      Statement rows(source.db, "SELECT 1 FROM kv LIMIT 1");
+      if (!rows.Ok() || rows.Step() != SQLITE_ROW) {
+        rows = Statement();
+        sqlite3_close_v2(source.db);
+        source = ProbeResult{Probe::DAMAGED, nullptr, "it holds no values"};
+      }
+    }
     if (source.kind != Probe::OK) {
       LogWarning(std::string(i_label) + " : backup " + Quote(backup) + " is not usable (" +
                  source.why + "); trying an older one");
       continue;
     }
+    // Copied under a temporary name, synced, then renamed into place: a kill meanwhile
+    // leaves the backups as they were and no half-restored file.
+    fs::path temp = WithSuffix(i_path, ".restore");
+    RemoveFiles(temp);
     sqlite3* dest = nullptr;
-    int rc = sqlite3_open_v2(i_path.c_str(), &dest,
+    int rc = sqlite3_open_v2(temp.c_str(), &dest,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
-                             nullptr);
+                             StorageFaults::VfsName());
     if (rc == SQLITE_OK) {
       sqlite3_busy_timeout(dest, 1000);
+      ExecCode(dest, "PRAGMA synchronous=FULL", nullptr);
       sqlite3_backup* copy = sqlite3_backup_init(dest, "main", source.db, "main");
       if (copy) {
         rc = sqlite3_backup_step(copy, -1);
@@ -333,23 +390,77 @@ std::optional<int> StorageDb::RestoreNewestBackup(const fs::path& i_path,
       } else {
         rc = sqlite3_errcode(dest);
       }
+      if (rc == SQLITE_DONE) ExecCode(dest, "PRAGMA journal_mode=DELETE", nullptr);
     }
     std::string error = dest ? sqlite3_errmsg(dest) : sqlite3_errstr(rc);
     sqlite3_close_v2(dest);
     sqlite3_close_v2(source.db);
-    if (rc == SQLITE_DONE) return i;
+    if (rc == SQLITE_DONE) {
+      std::error_code ec;
+      fs::rename(temp, i_path, ec);
+      if (!ec) {
+        SyncDir(i_path.parent_path());
+        return i;
+      }
+      error = ec.message();
+    }
+    RemoveFiles(temp);
     LogWarning(std::string(i_label) + " : could not restore " + Quote(backup) + " (" + error +
                ")");
   }
   return std::nullopt;
 }
 
+namespace {
+
+// True when the file holds at least one value (and i_requiredKey, when given).
+bool HoldsSave(sqlite3* i_db, const char* i_requiredKey) {
+  Statement st(i_db, i_requiredKey ? "SELECT 1 FROM kv WHERE key = ?1" : "SELECT 1 FROM kv LIMIT 1");
+  if (!st.Ok()) return false;
+  if (i_requiredKey) st.BindText(1, i_requiredKey);
+  return st.Step() == SQLITE_ROW;
+}
+
+}  // namespace
+
 std::unique_ptr<StorageDb> StorageDb::Open(const fs::path& i_path, std::string_view i_label,
                                            bool i_create, const Options& i_options,
                                            SaveFileState& o_state) {
   const std::string label(i_label);
   const bool existed = Exists(i_path);
-  ProbeResult probe = TryOpen(i_path, i_create, i_options.busyTimeoutMs);
+  const bool canRestore = !i_options.wal;
+  // A file that is gone while a good backup of it exists (a kill amid a restore, a file
+  // lost by the system) comes back from the backup instead of starting over.
+  if (!existed && canRestore && HasGoodBackup(i_path)) {
+    if (auto index = RestoreNewestBackup(i_path, i_label)) {
+      ProbeResult restored = TryOpen(i_path, true, i_options.busyTimeoutMs);
+      if (restored.kind == Probe::OK) {
+        o_state = SaveFileState::RESTORED;
+        LogError(label + " : " + Quote(i_path) + " is missing; restored the backup " +
+                 Quote(BackupPath(i_path, *index)));
+        return std::unique_ptr<StorageDb>(new StorageDb(restored.db, i_path));
+      }
+      sqlite3_close_v2(restored.db);
+    }
+  }
+  // A database of another layout is adopted (our table added beside its own) unless a good
+  // backup of ours is there to come back to.
+  const bool backedUp = existed && canRestore && HasGoodBackup(i_path);
+  ProbeResult probe =
+      TryOpen(i_path, i_create, i_options.busyTimeoutMs, false, i_options.wal, backedUp);
+  if (probe.kind == Probe::OK && existed && canRestore && !HoldsSave(probe.db, i_options.requiredKey)) {
+    // Empty, or without its version stamp: worth less than a good backup.
+    if (backedUp) {
+      sqlite3_close_v2(probe.db);
+      probe = ProbeResult{Probe::DAMAGED, nullptr,
+                          i_options.requiredKey
+                              ? std::string("it holds no \"") + i_options.requiredKey + "\""
+                              : std::string("it holds no values")};
+    } else {
+      o_state = SaveFileState::OK;
+      return std::unique_ptr<StorageDb>(new StorageDb(probe.db, i_path));
+    }
+  }
   switch (probe.kind) {
     case Probe::ABSENT:
       o_state = SaveFileState::CLOSED;
@@ -357,7 +468,8 @@ std::unique_ptr<StorageDb> StorageDb::Open(const fs::path& i_path, std::string_v
     case Probe::OK: {
       o_state = SaveFileState::OK;
       std::unique_ptr<StorageDb> db(new StorageDb(probe.db, i_path));
-      if (existed && i_options.autoBackup) db->CreateBackup(i_label);
+      // Backups rotate only from a file that holds a save, never from an empty one.
+      if (existed && i_options.autoBackup && canRestore) db->CreateBackup(i_label);
       return db;
     }
     case Probe::LOCKED:
@@ -387,7 +499,7 @@ std::unique_ptr<StorageDb> StorageDb::Open(const fs::path& i_path, std::string_v
              "for it");
     return nullptr;
   }
-  if (auto index = RestoreNewestBackup(i_path, i_label)) {
+  if (auto index = canRestore ? RestoreNewestBackup(i_path, i_label) : std::nullopt) {
     ProbeResult restored = TryOpen(i_path, true, i_options.busyTimeoutMs);
     if (restored.kind == Probe::OK) {
       o_state = SaveFileState::RESTORED;
@@ -401,7 +513,7 @@ std::unique_ptr<StorageDb> StorageDb::Open(const fs::path& i_path, std::string_v
   LogError(label + " : " + Quote(i_path) + " is damaged (" + probe.why + "); moved it to " +
            Quote(*moved) + "; no good backup, so it starts from defaults");
   if (!i_create) return nullptr;
-  ProbeResult fresh = TryOpen(i_path, true, i_options.busyTimeoutMs);
+  ProbeResult fresh = TryOpen(i_path, true, i_options.busyTimeoutMs, false, i_options.wal);
   if (fresh.kind != Probe::OK) {
     o_state = SaveFileState::UNREADABLE;
     LogError(label + " : " + Quote(i_path) + " cannot be created (" + fresh.why + ")");
@@ -418,16 +530,51 @@ bool StorageDb::Exec(const char* i_sql, std::string* o_error) {
 
 std::string StorageDb::LastError() const { return sqlite3_errmsg(_db); }
 
-bool StorageDb::CreateBackup(std::string_view i_label) {
+bool StorageDb::CreateBackup(std::string_view i_label) { return BackUp(_db, _path, i_label); }
+
+bool StorageDb::CopyInto(sqlite3* i_source, const fs::path& i_target, std::string& o_error) {
+  fs::path temp = WithSuffix(i_target, ".restore");
+  RemoveFiles(temp);
+  sqlite3* dest = nullptr;
+  int rc = sqlite3_open_v2(temp.c_str(), &dest,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                           StorageFaults::VfsName());
+  if (rc == SQLITE_OK) {
+    ExecCode(dest, "PRAGMA synchronous=FULL", nullptr);
+    sqlite3_backup* copy = sqlite3_backup_init(dest, "main", i_source, "main");
+    if (copy) {
+      rc = sqlite3_backup_step(copy, -1);
+      sqlite3_backup_finish(copy);
+    } else {
+      rc = sqlite3_errcode(dest);
+    }
+    if (rc == SQLITE_DONE) ExecCode(dest, "PRAGMA journal_mode=DELETE", nullptr);
+  }
+  o_error = dest ? sqlite3_errmsg(dest) : sqlite3_errstr(rc);
+  sqlite3_close_v2(dest);
+  if (rc == SQLITE_DONE) {
+    std::error_code ec;
+    fs::rename(temp, i_target, ec);
+    if (!ec) {
+      SyncDir(i_target.parent_path());
+      return true;
+    }
+    o_error = ec.message();
+  }
+  RemoveFiles(temp);
+  return false;
+}
+
+bool StorageDb::BackUp(sqlite3* i_db, const fs::path& i_path, std::string_view i_label) {
   // Written under a temporary name first, so a crash never costs the newest good backup.
-  fs::path fresh = WithSuffix(_path, ".bak-new");
+  fs::path fresh = WithSuffix(i_path, ".bak-new");
   RemoveFiles(fresh);
   sqlite3* dest = nullptr;
   int rc = sqlite3_open_v2(fresh.c_str(), &dest,
                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
-                           nullptr);
+                           StorageFaults::VfsName());
   if (rc == SQLITE_OK) {
-    sqlite3_backup* copy = sqlite3_backup_init(dest, "main", _db, "main");
+    sqlite3_backup* copy = sqlite3_backup_init(dest, "main", i_db, "main");
     if (copy) {
       rc = sqlite3_backup_step(copy, -1);
       sqlite3_backup_finish(copy);
@@ -441,18 +588,18 @@ bool StorageDb::CreateBackup(std::string_view i_label) {
   sqlite3_close_v2(dest);
   if (rc != SQLITE_DONE) {
     RemoveFiles(fresh);
-    LogWarning(std::string(i_label) + " : could not back up " + Quote(_path) + " (" + error +
+    LogWarning(std::string(i_label) + " : could not back up " + Quote(i_path) + " (" + error +
                ")");
     return false;
   }
   std::error_code ec;
   for (int i = SaveStore::kBackupCount; i > 1; --i) {
-    fs::path older = BackupPath(_path, i - 1);
-    if (Exists(older)) fs::rename(older, BackupPath(_path, i), ec);
+    fs::path older = BackupPath(i_path, i - 1);
+    if (Exists(older)) fs::rename(older, BackupPath(i_path, i), ec);
   }
-  fs::rename(fresh, BackupPath(_path, 1), ec);
+  fs::rename(fresh, BackupPath(i_path, 1), ec);
   if (ec) {
-    LogWarning(std::string(i_label) + " : could not back up " + Quote(_path) + " (" +
+    LogWarning(std::string(i_label) + " : could not back up " + Quote(i_path) + " (" +
                ec.message() + ")");
     return false;
   }

@@ -74,6 +74,10 @@ class StorageDb {
   struct Options {
     int busyTimeoutMs = 1000;
     bool autoBackup = true;
+    // The save journal: a small WAL, never restored from or backed up.
+    bool wal = false;
+    // A file without this key (or without any value when none) counts as holding no save.
+    const char* requiredKey = nullptr;
   };
   // Shared by the save store and the preferences store.
   static Options& DefaultOptions();
@@ -104,6 +108,15 @@ class StorageDb {
   // none when there is no good one.
   static std::optional<int> RestoreNewestBackup(const std::filesystem::path& i_path,
                                                 std::string_view i_label);
+  // A backup that opens cleanly and holds at least one value.
+  static bool HasGoodBackup(const std::filesystem::path& i_path);
+  // Makes a rename in the folder durable.
+  static bool SyncDir(const std::filesystem::path& i_dir);
+  // Backups of any database of ours (the game services' file too): rotates
+  // "<file>.bak1".."<file>.bak3" and writes a fresh "<file>.bak1" of i_db.
+  static bool BackUp(sqlite3* i_db, const std::filesystem::path& i_path, std::string_view i_label);
+  // Copies the database i_source to i_target under a temporary name, synced, then renamed.
+  static bool CopyInto(sqlite3* i_source, const std::filesystem::path& i_target, std::string& o_error);
   // Renames a damaged file (and its journal) to "<file>.corrupt-<n>"; the new path, or none.
   static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& i_path);
   // Removes the file with its journal, WAL and shared-memory files.

@@ -6,6 +6,7 @@
 #include "engine/device.hpp"
 #include "engine/input.hpp"
 #include "engine/log.hpp"
+#include "engine/save_store.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/time.hpp"
 
@@ -152,6 +153,9 @@ void World::Step(float i_dt) {
   _phase = Phase::DESTROY;
   DestroyMarked();
 
+  // Saving happens here, after every rule of the frame: a due save point commits at once.
+  SaveStore::EndOfFrame(Time::unscaledDeltaTime());
+
   Input::EndFrame();
   Device::EndFrame();
   _phase = Phase::IDLE;
@@ -167,12 +171,15 @@ void World::SendApplicationPause(bool i_paused) {
   for (std::size_t i = 0, n = _behaviours.size(); i < n; ++i) {
     if (_behaviours[i]->_live) _behaviours[i]->CallPause(i_paused);
   }
+  // Going to the background may be the last moment the process gets.
+  if (i_paused) (void)SaveStore::SavePoint(SavePointKind::DEEP);
 }
 
 void World::SendApplicationQuit() {
   for (std::size_t i = 0, n = _behaviours.size(); i < n; ++i) {
     if (_behaviours[i]->_live) _behaviours[i]->Call(&Behaviour::OnApplicationQuit);
   }
+  (void)SaveStore::SavePoint(SavePointKind::DEEP);
 }
 
 void World::Reset() {

@@ -24,6 +24,7 @@
 #include "engine/world.hpp"
 #include "look/effect_painter.hpp"
 #include "look/fighter_clips.hpp"
+#include "look/figure_painter.hpp"
 #include "look/fighter_painter.hpp"
 #include "look/rock_burst.hpp"
 #include "look/rock_painter.hpp"
@@ -219,7 +220,10 @@ void WorldPainter::Paint(engine::World& i_world, DrawList& o_list, const Viewpor
   }
   o_list.SetClearColor(scenery.sky);
   PaintSky(o_list, view, i_viewport, scenery);
-  if (game == nullptr && fighters.empty() && rocks.empty()) return;
+  if (game == nullptr && fighters.empty() && rocks.empty()) {
+    PaintFigures(o_list);
+    return;
+  }
   PaintBackdrop(o_list, view, i_viewport, scenery);
   PaintFloor(o_list, view, i_viewport, scenery);
 

@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "data/skill_info.hpp"
 #include "data/skill_info_manager.hpp"
 #include "engine/log.hpp"
 #include "engine/save_store.hpp"
+#include "engine/world.hpp"
 #include "player/data_header.hpp"
 #include "player/user_data.hpp"
+#include "player/user_data_to_cloud.hpp"
 
 namespace rb {
 
@@ -93,8 +96,9 @@ void CharData::EquipSkill(int32_t i_idSkill) {
 }
 
 bool CharData::LoadLevelES(DataHeader& i_header) {
-  _level = engine::SaveStore::LoadInt(Key("level"), 1, i_header.Settings());
-  _exp = engine::SaveStore::LoadFloat(Key("exp"), 0.f, i_header.Settings());
+  _level = engine::SaveStore::LoadInt(Key("level"), 1, 1, UserDataToCloud::kMaxLevel, i_header.Settings());
+  _exp = engine::SaveStore::LoadFloat(Key("exp"), 0.f, 0.f, std::numeric_limits<float>::max(),
+                                      i_header.Settings());
   return true;
 }
 
@@ -113,7 +117,11 @@ bool CharData::LoadES(DataHeader& i_header) {
   DataHeader* previous = _saveHeader;
   _saveHeader = &i_header;
   LoadLevelES(i_header);
-  const int32_t count = engine::SaveStore::LoadInt(Key("skCount"), 0, i_header.Settings());
+  // Never far more positions than the skill table has skills (a few may have left the
+  // table since): a huge count would stall the start. The table is not made here.
+  const auto* skills = engine::World::FindObjectOfType<SkillInfoManager>(true);
+  const int32_t most = skills != nullptr ? skills->Count() + kSkillCountSlack : kMaxSkillCount;
+  const int32_t count = engine::SaveStore::LoadInt(Key("skCount"), 0, 0, most, i_header.Settings());
   engine::Log("CharData.Load - skill count : " + std::to_string(count));
   for (int32_t i = 0; i < count; ++i) {
     const int32_t id = engine::SaveStore::LoadInt(Key("skId_", i), -1, i_header.Settings());

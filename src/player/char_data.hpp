@@ -39,6 +39,10 @@ class CharData {
   using OnEventLevelUp = engine::Event<CharData&>;
 
   static constexpr const char* kSaveID = "char_0_";
+  // Skill positions read when no skill table is loaded.
+  static constexpr int32_t kMaxSkillCount = 1000;
+  // Stored positions allowed beyond the table's skills (skills removed from the table).
+  static constexpr int32_t kSkillCountSlack = 100;
 
   CharData() = default;
   CharData(const CharData&) = delete;

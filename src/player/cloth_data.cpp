@@ -96,9 +96,9 @@ void ClothData::SetParts(PARTTYPE i_type, int32_t i_id) {
 }
 
 bool ClothData::Load() {
-  _header.LoadHeader();
+  (void)_header.LoadHeader();  // each key falls back to its default anyway
   const engine::SaveSettings& file = _header.Settings();
-  const int32_t count = engine::SaveStore::LoadInt("partsNum", 0, file);
+  const int32_t count = engine::SaveStore::LoadInt("partsNum", 0, 0, kPartsNum, file);
   if (count > 0) {
     AllocPartsID(count);
     for (int32_t i = 0; i < count; ++i) {
@@ -114,7 +114,8 @@ bool ClothData::Load() {
   if (_idParts[0] < 0) _idParts[0] = ClothInfoManager::kDefaultBody;
 
   ClothInfoManager* table = ClothInfoManager::Instance();
-  const int32_t bought = engine::SaveStore::LoadInt("count", 0, file);
+  const int32_t bought = engine::SaveStore::LoadInt(
+      "count", 0, 0, table != nullptr ? table->Count() : kMaxBoughtCount, file);
   for (int32_t i = 0; i < bought; ++i) {
     const int32_t id = engine::SaveStore::LoadInt(Key("info_", i), -1, file);
     if (table == nullptr) continue;

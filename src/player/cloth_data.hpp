@@ -17,6 +17,8 @@ class ClothData {
   static constexpr const char* kFileName = "cth.dat";
   static constexpr float kFileVersion = 0.1f;
   static constexpr int32_t kPartsNum = 3;
+  // Bought costumes read when no costume table is loaded.
+  static constexpr int32_t kMaxBoughtCount = 1000;
 
   // What a purchase came to.
   enum class BUYRESULT : int32_t {

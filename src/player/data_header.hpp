@@ -20,14 +20,14 @@ class DataHeader {
   // Creates the file's settings if not yet created.
   void InitSetting();
   // True when the file exists and holds "fileVer"; the stored version then replaces ours.
-  bool LoadHeader();
+  [[nodiscard]] bool LoadHeader();
   // Writes "fileVer" with the current version.
   void SaveHeader();
   // Asks for the file to be encrypted with this password (kept only in memory).
   void SetEncryption(std::string_view i_password);
   // Restores the file's newest backup; logs "Backup restored." or
   // "Backup could not be restored as no backup exists.".
-  bool RestoreBackup();
+  [[nodiscard]] bool RestoreBackup();
 
   bool IsLoadSuccess() const { return _isLoadSuccess; }
   const engine::SaveSettings& Settings();

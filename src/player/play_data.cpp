@@ -1,5 +1,6 @@
 #include "player/play_data.hpp"
 
+#include <limits>
 #include <string>
 
 #include "engine/log.hpp"
@@ -87,10 +88,13 @@ void PlayData::AddBreak(bool i_isBoss) {
 
 void PlayData::Load() {
   SaveManager& prefs = SaveManager::Instance();
-  for (const IntKey& k : kIntKeys) this->*k.field = prefs.GetInt(k.key, 0);
-  for (const DoubleKey& k : kDoubleKeys) this->*k.field = prefs.GetDouble(k.key, 0.0);
-  for (const IntKey& k : kMercIntKeys) this->*k.field = prefs.GetInt(k.key, 0);
-  for (const DoubleKey& k : kTailDoubleKeys) this->*k.field = prefs.GetDouble(k.key, 0.0);
+  // Counts and totals only grow from 0; anything else (or an endless double) is not ours.
+  constexpr int32_t kMostInt = std::numeric_limits<int32_t>::max();
+  constexpr double kMostDouble = std::numeric_limits<double>::max();
+  for (const IntKey& k : kIntKeys) this->*k.field = prefs.GetInt(k.key, 0, 0, kMostInt);
+  for (const DoubleKey& k : kDoubleKeys) this->*k.field = prefs.GetDouble(k.key, 0.0, 0.0, kMostDouble);
+  for (const IntKey& k : kMercIntKeys) this->*k.field = prefs.GetInt(k.key, 0, 0, kMostInt);
+  for (const DoubleKey& k : kTailDoubleKeys) this->*k.field = prefs.GetDouble(k.key, 0.0, 0.0, kMostDouble);
   engine::Log("PlayData.Load : " + std::to_string(_totalMercCount));
 }
 
@@ -100,9 +104,8 @@ void PlayData::Save() {
   for (const DoubleKey& k : kDoubleKeys) prefs.SetDouble(k.key, this->*k.field);
   for (const IntKey& k : kMercIntKeys) prefs.SetInt(k.key, this->*k.field);
   for (const DoubleKey& k : kTailDoubleKeys) prefs.SetDouble(k.key, this->*k.field);
-  // Flushed at once rather than through the delayed request: the delayed flush only runs
-  // while a battle runs, and a crash should cost no more than the last 30 s of counting.
-  engine::PlayerPrefs::Save();
+  // No flush of their own: the statistics ride the next save point, 5 s at most later (the
+  // engine makes save points in every scene, not only while a battle runs).
 }
 
 }  // namespace rb

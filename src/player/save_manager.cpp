@@ -1,7 +1,13 @@
 #include "player/save_manager.hpp"
 
+#include <cmath>
+#include <sstream>
+#include <type_traits>
+
 #include "data/util.hpp"
+#include "engine/log.hpp"
 #include "engine/prefs_store.hpp"
+#include "engine/save_store.hpp"
 #include "engine/time.hpp"
 
 namespace rb {
@@ -23,6 +29,38 @@ double SaveManager::GetDouble(std::string_view i_key, double) const {
   return Util::StringToDouble(engine::PlayerPrefs::GetString(i_key, "0"));
 }
 
+namespace {
+
+template <class T>
+T Checked(std::string_view i_key, T i_value, T i_default, T i_min, T i_max) {
+  bool bad = !(i_value >= i_min && i_value <= i_max);
+  if constexpr (std::is_floating_point_v<T>) bad = bad || !std::isfinite(i_value);
+  if (!bad) return i_value;
+  std::ostringstream line;
+  line.precision(17);
+  line << "SaveManager : \"" << i_key << "\" in \"" << engine::PlayerPrefs::kFileName << "\" holds "
+       << i_value << ", outside " << i_min << " .. " << i_max << "; the default " << i_default
+       << " is used";
+  engine::LogError(line.str());
+  return i_default;
+}
+
+}  // namespace
+
+int32_t SaveManager::GetInt(std::string_view i_key, int32_t i_default, int32_t i_min,
+                            int32_t i_max) const {
+  return Checked(i_key, GetInt(i_key, i_default), i_default, i_min, i_max);
+}
+
+float SaveManager::GetFloat(std::string_view i_key, float i_default, float i_min, float i_max) const {
+  return Checked(i_key, GetFloat(i_key, i_default), i_default, i_min, i_max);
+}
+
+double SaveManager::GetDouble(std::string_view i_key, double i_default, double i_min,
+                              double i_max) const {
+  return Checked(i_key, GetDouble(i_key, i_default), i_default, i_min, i_max);
+}
+
 void SaveManager::SetInt(std::string_view i_key, int32_t i_value) {
   engine::PlayerPrefs::SetInt(i_key, i_value);
 }
@@ -36,6 +74,11 @@ void SaveManager::SetBool(std::string_view i_key, bool i_value) {
 }
 
 void SaveManager::SetDouble(std::string_view i_key, double i_value) {
+  if (!std::isfinite(i_value)) {
+    engine::LogError("SaveManager : refused to write " + std::to_string(i_value) + " as \"" +
+                     std::string(i_key) + "\"; the previous value is kept");
+    return;
+  }
   engine::PlayerPrefs::SetString(i_key, Util::DoubleToString(i_value));
 }
 
@@ -46,7 +89,8 @@ void SaveManager::Process() {
   _saveTime += engine::Time::deltaTime();
   if (_saveTime >= kFlushDelay) {
     _isFlushed = false;
-    engine::PlayerPrefs::Save();
+    // Committed with every other change at the end of this frame.
+    engine::SaveStore::RequestSavePoint();
     _saveTime = 0.f;
   }
 }

@@ -19,12 +19,18 @@ class SaveManager : public Singleton<SaveManager> {
   bool GetBool(std::string_view i_key, bool i_default) const;
   // The stored text read as a double; 0 when absent, whatever i_default is.
   double GetDouble(std::string_view i_key, double i_default) const;
+  // The same, checked: a stored value outside [i_min, i_max] (or not finite) gives the
+  // default with one log line naming the file and the key.
+  int32_t GetInt(std::string_view i_key, int32_t i_default, int32_t i_min, int32_t i_max) const;
+  float GetFloat(std::string_view i_key, float i_default, float i_min, float i_max) const;
+  double GetDouble(std::string_view i_key, double i_default, double i_min, double i_max) const;
 
   void SetInt(std::string_view i_key, int32_t i_value);
   void SetFloat(std::string_view i_key, float i_value);
   // Stored as the integer 1 or 0.
   void SetBool(std::string_view i_key, bool i_value);
-  // Stored as the shortest text that reads back as the same double.
+  // Stored as the shortest text that reads back as the same double; a non-finite value is
+  // refused with a log line and the previous one kept.
   void SetDouble(std::string_view i_key, double i_value);
 
   // Requests a flush of the preferences store.

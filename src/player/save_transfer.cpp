@@ -86,8 +86,7 @@ bool ReadFile(const fs::path& i_path, std::string& o_bytes, std::size_t i_max) {
 
 // Everything pending reaches the files, and no connection holds them open.
 void SettleFiles() {
-  (void)engine::PlayerPrefs::Save();
-  engine::PlayerPrefs::Close();
+  // A deep save point writes every change (the preferences' too) into the files, then closes.
   engine::SaveStore::CloseAll();
 }
 
@@ -209,6 +208,8 @@ SaveTransfer::Result SaveTransfer::Import(std::string_view i_bundleOrCode, bool 
         std::any_of(files.begin(), files.end(), [&name](const SaveBundle::File& f) { return f.name == name; });
     if (!carried) remove.push_back(name);
   }
+  // Whatever the save journal still holds belongs to the replaced game.
+  remove.push_back(engine::SaveStore::kJournalName);
   if (!(i_now ? SaveBundle::Install(files, remove, why) : SaveBundle::Stage(files, remove, why))) return {false, why};
   if (i_now) engine::PlayerPrefs::Reload();
   engine::Log("SaveTransfer : imported " + std::to_string(files.size()) + " save files");

@@ -52,7 +52,8 @@ int32_t SkillData::Upgrade() {
 }
 
 bool SkillData::LoadES(const CharData& /*i_charData*/, DataHeader& i_header) {
-  _level = engine::SaveStore::LoadInt(CharData::Key("sklevel_", _id), -1, i_header.Settings());
+  _level = engine::SaveStore::LoadInt(CharData::Key("sklevel_", _id), -1, -1, kMaxSavedLevel,
+                                      i_header.Settings());
   engine::Log("Skill " + std::to_string(_id) + " , level = " + std::to_string(_level));
   return true;
 }

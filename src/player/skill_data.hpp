@@ -14,6 +14,8 @@ class SkillInfo;
 
 class SkillData {
  public:
+  // The highest level a save file may hold for a skill.
+  static constexpr int32_t kMaxSavedLevel = 100000;
   SkillData() = default;
   // Id of the info, not learned yet.
   explicit SkillData(const SkillInfo& i_skillInfo);

@@ -1,5 +1,7 @@
 #include "player/user_data.hpp"
 
+#include <limits>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -16,6 +18,7 @@
 #include "player/cloth_info_manager.hpp"
 #include "player/play_data.hpp"
 #include "player/social_manager.hpp"
+#include "player/store_credit.hpp"
 #include "player/user_data_to_cloud.hpp"
 
 namespace rb {
@@ -188,6 +191,8 @@ void UserData::Init() {
   _clothData.Init();
   Load();
   _isInit = true;
+  // Packs the store approved while the game could not credit them (it stopped first).
+  (void)StoreCredit::CreditUnconsumed();
 }
 
 bool UserData::Load() {
@@ -209,7 +214,8 @@ void UserData::AdoptOldFile(float i_storedVersion) {
                      std::to_string(i_storedVersion) + ", older than this game reads; starting with " +
                      "defaults (a backup of the old file is kept)");
   const engine::SaveSettings& file = _headerSetting.Settings();
-  engine::SaveStore::CreateBackup(file);
+  if (!engine::SaveStore::CreateBackup(file))
+    engine::LogWarning("UserData : the old \"" + std::string(kFileName) + "\" could not be backed up");
   // Stamp the current version only together with a full write, so no key of the old
   // layout is ever read as if it were current.
   DataHeader old = _headerSetting;
@@ -218,17 +224,21 @@ void UserData::AdoptOldFile(float i_storedVersion) {
 }
 
 bool UserData::LoadES() {
-  _headerSetting.LoadHeader();
+  (void)_headerSetting.LoadHeader();  // each key falls back to its default anyway
   const engine::SaveSettings& file = _headerSetting.Settings();
-  _gold = engine::SaveStore::LoadDouble("gold", 0.0, file);
-  _crystal = engine::SaveStore::LoadDouble("crystal", 0.0, file);
-  _rebirthCoin = engine::SaveStore::LoadDouble("rebirthCoin", 0.0, file);
-  _coolTimeReward = engine::SaveStore::LoadFloat("rewardCoolTime", 0.f, file);
-  _valueBGM = engine::SaveStore::LoadFloat("valueBGM", 100.f, file);
-  _valueSFX = engine::SaveStore::LoadFloat("valueSFX", 100.f, file);
-  _valueVCE = engine::SaveStore::LoadFloat("valueVCE", 100.f, file);
-  _valueFragment = static_cast<FRAGMENT>(engine::SaveStore::LoadInt("valueFrag", 3, file));
-  _targetFrameRate = engine::SaveStore::LoadInt("targetFrameRate", 60, file);
+  // Every value checked: a NaN or endless amount would pass every price check.
+  constexpr double kMost = std::numeric_limits<double>::max();
+  _gold = engine::SaveStore::LoadDouble("gold", 0.0, 0.0, kMost, file);
+  _crystal = engine::SaveStore::LoadDouble("crystal", 0.0, 0.0, kMost, file);
+  _rebirthCoin = engine::SaveStore::LoadDouble("rebirthCoin", 0.0, 0.0, kMost, file);
+  _coolTimeReward = engine::SaveStore::LoadFloat("rewardCoolTime", 0.f, 0.f, kMaxRewardCoolTime, file);
+  _creditedPurchase = engine::SaveStore::LoadInt("creditedPurchase", 0, 0, std::numeric_limits<int32_t>::max(), file);
+  _valueBGM = engine::SaveStore::LoadFloat("valueBGM", 100.f, 0.f, 100.f, file);
+  _valueSFX = engine::SaveStore::LoadFloat("valueSFX", 100.f, 0.f, 100.f, file);
+  _valueVCE = engine::SaveStore::LoadFloat("valueVCE", 100.f, 0.f, 100.f, file);
+  _valueFragment = static_cast<FRAGMENT>(engine::SaveStore::LoadInt(
+      "valueFrag", 3, static_cast<int32_t>(FRAGMENT::NONE), static_cast<int32_t>(FRAGMENT::HIGH), file));
+  _targetFrameRate = engine::SaveStore::LoadInt("targetFrameRate", 60, 1, kMaxFrameRate, file);
   const int32_t notation = engine::SaveStore::LoadInt("valueNotation", 0, file);
   SetValueNotation(notation >= 0 && notation <= 2 ? static_cast<NOTATION>(notation) : NOTATION::LETTERS);
   engine::Device::SetTargetFrameRate(_targetFrameRate);
@@ -249,7 +259,20 @@ bool UserData::SaveGoldES(bool /*i_isCallSave*/) {
   engine::SaveStore::SaveDouble("crystal", _crystal, file);
   engine::SaveStore::SaveDouble("rebirthCoin", _rebirthCoin, file);
   engine::SaveStore::SaveFloat("rewardCoolTime", _coolTimeReward, file);
+  if (_creditedPurchase > 0) engine::SaveStore::SaveInt("creditedPurchase", _creditedPurchase, file);
   _isSaveGold = false;
+  return true;
+}
+
+bool UserData::CreditPurchase(int32_t i_purchaseId, double i_rubies) {
+  if (i_purchaseId <= _creditedPurchase) return false;
+  AddCrystal(i_rubies);
+  _creditedPurchase = i_purchaseId;
+  const engine::SaveSettings& file = _headerSetting.Settings();
+  _headerSetting.SaveHeader();
+  // Both in this file's next save point, which the caller makes at once.
+  engine::SaveStore::SaveDouble("crystal", _crystal, file);
+  engine::SaveStore::SaveInt("creditedPurchase", _creditedPurchase, file);
   return true;
 }
 
@@ -296,11 +319,12 @@ bool UserData::LoadBuff() {
   _listBuffData.push_back(BuffData::Create(BuffData::BUFFTYPE::POWER_POTION, BuffData::kPowerRate, 0.f));
   _listBuffData.push_back(BuffData::Create(BuffData::BUFFTYPE::SPEED_POTION, BuffData::kSpeedRate, 0.f));
   _listBuffData.push_back(BuffData::Create(BuffData::BUFFTYPE::GOLD_POTION, BuffData::kGoldRate, 0.f));
-  _headerBuff.LoadHeader();
+  (void)_headerBuff.LoadHeader();  // each key falls back to its default anyway
   for (int i = 0; i < 3; ++i) {
     engine::Log("buf Load" + std::to_string(i));
+    // A slot may end a little below 0 when it ran out; it never holds more than the cap.
     _listBuffData[static_cast<std::size_t>(i)]._time =
-        engine::SaveStore::LoadFloat(BuffKey(i), 0.f, _headerBuff.Settings());
+        engine::SaveStore::LoadFloat(BuffKey(i), 0.f, -60.f, kMaxBuffTime, _headerBuff.Settings());
   }
   return true;
 }

@@ -46,6 +46,10 @@ class UserData : public MonoSingleton<UserData> {
   static constexpr float kBuffSaveInterval = 10.f;
   static constexpr float kLowBatteryLevel = 0.05f;
   static constexpr float kLowBatteryLevelFullSave = 0.02f;
+  // The most a saved value may hold; a file with more is not ours to trust.
+  static constexpr float kMaxRewardCoolTime = 86400.f;
+  static constexpr int32_t kMaxFrameRate = 1000;
+  static constexpr float kMaxBuffTime = 30.f * 86400.f;  // 30 days of potions
 
   UserData();
 
@@ -71,6 +75,12 @@ class UserData : public MonoSingleton<UserData> {
   void CheckSaveGold();
   // Writes the wallet now (a purchase, a reward): nothing is left to a later frame.
   void SaveGoldimmediately();
+  // A store purchase: the rubies and the purchase's id ("creditedPurchase") go into the
+  // wallet together, whatever the battery says; the caller's save point commits them with
+  // the store's ledger. False, changing nothing, for a purchase already credited (its id is
+  // not above the last credited one).
+  bool CreditPurchase(int32_t i_purchaseId, double i_rubies);
+  int32_t CreditedPurchase() const { return _creditedPurchase; }
   bool IsSaveGoldPending() const { return _isSaveGold; }
   float GoldSaveTimeLeft() const { return _goldSaveTime; }
   // The gold-save delay of the configuration.
@@ -188,6 +198,7 @@ class UserData : public MonoSingleton<UserData> {
   float _bufSaveTime = 0.f;
   bool _isSaveGold = false;
   float _goldSaveTime = 5.f;
+  int32_t _creditedPurchase = 0;
   bool _isInit = false;
 };
 

@@ -152,10 +152,11 @@ void AchieveInfo::Reset() {
 
 void AchieveInfo::Load(DataHeader& i_header) {
   if (i_header.IsLoadSuccess()) {
-    _level = engine::SaveStore::LoadInt(kKeyLevel + std::to_string(_id), 0, i_header.Settings());
+    _level = engine::SaveStore::LoadInt(kKeyLevel + std::to_string(_id), 0, 0, std::max(0, TargetCount()),
+                                        i_header.Settings());
     return;
   }
-  _level = SaveManager::Instance().GetInt(kOldKeyLevel + std::to_string(_id), 0);
+  _level = SaveManager::Instance().GetInt(kOldKeyLevel + std::to_string(_id), 0, 0, std::max(0, TargetCount()));
   _isDirty = true;
 }
 

@@ -96,7 +96,7 @@ std::optional<AchieveInfo> AchieveInfoManager::LoadInfo(engine::Table& i_array, 
 }
 
 bool AchieveInfoManager::LoadData() {
-  _header.LoadHeader();
+  (void)_header.LoadHeader();  // each key falls back to its default anyway
   for (auto& [id, info] : _dicInfo) info.Load(_header);
   RefreshCheckList();
   return true;

@@ -8,6 +8,7 @@
 #include "engine/save_store.hpp"
 #include "player/data_header.hpp"
 #include "player/user_data.hpp"
+#include "progression/artifact_info_manager.hpp"
 #include "progression/merc.hpp"
 #include "progression/merc_manager.hpp"
 #include "progression/progression_links.hpp"
@@ -86,9 +87,12 @@ bool ArtifactInfo::Purchase() {
                                 engine::Localization::Get("Alert/TEXT_ALERT_NOTENOUGH_GOLD"));
     return false;
   }
-  user->SetGold(user->Gold() - _price);
+  user->SetGold(user->Gold() - _price);  // a spend: the wallet is written at once
   _isPurchaed = true;
   _isDirty = true;
+  // Saved by the purchase itself, whoever buys: the artifact joins the same save point as
+  // the gold it cost.
+  if (ArtifactInfoManager* artifacts = ArtifactInfoManager::Get()) artifacts->SaveData();
   Affect();
   return true;
 }

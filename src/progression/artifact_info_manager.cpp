@@ -39,7 +39,7 @@ void ArtifactInfoManager::Awake() {
   Init();
   // The purchases are known from the start (the artifact list may open before a game
   // starts); their effects are applied by LoadData when the game starts.
-  _header.LoadHeader();
+  (void)_header.LoadHeader();  // each key falls back to its default anyway
   for (auto& [id, info] : _dicInfo) info.LoadData(_header);
 }
 
@@ -71,7 +71,7 @@ std::optional<ArtifactInfo> ArtifactInfoManager::LoadInfo(engine::Table& i_array
 }
 
 bool ArtifactInfoManager::LoadData() {
-  _header.LoadHeader();
+  (void)_header.LoadHeader();  // each key falls back to its default anyway
   engine::Log("Artifact - LoadData");
   MercManager* mercs = MercManager::Instance();
   if (mercs != nullptr) mercs->InitArtifactRate();

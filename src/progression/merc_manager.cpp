@@ -74,14 +74,9 @@ void MercManager::CreateAll() {
 void MercManager::LoadLevel() {
   const bool fromFile = _header.LoadHeader();
   for (Merc* merc : _order) {
-    int level = fromFile ? engine::SaveStore::LoadInt(SaveKey(merc->ID()), -1, _header.Settings())
-                         : SaveManager::Instance().GetInt(OldPrefKey(merc->ID()), -1);
-    // Below -1 is no level a save can hold: a damaged value reads as not hired.
-    if (level < -1) {
-      engine::LogError("MercManager.LoadLevel : mercenary " + std::to_string(merc->ID()) + " has the saved level " +
-                       std::to_string(level) + "; read as not hired");
-      level = -1;
-    }
+    const int level = fromFile ? engine::SaveStore::LoadInt(SaveKey(merc->ID()), -1, -1, kMaxSavedLevel,
+                                                            _header.Settings())
+                               : SaveManager::Instance().GetInt(OldPrefKey(merc->ID()), -1, -1, kMaxSavedLevel);
     // Dirty either way, so the next save moves older saves into the file.
     merc->SetLevel(level);
   }

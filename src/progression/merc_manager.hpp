@@ -22,6 +22,8 @@ class MercTarget;
 
 class MercManager : public MonoSingleton<MercManager> {
  public:
+  // The highest mercenary level a save may hold.
+  static constexpr int32_t kMaxSavedLevel = 100000;
   static constexpr std::string_view TypeName = "MercManager";
   static constexpr const char* kFileName = "merc.dat";
   static constexpr float kFileVersion = 0.1f;

@@ -5,6 +5,7 @@
 
 #include "data/skill_info_manager.hpp"
 #include "engine/log.hpp"
+#include "engine/save_store.hpp"
 #include "engine/static_resets.hpp"
 #include "player/user_data.hpp"
 #include "progression/artifact_info_manager.hpp"
@@ -65,6 +66,8 @@ void Rebirth::Apply(double i_coins, BattlePort* i_game) {
   }
 
   if (i_game != nullptr) i_game->ClearStone();
+  // Everything the rebirth changed is committed in one save point at the end of the frame.
+  engine::SaveStore::RequestSavePoint();
 }
 
 void Rebirth::ChangeToReviveScene() {

@@ -110,7 +110,7 @@ int RelicInfo::AddCount() {
 
 void RelicInfo::LoadData() {
   const SaveManager& save = SaveManager::Instance();
-  _count = save.GetInt(KeyOf(kKeyCount, _id), 0);
+  _count = save.GetInt(KeyOf(kKeyCount, _id), 0, 0, std::max(0, _levelMax));
   _isCollected = save.GetBool(KeyOf(kKeyCollected, _id), false);
 }
 

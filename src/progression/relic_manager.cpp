@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/log.hpp"
-#include "engine/prefs_store.hpp"
+#include "engine/save_store.hpp"
 #include "engine/random.hpp"
 #include "player/buff_data.hpp"
 #include "player/social_manager.hpp"
@@ -70,7 +70,7 @@ void RelicManager::ClearAllRelic() {
   for (auto& [id, info] : relics->GetDictionary()) info.SaveCollected(false);
   _listActiveRelic.clear();
   // The rebirth's next step may be the last thing before the app is closed.
-  engine::PlayerPrefs::Save();
+  engine::SaveStore::RequestSavePoint();
 }
 
 bool RelicManager::ItemDrop(bool i_isBoss, int /*i_level*/, bool i_isTestDrop) {
@@ -156,7 +156,7 @@ int RelicManager::AwardRelic(int i_id) {
   const int count = info->AddCount();
   info->SaveData();
   // A relic is rare; it must survive a crash right after the boss.
-  engine::PlayerPrefs::Save();
+  engine::SaveStore::RequestSavePoint();
   RefreshLevel();
   CheckActiveRelic();
   RebuildPower();

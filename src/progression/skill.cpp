@@ -1,11 +1,13 @@
 #include "progression/skill.hpp"
 
 #include <cmath>
+#include <limits>
 
 #include "progression/char_core.hpp"
 #include "engine/prefs_store.hpp"
 #include "engine/time.hpp"
 #include "player/buf.hpp"
+#include "player/save_manager.hpp"
 
 namespace rb {
 
@@ -177,7 +179,7 @@ std::string Skill::CoolTimeKey() const { return "skcooltime_" + std::to_string(_
 
 void Skill::Load() {
   if (_level < 0 || _info->_type != SKILLTYPE::ACTIVE) return;
-  _coolTime = engine::PlayerPrefs::GetFloat(CoolTimeKey(), 0.f);
+  _coolTime = SaveManager::Instance().GetFloat(CoolTimeKey(), 0.f, 0.f, std::numeric_limits<float>::max());
 }
 
 void Skill::Save() {

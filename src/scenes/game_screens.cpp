@@ -24,6 +24,8 @@
 #include "ui/ui_panel_damage.hpp"
 #include "ui/ui_panel_drop_item.hpp"
 #include "ui/ui_panel_fade_start.hpp"
+#include "ui/ui_logo.hpp"
+#include "ui/ui_notice.hpp"
 #include "ui/ui_panel_start.hpp"
 #include "ui/ui_widgets.hpp"
 
@@ -71,6 +73,7 @@ constexpr std::array<MenuEntry, GameScreens::kMenuEntries> kMenu{{
     {"BtnRebirth", "MENU_REBIRTH", "Image/Icon/Rebirth", 10},
     {"BtnDungeon", "MENU_DUNGEON", "Image/Icon/Dungeon", 1},
     {"BtnCloth", "MENU_CLOTH", "Image/Icon/Cloth", 1},
+    {"BtnShop", "MENU_SHOP", "Image/Icon/Shop", 1},
 }};
 
 bool EntryAvailable(int i_index) {
@@ -308,15 +311,50 @@ void BuildStartPanel(Node* i_canvas, Node* i_game, Node* i_topBar) {
   start->_objPanelGame = i_game;
   start->_objPanelTopBar = i_topBar;
   start->_objPanelFade = fadeNode;
-  start->_objPanelStart = panel;
+  // The title, the start button and the version; the login and notice panels over them.
+  Node* front = uiw::Fill(panel, "Start");
+  start->_objPanelStart = front;
   // The fade starts with the scene; Awake ran before the reference was set.
   if (!start->IsGameStarted()) start->Awake();
-  AddText(uiw::Centred(panel, "Logo", {0.f, 420.f}, {680.f, 140.f}), 88, kGold, Term("TEXT_TITLE"));
-  Node* btn = Child(panel, "BtnStart", {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 260.f}, {320.f, 110.f});
+  Node* logo = uiw::Centred(front, "Logo", {0.f, 420.f}, {680.f, 140.f});
+  auto* logoAnim = logo->AddComponent<UILogo>();
+  logoAnim->_text = AddText(logo, 88, kGold, Term("TEXT_TITLE"));
+  start->_logo = logoAnim;
+  Node* btn = Child(front, "BtnStart", {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 260.f}, {320.f, 110.f});
   start->_btnStart = AddButton(btn, "UI/ButtonStart", {0.95f, 0.55f, 0.12f, 1.f}, Term("TEXT_START"), 44);
   start->_btnStart->onClick.Add<&UIPanelStart::OnClickStart>(start);
-  start->_textVersion = AddText(Child(panel, "Version", {1.f, 0.f}, {1.f, 0.f}, {-150.f, 40.f}, {280.f, 40.f}), 22,
+  start->_textVersion = AddText(Child(front, "Version", {1.f, 0.f}, {1.f, 0.f}, {-150.f, 40.f}, {280.f, 40.f}), 22,
                                 {0.85f, 0.85f, 0.9f, 1.f});
+
+  // Shown when the start's sign-in failed: one more try, then on to the start either way.
+  Node* login = uiw::Centred(panel, "PanelLogin", {0.f, -40.f}, {600.f, 420.f});
+  AddImage(login, "UI/Panel", {0.11f, 0.1f, 0.15f, 0.97f});
+  AddText(Child(login, "Title", {0.f, 1.f}, {1.f, 1.f}, {0.f, -50.f}, {0.f, 60.f}), 40, kGold, Term("TEXT_LOGIN"));
+  engine::ui::Text* loginInfo =
+      AddText(Child(login, "TextInfo", {0.f, 1.f}, {1.f, 1.f}, {0.f, -170.f}, {-60.f, 150.f}), 28, Color::white(),
+              Term("TEXT_LOGIN_INFO"));
+  loginInfo->horizontalOverflow = engine::ui::HorizontalWrapMode::WRAP;
+  Node* loginBtn = Child(login, "BtnLogin", {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 80.f}, {300.f, 96.f});
+  AddButton(loginBtn, "UI/Button", {0.3f, 0.7f, 0.35f, 1.f}, Term("TEXT_LOGIN"), 34)
+      ->onClick.Add<&UIPanelStart::OnClickGoogleLogin>(start);
+  login->SetActive(false);
+  start->_objPanelLogin = login;
+
+  // The notice after the sign-in.
+  Node* notice = uiw::Centred(panel, "PanelNotice", {0.f, 0.f}, {620.f, 640.f});
+  AddImage(notice, "UI/Panel", {0.11f, 0.1f, 0.15f, 0.97f});
+  AddText(Child(notice, "Title", {0.f, 1.f}, {1.f, 1.f}, {0.f, -50.f}, {0.f, 60.f}), 40, kGold, Term("TEXT_NOTICE"));
+  engine::ui::Text* body = AddText(Child(notice, "TextBody", {0.f, 0.f}, {1.f, 1.f}, {0.f, 20.f}, {-60.f, -260.f}), 26,
+                                   Color::white(), Term("TEXT_NOTICE_BODY"));
+  body->horizontalOverflow = engine::ui::HorizontalWrapMode::WRAP;
+  auto* noticeView = notice->AddComponent<UINotice>();
+  noticeView->_textVer = AddText(Child(notice, "TextVer", {0.f, 0.f}, {1.f, 0.f}, {0.f, 150.f}, {0.f, 30.f}), 22,
+                                 {0.75f, 0.75f, 0.8f, 1.f});
+  Node* ok = Child(notice, "BtnOK", {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 70.f}, {240.f, 86.f});
+  AddButton(ok, "UI/Button", {0.95f, 0.62f, 0.15f, 1.f}, Term("Popup/TEXT_BTN_OK"), 32)
+      ->onClick.Add<&UINotice::OnClickOK>(noticeView);
+  notice->SetActive(false);
+  start->_objPanelNotice = notice;
 }
 
 }  // namespace

@@ -16,9 +16,10 @@ class GameManager;
 
 class GameScreens {
  public:
-  static constexpr int kMenuEntries = 10;
+  static constexpr int kMenuEntries = 11;
   static constexpr int kPanelMap = 0;
   static constexpr int kPanelMap2 = 5;
+  static constexpr int kPanelShop = 10;
 
   // Adds the screens to the battle scene "Game10".
   static void Register();

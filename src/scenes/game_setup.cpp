@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "ads/ads_master.hpp"
@@ -17,15 +18,20 @@
 #include "scenes/game_scene.hpp"
 #include "scenes/panels_setup.hpp"
 #include "scenes/rule_links.hpp"
+#include "scenes/save_notices.hpp"
 #include "scenes/screens_setup.hpp"
 #include "scenes/settings_setup.hpp"
 #include "scenes/startup_failure_screen.hpp"
 #include "ui/ui_game.hpp"
 #include "ui/ui_panel_away.hpp"
 #include "ui/ui_panel_damage.hpp"
+#include "player/store_credit.hpp"
+#include "services/test_store.hpp"
 #include "ui/ui_panel_rebirth.hpp"
+#include "ui/ui_panel_shop_main2.hpp"
 #include "ui/ui_panel_start.hpp"
 #include "ui/ui_popup_manager.hpp"
+#include "ui/ui_store_dialog.hpp"
 
 namespace rb {
 
@@ -48,6 +54,7 @@ void GameSetup::RegisterAll() {
   ScreensSetup::Register();
   PanelsSetup::Register();
   SettingsSetup::Register();
+  SaveNotices::Install();
   StartupFailureScreen::Install();
   InstallAds();
   // Gold for the time away comes with a panel that says what else the time gave.
@@ -58,6 +65,23 @@ void GameSetup::RegisterAll() {
       panel->CreateText(i_msg, engine::Color{1.f, 0.85f, 0.2f, 1.f}, i_fontSize);
     }
   });
+  InstallStore();
+}
+
+void GameSetup::InstallStore() {
+  // The player answers the test store in its dialog; the shop (when open) credits and tells.
+  UIStoreDialog::Install();
+  TestStore::SetHandlers(
+      [](const TestStore::Purchase& i_purchase) {
+        if (UIPanelShopMain2* shop = UIPanelShopMain2::Instance()) {
+          shop->OnPurchaseComplete(i_purchase);
+        } else {
+          (void)StoreCredit::Credit(i_purchase);
+        }
+      },
+      [](std::string_view i_product, std::string_view i_reason) {
+        if (UIPanelShopMain2* shop = UIPanelShopMain2::Instance()) shop->OnPurchaseFailed(i_product, i_reason);
+      });
 }
 
 void GameSetup::InstallAds() {
@@ -67,6 +91,9 @@ void GameSetup::InstallAds() {
   });
   UIPanelRebirth::SetRewardedVideo({[] { return qor::ad::AdsMaster::HasReward(); },
                                     [](std::function<void(bool)> i_done) { qor::ad::AdsMaster::ShowReward(std::move(i_done)); }});
+  // The shop's ten rubies for a video watched to its end.
+  UIPanelShopMain2::SetRewardedVideo({[] { return qor::ad::AdsMaster::HasReward(); },
+                                      [](std::function<void(bool)> i_done) { qor::ad::AdsMaster::ShowReward(std::move(i_done)); }});
   MenuInterstitial::isLoaded = [] { return qor::ad::AdsMaster::IsLoadedInterstitial(); };
   MenuInterstitial::show = [](std::function<void(const std::string&)> i_done) {
     return qor::ad::AdsMaster::ShowInterstitial([done = std::move(i_done)](qor::ad::ShowAdResult i_result) {

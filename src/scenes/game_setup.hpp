@@ -13,8 +13,11 @@ class GameSetup {
   // The whole game: the core plus every scene's screens and the menu panels. The window,
   // the screenshot mode and the headless run use this. Call once per reset.
   static void RegisterAll();
-  // The ad layer's start and its calls from the screens (the rebirth video, the menu
-  // interstitial, the start banner, the resume interstitial's gate); part of RegisterAll.
+  // The test store answered in its dialog, its purchases credited through the shop.
+  static void InstallStore();
+  // The ad layer's start and its calls from the screens (the rebirth video, the shop's
+  // video, the menu interstitial, the start banner, the resume interstitial's gate); part of
+  // RegisterAll.
   static void InstallAds();
 };
 

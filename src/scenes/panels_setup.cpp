@@ -9,12 +9,16 @@
 #include "engine/localization.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "services/game_services.hpp"
+#include "ui/ui_achieve_main.hpp"
 #include "ui/ui_game.hpp"
 #include "ui/ui_game_menu.hpp"
+#include "ui/ui_leaderboard.hpp"
 #include "ui/ui_panel_artifact.hpp"
 #include "ui/ui_panel_frame.hpp"
 #include "ui/ui_panel_rebirth_view.hpp"
 #include "ui/ui_panel_relic.hpp"
+#include "ui/ui_panel_shop_view.hpp"
 #include "ui/ui_panel_skill.hpp"
 #include "ui/ui_potion_timer.hpp"
 #include "ui/ui_skill_bar.hpp"
@@ -77,6 +81,14 @@ engine::Node* BuildTreasurePanel(engine::Node* i_parent) {
   return frame.panel;
 }
 
+// The service's leaderboard screen is ours: the battle screen's panel of the ranking entry.
+void ShowLeaderboardPanel(const std::string&) {
+  UIGame* ui = UIGame::Instance();
+  const auto index = static_cast<std::size_t>(UIGame::kPanelLeaderboard);
+  if (ui == nullptr || index >= ui->_objPanel.size() || ui->_objPanel[index] == nullptr) return;
+  ui->_objPanel[index]->SetActive(true);
+}
+
 }  // namespace
 
 void PanelsSetup::Register() {
@@ -86,7 +98,11 @@ void PanelsSetup::Register() {
   GameScreens::SetPanel(kPanelSkill, [](engine::Node* i_parent) { return UIPanelSkillMain::Build(i_parent); });
   GameScreens::SetPanel(kPanelMerc, [](engine::Node* i_parent) { return UIPanelMercMain::Build(i_parent); });
   GameScreens::SetPanel(kPanelArtifact, &BuildTreasurePanel);
+  GameScreens::SetPanel(kPanelAchieve, [](engine::Node* i_parent) { return UIAchieveMain::Build(i_parent); });
+  GameScreens::SetPanel(UIGame::kPanelLeaderboard, [](engine::Node* i_parent) { return UILeaderboard::Build(i_parent); });
+  GameServices::SetLeaderboardUIHandler(&ShowLeaderboardPanel);
   GameScreens::SetPanel(kPanelRebirth, [](engine::Node* i_parent) { return UIPanelRebirthView::Build(i_parent); });
+  GameScreens::SetPanel(GameScreens::kPanelShop, [](engine::Node* i_parent) { return UIPanelShopView::Build(i_parent); });
   GameScene::AddStep(&BuildSkillArea);
 }
 

@@ -12,7 +12,7 @@ namespace rb::sdl {
 FrameRenderer::FrameRenderer(SDL_Renderer* i_renderer, FontLibrary& i_fonts, SDL_Surface* i_directTarget)
     : _fonts(i_fonts), _painter(i_renderer, i_directTarget), _texts(i_renderer, i_fonts), _canvas(_painter, _texts, i_fonts) {}
 
-void FrameRenderer::Render(engine::World& i_world, bool i_paused) {
+bool FrameRenderer::Render(engine::World& i_world, bool i_paused, bool i_everything) {
   if (engine::SceneManager::ActiveSceneName() != _scene) {
     _scene = engine::SceneManager::ActiveSceneName();
     _worldPainter.Reset();
@@ -26,8 +26,13 @@ void FrameRenderer::Render(engine::World& i_world, bool i_paused) {
   _canvas.Draw(CanvasDrawer::Layer::FRONT);
   if (i_paused) DrawPauseVeil();
   _triangles = _world.triangleCount();
+  // A text rendered this frame may sit where a freed texture was: texts are not compared then.
+  const bool newTexts = _texts.renders() != _textRenders;
+  const bool drawn = _painter.EndFrame(i_everything, newTexts);
+  _textRenders = _texts.renders();
   _canvas.EndFrame();
   _texts.EndFrame();
+  return drawn;
 }
 
 void FrameRenderer::DrawWorldTexts() {

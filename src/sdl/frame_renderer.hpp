@@ -2,6 +2,7 @@
 // One drawn frame: the canvas layer behind the battle field, the battle field from the look's
 // painter, the screens' canvases in front, and (while the game is paused) a dimmed veil.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "look/draw_list.hpp"
@@ -26,8 +27,9 @@ class FrameRenderer {
   // i_directTarget: the surface of a software renderer (see Painter).
   FrameRenderer(SDL_Renderer* i_renderer, FontLibrary& i_fonts, SDL_Surface* i_directTarget = nullptr);
 
-  // Draws the world as it stands (does not present).
-  void Render(engine::World& i_world, bool i_paused = false);
+  // Draws the world as it stands (does not present). False when the frame is the one drawn
+  // last, so nothing was drawn; i_everything draws it whole (the output lost its pixels).
+  bool Render(engine::World& i_world, bool i_paused = false, bool i_everything = false);
 
   Painter& painter() { return _painter; }
   TextCache& texts() { return _texts; }
@@ -46,6 +48,7 @@ class FrameRenderer {
   look::DrawList _world;
   std::string _scene;  // the scene last drawn: a new one forgets debris in flight
   std::size_t _triangles = 0;
+  std::uint64_t _textRenders = 0;  // the text cache's count when the last frame was drawn
 };
 
 }  // namespace rb::sdl

@@ -50,9 +50,10 @@ double FrameStats::PeakMemoryMb() {
 std::string FrameStats::Summary() const {
   char line[400];
   std::snprintf(line, sizeof line,
-                "Frames drawn %d, the first %.1f ms after start; game step %.3f ms; drawing mean %.3f ms, p95 %.3f ms, "
+                "Frames drawn %d, the first %.1f ms after start; game step %.3f ms; drawing mean %.3f ms, median %.3f ms, "
+                "p95 %.3f ms, "
                 "max %.3f ms; busiest tenth %.3f ms; most battle triangles %zu; peak memory %.1f MB",
-                frames(), firstFrameMs(), stepMsMean(), drawMsMean(), drawMs(0.95), drawMs(1.0), busiestDrawMsMean(),
+                frames(), firstFrameMs(), stepMsMean(), drawMsMean(), drawMs(0.5), drawMs(0.95), drawMs(1.0), busiestDrawMsMean(),
                 maxTriangles(), PeakMemoryMb());
   return line;
 }

@@ -4,12 +4,38 @@
 
 #include <algorithm>
 #include <cmath>
-
-#include "sdl/soft_raster.hpp"
+#include <cstring>
 
 namespace rb::sdl {
 
 static_assert(sizeof(look::Vertex) == sizeof(SDL_Vertex), "the look's vertices go to SDL as they are");
+
+namespace {
+
+PixelRect Intersect(const PixelRect& i_a, const PixelRect& i_b) {
+  const int x0 = std::max(i_a.x, i_b.x), y0 = std::max(i_a.y, i_b.y);
+  const int x1 = std::min(i_a.x + i_a.w, i_b.x + i_b.w), y1 = std::min(i_a.y + i_a.h, i_b.y + i_b.h);
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+bool SameRect(const PixelRect& i_a, const PixelRect& i_b) {
+  return i_a.x == i_b.x && i_a.y == i_b.y && i_a.w == i_b.w && i_a.h == i_b.h;
+}
+
+void SetSdlClip(SDL_Renderer* i_renderer, const PixelRect& i_clip) {
+  SDL_Rect r{i_clip.x, i_clip.y, i_clip.w, i_clip.h};
+  // SDL reads an empty clip as no clip: keep one pixel outside the output instead.
+  if (r.w <= 0 || r.h <= 0) r = {-2, -2, 1, 1};
+  SDL_RenderSetClipRect(i_renderer, &r);
+}
+
+}  // namespace
+
+void Painter::Frame::Clear() {
+  commands.clear();
+  vertices.clear();
+  indices.clear();
+}
 
 Painter::Painter(SDL_Renderer* i_renderer, SDL_Surface* i_directTarget)
     : _renderer(i_renderer), _direct(i_directTarget) {}
@@ -21,16 +47,11 @@ void Painter::BeginFrame(look::Rgba i_background) {
     h = static_cast<int>(Letterbox::kCanvasHeight);
   }
   _box = Letterbox(w, h);
-  SDL_RenderSetClipRect(_renderer, nullptr);
-  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-  SDL_RenderClear(_renderer);
+  _frame.Clear();
+  _frame.background = i_background;
+  _frame.width = w;
+  _frame.height = h;
   SetClip(nullptr);
-  SDL_SetRenderDrawColor(_renderer, i_background.r, i_background.g, i_background.b, 255);
-  const engine::Vec2 size = _box.contentSize();
-  const SDL_FRect content{_box.offset().x, _box.offset().y, size.x, size.y};
-  SDL_RenderFillRectF(_renderer, &content);
-  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
 }
 
 void Painter::SetClip(const engine::ui::Rect* i_clip) {
@@ -38,75 +59,69 @@ void Painter::SetClip(const engine::ui::Rect* i_clip) {
   if (i_clip != nullptr) canvas = engine::ui::Rect::Intersect(canvas, *i_clip);
   const engine::Vec2 a = _box.ToPixels({canvas.x, canvas.y});
   const engine::Vec2 b = _box.ToPixels({canvas.xMax(), canvas.yMax()});
-  SDL_Rect r;
+  PixelRect r;
   r.x = static_cast<int>(std::floor(a.x));
   r.y = static_cast<int>(std::floor(a.y));
   r.w = std::max(0, static_cast<int>(std::ceil(b.x)) - r.x);
   r.h = std::max(0, static_cast<int>(std::ceil(b.y)) - r.y);
-  _clip[0] = r.x;
-  _clip[1] = r.y;
-  _clip[2] = r.w;
-  _clip[3] = r.h;
-  if (r.w == 0 || r.h == 0) {
-    // SDL reads an empty clip as no clip: keep one pixel outside the output instead.
-    r = {-2, -2, 1, 1};
-  }
-  SDL_RenderSetClipRect(_renderer, &r);
+  _clip = r;
+  Command c;
+  c.kind = Command::Kind::CLIP;
+  c.clip = r;
+  _frame.commands.push_back(c);
 }
 
 void Painter::DrawTriangles(std::span<const look::Vertex> i_vertices, std::span<const int> i_indices) {
   if (i_vertices.empty() || i_indices.size() < 3) return;
-  _scratch.assign(i_vertices.begin(), i_vertices.end());
+  Command c;
+  c.kind = Command::Kind::TRIANGLES;
+  c.first = _frame.vertices.size();
+  c.count = i_vertices.size();
+  c.firstIndex = _frame.indices.size();
+  c.indexCount = i_indices.size() / 3 * 3;
   const float s = _box.scale();
   const engine::Vec2 o = _box.offset();
-  for (look::Vertex& v : _scratch) {
+  for (look::Vertex v : i_vertices) {
     v.x = o.x + v.x * s;
     v.y = o.y + v.y * s;
+    _frame.vertices.push_back(v);
   }
-  const int count = static_cast<int>(i_indices.size() / 3 * 3);
-  if (_direct != nullptr) {
-    // What the renderer has queued (texts) goes first, so the order stays as drawn.
-    SDL_RenderFlush(_renderer);
-    RasterTriangles(_direct, PixelRect{_clip[0], _clip[1], _clip[2], _clip[3]}, _scratch,
-                    i_indices.first(static_cast<std::size_t>(count)));
-    return;
-  }
-  SDL_RenderGeometry(_renderer, nullptr, reinterpret_cast<const SDL_Vertex*>(_scratch.data()),
-                     static_cast<int>(_scratch.size()), i_indices.data(), count);
+  _frame.indices.insert(_frame.indices.end(), i_indices.begin(), i_indices.begin() + static_cast<std::ptrdiff_t>(c.indexCount));
+  _frame.commands.push_back(c);
 }
 
 void Painter::DrawTexture(SDL_Texture* i_texture, engine::Vec2 i_topLeft, int i_width, int i_height, look::Rgba i_tint,
                           float i_degrees, engine::Vec2 i_pivot) {
   if (i_texture == nullptr || i_width <= 0 || i_height <= 0 || i_tint.a == 0) return;
   const engine::Vec2 p = _box.ToPixels(i_topLeft);
+  Command c;
+  c.texture = i_texture;
+  c.tint = i_tint;
   if (std::fabs(i_degrees) < 0.01f) {
-    SDL_SetTextureColorMod(i_texture, i_tint.r, i_tint.g, i_tint.b);
-    SDL_SetTextureAlphaMod(i_texture, i_tint.a);
+    c.kind = Command::Kind::TEXTURE;
     // Whole pixels keep small text sharp.
-    const SDL_FRect dst{std::round(p.x), std::round(p.y), static_cast<float>(i_width), static_cast<float>(i_height)};
-    SDL_RenderCopyF(_renderer, i_texture, nullptr, &dst);
+    c.dst[0] = std::round(p.x);
+    c.dst[1] = std::round(p.y);
+    c.dst[2] = static_cast<float>(i_width);
+    c.dst[3] = static_cast<float>(i_height);
+    _frame.commands.push_back(c);
     return;
   }
   const engine::Vec2 pivot = _box.ToPixels(i_pivot);
   const float r = i_degrees * engine::Mathf::Deg2Rad;
-  const float c = std::cos(r), sn = std::sin(r);
+  const float co = std::cos(r), sn = std::sin(r);
   const auto turn = [&](engine::Vec2 q) {
     const engine::Vec2 d = q - pivot;
-    return engine::Vec2{pivot.x + d.x * c - d.y * sn, pivot.y + d.x * sn + d.y * c};
+    return engine::Vec2{pivot.x + d.x * co - d.y * sn, pivot.y + d.x * sn + d.y * co};
   };
   const float w = static_cast<float>(i_width), h = static_cast<float>(i_height);
   const engine::Vec2 corners[4] = {turn(p), turn({p.x + w, p.y}), turn({p.x + w, p.y + h}), turn({p.x, p.y + h})};
   const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-  SDL_Vertex v[4];
-  for (int k = 0; k < 4; ++k) {
-    v[k].position = {corners[k].x, corners[k].y};
-    v[k].color = {i_tint.r, i_tint.g, i_tint.b, i_tint.a};
-    v[k].tex_coord = {uv[k][0], uv[k][1]};
-  }
-  SDL_SetTextureColorMod(i_texture, 255, 255, 255);
-  SDL_SetTextureAlphaMod(i_texture, 255);
-  const int indices[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(_renderer, i_texture, v, 4, indices, 6);
+  c.kind = Command::Kind::TURNED_TEXTURE;
+  c.first = _frame.vertices.size();
+  c.count = 4;
+  for (int k = 0; k < 4; ++k) _frame.vertices.push_back({corners[k].x, corners[k].y, i_tint, uv[k][0], uv[k][1]});
+  _frame.commands.push_back(c);
 }
 
 void Painter::FillRect(const engine::ui::Rect& i_rect, look::Rgba i_color) {
@@ -116,6 +131,334 @@ void Painter::FillRect(const engine::ui::Rect& i_rect, look::Rgba i_color) {
                              {i_rect.x, i_rect.yMax(), i_color, 0, 0}};
   const int indices[6] = {0, 1, 2, 0, 2, 3};
   DrawTriangles(v, indices);
+}
+
+bool Painter::Same(const Frame& i_a, const Command& i_ca, const Frame& i_b, const Command& i_cb) {
+  if (i_ca.kind != i_cb.kind) return false;
+  switch (i_ca.kind) {
+    case Command::Kind::CLIP: return SameRect(i_ca.clip, i_cb.clip);
+    case Command::Kind::TEXTURE:
+      return i_ca.texture == i_cb.texture && i_ca.tint == i_cb.tint && std::memcmp(i_ca.dst, i_cb.dst, sizeof i_ca.dst) == 0;
+    case Command::Kind::TRIANGLES:
+      if (i_ca.indexCount != i_cb.indexCount ||
+          std::memcmp(&i_a.indices[i_ca.firstIndex], &i_b.indices[i_cb.firstIndex], i_ca.indexCount * sizeof(int)) != 0) {
+        return false;
+      }
+      [[fallthrough]];
+    case Command::Kind::TURNED_TEXTURE:
+      return i_ca.texture == i_cb.texture && i_ca.tint == i_cb.tint && i_ca.count == i_cb.count &&
+             std::memcmp(&i_a.vertices[i_ca.first], &i_b.vertices[i_cb.first], i_ca.count * sizeof(look::Vertex)) == 0;
+  }
+  return false;
+}
+
+void Painter::Box::Add(float i_x, float i_y) {
+  if (!std::isfinite(i_x) || !std::isfinite(i_y)) {
+    finite = false;
+    return;
+  }
+  if (!any) {
+    x0 = x1 = i_x;
+    y0 = y1 = i_y;
+    any = true;
+    return;
+  }
+  x0 = std::min(x0, i_x);
+  y0 = std::min(y0, i_y);
+  x1 = std::max(x1, i_x);
+  y1 = std::max(y1, i_y);
+}
+
+void Painter::Box::Add(const Box& i_other) {
+  finite = finite && i_other.finite;
+  if (!i_other.any) return;
+  Add(i_other.x0, i_other.y0);
+  Add(i_other.x1, i_other.y1);
+}
+
+void Painter::AddChange(const Box& i_box) {
+  if (!i_box.any && i_box.finite) return;
+  _changes.push_back(i_box);
+  // Many small changes (a breathing figure moves most of its parts) become a few boxes.
+  if (_changes.size() > 32) MergeChanges(8);
+}
+
+void Painter::MergeChanges(std::size_t i_most) {
+  while (_changes.size() > i_most) {
+    // The pair whose common box wastes the fewest pixels.
+    std::size_t bi = 0, bj = 1;
+    float best = INFINITY;
+    for (std::size_t i = 0; i < _changes.size(); ++i) {
+      for (std::size_t j = i + 1; j < _changes.size(); ++j) {
+        Box both = _changes[i];
+        both.Add(_changes[j]);
+        const float waste = both.Area() - _changes[i].Area() - _changes[j].Area();
+        if (waste < best) {
+          best = waste;
+          bi = i;
+          bj = j;
+        }
+      }
+    }
+    _changes[bi].Add(_changes[bj]);
+    _changes.erase(_changes.begin() + static_cast<std::ptrdiff_t>(bj));
+  }
+}
+
+namespace {
+
+// The three corners of triangle i_t of a triangles command; an index out of range reads as
+// a corner at the origin.
+void Corners(const std::vector<look::Vertex>& i_vertices, const std::vector<int>& i_indices, std::size_t i_first,
+             std::size_t i_count, std::size_t i_firstIndex, std::size_t i_t, look::Vertex (&o_corners)[3]) {
+  for (std::size_t k = 0; k < 3; ++k) {
+    const int v = i_indices[i_firstIndex + i_t * 3 + k];
+    o_corners[k] = v >= 0 && static_cast<std::size_t>(v) < i_count ? i_vertices[i_first + static_cast<std::size_t>(v)]
+                                                                   : look::Vertex{};
+  }
+}
+
+}  // namespace
+
+void Painter::ChangedTriangles(const Frame& i_before, const Command& i_a, const Frame& i_now, const Command& i_b) {
+  const std::size_t na = i_a.indexCount / 3, nb = i_b.indexCount / 3;
+  look::Vertex ta[3], tb[3];
+  const auto load = [&](std::size_t i_ta, std::size_t i_tb) {
+    Corners(i_before.vertices, i_before.indices, i_a.first, i_a.count, i_a.firstIndex, i_ta, ta);
+    Corners(i_now.vertices, i_now.indices, i_b.first, i_b.count, i_b.firstIndex, i_tb, tb);
+    return std::memcmp(ta, tb, sizeof ta) == 0;
+  };
+  const auto add = [](Box& io_box, const look::Vertex (&i_corners)[3]) {
+    for (const look::Vertex& v : i_corners) io_box.Add(v.x, v.y);
+  };
+  // Triangles alike at both ends; what lies between changed.
+  const std::size_t least = std::min(na, nb);
+  std::size_t head = 0;
+  while (head < least && load(head, head)) ++head;
+  std::size_t tail = 0;
+  while (tail < least - head && load(na - 1 - tail, nb - 1 - tail)) ++tail;
+  if (na != nb) {
+    Box box;
+    for (std::size_t t = head; t < na - tail; ++t) {
+      Corners(i_before.vertices, i_before.indices, i_a.first, i_a.count, i_a.firstIndex, t, ta);
+      add(box, ta);
+    }
+    for (std::size_t t = head; t < nb - tail; ++t) {
+      Corners(i_now.vertices, i_now.indices, i_b.first, i_b.count, i_b.firstIndex, t, tb);
+      add(box, tb);
+    }
+    AddChange(box);
+    return;
+  }
+  // The same number of triangles: each run of changed ones is a box.
+  Box run;
+  for (std::size_t t = head; t < na - tail; ++t) {
+    if (load(t, t)) {
+      AddChange(run);
+      run = Box{};
+      continue;
+    }
+    add(run, ta);
+    add(run, tb);
+  }
+  AddChange(run);
+}
+
+Painter::Box Painter::BoxOf(const Frame& i_frame, const Command& i_command) {
+  Box box;
+  switch (i_command.kind) {
+    case Command::Kind::CLIP: break;
+    case Command::Kind::TEXTURE:
+      box.Add(i_command.dst[0], i_command.dst[1]);
+      box.Add(i_command.dst[0] + i_command.dst[2], i_command.dst[1] + i_command.dst[3]);
+      break;
+    case Command::Kind::TRIANGLES:
+    case Command::Kind::TURNED_TEXTURE:
+      for (std::size_t v = 0; v < i_command.count; ++v) {
+        box.Add(i_frame.vertices[i_command.first + v].x, i_frame.vertices[i_command.first + v].y);
+      }
+      break;
+  }
+  return box;
+}
+
+bool Painter::Changed(const Frame& i_before, const Frame& i_now, std::vector<PixelRect>& o_regions) {
+  o_regions.clear();
+  if (i_before.width != i_now.width || i_before.height != i_now.height || !(i_before.background == i_now.background)) {
+    return false;
+  }
+  _changes.clear();
+  const std::vector<Command>& ca = i_before.commands;
+  const std::vector<Command>& cb = i_now.commands;
+  // Commands of the same kind at both ends are compared pair by pair (a clip that moved
+  // changes everything after it); those between, where a text came or went, count whole.
+  const auto pairs = [&](const Command& i_a, const Command& i_b) {
+    return i_a.kind == i_b.kind && (i_a.kind != Command::Kind::CLIP || SameRect(i_a.clip, i_b.clip));
+  };
+  const std::size_t least = std::min(ca.size(), cb.size());
+  std::size_t head = 0;
+  while (head < least && pairs(ca[head], cb[head])) ++head;
+  std::size_t tail = 0;
+  while (tail < least - head && pairs(ca[ca.size() - 1 - tail], cb[cb.size() - 1 - tail])) ++tail;
+  if (head + tail < ca.size() || head + tail < cb.size()) {
+    // The clip in force after the middle must be set again by the first command after it.
+    bool clips = false;
+    for (std::size_t i = head; i < ca.size() - tail; ++i) {
+      clips = clips || ca[i].kind == Command::Kind::CLIP;
+      AddChange(BoxOf(i_before, ca[i]));
+    }
+    for (std::size_t i = head; i < cb.size() - tail; ++i) {
+      clips = clips || cb[i].kind == Command::Kind::CLIP;
+      AddChange(BoxOf(i_now, cb[i]));
+    }
+    if (clips && tail > 0 && cb[cb.size() - tail].kind != Command::Kind::CLIP) return false;
+  }
+  const auto compare = [&](const Command& a, const Command& b) {
+    const bool textured = b.kind == Command::Kind::TEXTURE || b.kind == Command::Kind::TURNED_TEXTURE;
+    if (!(textured && _newTextures) && Same(i_before, a, i_now, b)) return;
+    if (b.kind == Command::Kind::TRIANGLES) {
+      ChangedTriangles(i_before, a, i_now, b);
+      return;
+    }
+    AddChange(BoxOf(i_before, a));
+    AddChange(BoxOf(i_now, b));
+  };
+  for (std::size_t i = 0; i < head; ++i) compare(ca[i], cb[i]);
+  for (std::size_t i = 0; i < tail; ++i) compare(ca[ca.size() - 1 - i], cb[cb.size() - 1 - i]);
+  for (const Box& box : _changes) {
+    if (!box.finite) return false;
+  }
+  MergeChanges(kMostRegions);
+  const PixelRect output{0, 0, i_now.width, i_now.height};
+  for (const Box& box : _changes) {
+    if (!box.any) continue;
+    // A margin for pixels a filtered texture or a sloping edge reaches past its points.
+    const int x0 = static_cast<int>(std::floor(std::max(box.x0, -1e6f))) - 2;
+    const int y0 = static_cast<int>(std::floor(std::max(box.y0, -1e6f))) - 2;
+    const int x1 = static_cast<int>(std::ceil(std::min(box.x1, 1e6f))) + 2;
+    const int y1 = static_cast<int>(std::ceil(std::min(box.y1, 1e6f))) + 2;
+    const PixelRect r = Intersect({x0, y0, x1 - x0, y1 - y0}, output);
+    if (r.w > 0 && r.h > 0) o_regions.push_back(r);
+  }
+  return true;
+}
+
+void Painter::Replay(const Frame& i_frame, const PixelRect& i_region) {
+  const bool whole = i_region.x == 0 && i_region.y == 0 && i_region.w == i_frame.width && i_region.h == i_frame.height;
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+  if (whole) {
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_RenderClear(_renderer);
+  } else {
+    // Clearing ignores the clip; a filled rect does not.
+    SetSdlClip(_renderer, i_region);
+    const SDL_Rect r{i_region.x, i_region.y, i_region.w, i_region.h};
+    SDL_RenderFillRect(_renderer, &r);
+  }
+  const Letterbox box(i_frame.width, i_frame.height);
+  const PixelRect canvas = [&] {
+    const engine::Vec2 a = box.ToPixels({0.f, 0.f});
+    const engine::Vec2 b = box.ToPixels({Letterbox::kCanvasWidth, Letterbox::kCanvasHeight});
+    const int x = static_cast<int>(std::floor(a.x)), y = static_cast<int>(std::floor(a.y));
+    return PixelRect{x, y, std::max(0, static_cast<int>(std::ceil(b.x)) - x), std::max(0, static_cast<int>(std::ceil(b.y)) - y)};
+  }();
+  SetSdlClip(_renderer, Intersect(canvas, i_region));
+  SDL_SetRenderDrawColor(_renderer, i_frame.background.r, i_frame.background.g, i_frame.background.b, 255);
+  const engine::Vec2 size = box.contentSize();
+  const SDL_FRect content{box.offset().x, box.offset().y, size.x, size.y};
+  SDL_RenderFillRectF(_renderer, &content);
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+
+  PixelRect clip = canvas;                        // as recorded: where spans and colour steps start
+  PixelRect only = Intersect(canvas, i_region);  // what is written
+  for (const Command& c : i_frame.commands) {
+    switch (c.kind) {
+      case Command::Kind::CLIP:
+        clip = c.clip;
+        only = Intersect(c.clip, i_region);
+        SetSdlClip(_renderer, only);
+        break;
+      case Command::Kind::TRIANGLES: {
+        const std::span<const look::Vertex> vertices(&i_frame.vertices[c.first], c.count);
+        const std::span<const int> indices(&i_frame.indices[c.firstIndex], c.indexCount);
+        if (_direct != nullptr) {
+          // What the renderer has queued (texts) goes first, so the order stays as drawn.
+          SDL_RenderFlush(_renderer);
+          RasterTriangles(_direct, clip, vertices, indices, &only);
+        } else {
+          SDL_RenderGeometry(_renderer, nullptr, reinterpret_cast<const SDL_Vertex*>(vertices.data()),
+                             static_cast<int>(vertices.size()), indices.data(), static_cast<int>(indices.size()));
+        }
+        break;
+      }
+      case Command::Kind::TEXTURE: {
+        SDL_SetTextureColorMod(c.texture, c.tint.r, c.tint.g, c.tint.b);
+        SDL_SetTextureAlphaMod(c.texture, c.tint.a);
+        const SDL_FRect dst{c.dst[0], c.dst[1], c.dst[2], c.dst[3]};
+        SDL_RenderCopyF(_renderer, c.texture, nullptr, &dst);
+        break;
+      }
+      case Command::Kind::TURNED_TEXTURE: {
+        SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(c.texture, 255);
+        const int indices[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(_renderer, c.texture, reinterpret_cast<const SDL_Vertex*>(&i_frame.vertices[c.first]), 4,
+                           indices, 6);
+        break;
+      }
+    }
+  }
+}
+
+bool Painter::EndFrame(bool i_everything, bool i_newTextures) {
+  _newTextures = i_newTextures;
+  const PixelRect output{0, 0, _frame.width, _frame.height};
+  _regions.clear();
+  bool whole = i_everything || !_hasShown || !Changed(_shown, _frame, _regions);
+  // Without a surface that keeps its pixels a frame is drawn whole or not at all.
+  if (!whole && _direct == nullptr && !_regions.empty()) whole = true;
+  if (whole) {
+    _regions.assign(1, output);
+  } else {
+    // Regions that overlap are drawn once, as one.
+    for (bool merged = true; merged;) {
+      merged = false;
+      for (std::size_t i = 0; i < _regions.size() && !merged; ++i) {
+        for (std::size_t j = i + 1; j < _regions.size() && !merged; ++j) {
+          const PixelRect& p = _regions[i];
+          const PixelRect& q = _regions[j];
+          if (Intersect(p, q).w <= 0 || Intersect(p, q).h <= 0) continue;
+          const int x0 = std::min(p.x, q.x), y0 = std::min(p.y, q.y);
+          const int x1 = std::max(p.x + p.w, q.x + q.w), y1 = std::max(p.y + p.h, q.y + q.h);
+          _regions[i] = {x0, y0, x1 - x0, y1 - y0};
+          _regions.erase(_regions.begin() + static_cast<std::ptrdiff_t>(j));
+          merged = true;
+        }
+      }
+    }
+  }
+  _drawn = {};
+  _drawnPixels = 0;
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  for (const PixelRect& r : _regions) {
+    Replay(_frame, r);
+    if (_drawnPixels == 0) {
+      x0 = r.x;
+      y0 = r.y;
+      x1 = r.x + r.w;
+      y1 = r.y + r.h;
+    }
+    x0 = std::min(x0, r.x);
+    y0 = std::min(y0, r.y);
+    x1 = std::max(x1, r.x + r.w);
+    y1 = std::max(y1, r.y + r.h);
+    _drawnPixels += static_cast<long long>(r.w) * r.h;
+  }
+  if (_drawnPixels > 0) _drawn = {x0, y0, x1 - x0, y1 - y0};
+  std::swap(_shown, _frame);
+  _hasShown = true;
+  return !_regions.empty();
 }
 
 }  // namespace rb::sdl

@@ -1,6 +1,11 @@
 #pragma once
 // Painter: draws in canvas units (720 x 1280, y down) on an SDL renderer, scaled and
 // letterboxed to the output. Everything stays inside the canvas area; the bars are black.
+//
+// A frame is recorded between BeginFrame and EndFrame and drawn by EndFrame, which compares
+// it with the frame drawn before: an identical frame is not drawn at all, and on the
+// software path (triangles straight into a surface that keeps its pixels) only the region
+// where something changed is drawn again, clipped, with everything that touches it.
 #include <span>
 #include <vector>
 
@@ -9,6 +14,7 @@
 #include "look/draw_list.hpp"
 #include "sdl/letterbox.hpp"
 #include "sdl/mesh.hpp"
+#include "sdl/soft_raster.hpp"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -25,8 +31,8 @@ class Painter {
   SDL_Renderer* renderer() const { return _renderer; }
   const Letterbox& box() const { return _box; }
 
-  // Takes the output size from the renderer, clears the bars to black and the canvas to
-  // i_background, and clips to the canvas.
+  // Takes the output size from the renderer and starts recording a frame: the bars black,
+  // the canvas i_background, clipped to the canvas.
   void BeginFrame(look::Rgba i_background);
 
   // Later drawing only inside i_clip (canvas units), within the canvas; null: the canvas.
@@ -38,18 +44,81 @@ class Painter {
 
   // A texture of i_width x i_height output pixels with its top left at i_topLeft (canvas
   // units), tinted; turned by i_degrees clockwise on screen about i_pivot (canvas units).
+  // The texture must stay alive and unchanged until the next frame has been drawn.
   void DrawTexture(SDL_Texture* i_texture, engine::Vec2 i_topLeft, int i_width, int i_height, look::Rgba i_tint,
                    float i_degrees = 0.f, engine::Vec2 i_pivot = {});
 
   // A flat rectangle in canvas units.
   void FillRect(const engine::ui::Rect& i_rect, look::Rgba i_color);
 
+  // Draws the recorded frame. False when it is the frame drawn last and nothing was drawn;
+  // i_everything draws it whole whatever the last one was (the output lost its pixels);
+  // i_newTextures says a texture may have been made where one drawn last was freed, so every
+  // texture counts as changed.
+  bool EndFrame(bool i_everything = false, bool i_newTextures = false);
+
+  // The box around the output pixels the last EndFrame drew (empty when it drew nothing),
+  // and how many pixels that was.
+  const PixelRect& lastDrawn() const { return _drawn; }
+  long long lastDrawnPixels() const { return _drawnPixels; }
+
  private:
+  struct Command {
+    enum class Kind { CLIP, TRIANGLES, TEXTURE, TURNED_TEXTURE };
+    Kind kind = Kind::CLIP;
+    PixelRect clip;                // CLIP: in output pixels
+    std::size_t first = 0;         // TRIANGLES, TURNED_TEXTURE: vertices (output pixels)
+    std::size_t count = 0;
+    std::size_t firstIndex = 0;    // TRIANGLES
+    std::size_t indexCount = 0;
+    SDL_Texture* texture = nullptr;  // TEXTURE, TURNED_TEXTURE
+    float dst[4] = {0.f, 0.f, 0.f, 0.f};  // TEXTURE: x, y, w, h in output pixels
+    look::Rgba tint;
+  };
+  struct Frame {
+    look::Rgba background;
+    int width = 0;
+    int height = 0;
+    std::vector<Command> commands;
+    std::vector<look::Vertex> vertices;
+    std::vector<int> indices;
+    void Clear();
+  };
+
+  // A box of output pixels in floats, grown point by point.
+  struct Box {
+    float x0 = 0.f, y0 = 0.f, x1 = -1.f, y1 = -1.f;
+    bool any = false;
+    bool finite = true;
+    void Add(float i_x, float i_y);
+    void Add(const Box& i_other);
+    float Area() const { return any ? (x1 - x0 + 1.f) * (y1 - y0 + 1.f) : 0.f; }
+  };
+
+  static constexpr std::size_t kMostRegions = 4;
+
+  static bool Same(const Frame& i_a, const Command& i_ca, const Frame& i_b, const Command& i_cb);
+  // The regions (at most kMostRegions) where i_now differs from i_before; false when only a
+  // whole redraw will do.
+  bool Changed(const Frame& i_before, const Frame& i_now, std::vector<PixelRect>& o_regions);
+  void ChangedTriangles(const Frame& i_before, const Command& i_a, const Frame& i_now, const Command& i_b);
+  void AddChange(const Box& i_box);
+  static Box BoxOf(const Frame& i_frame, const Command& i_command);
+  void MergeChanges(std::size_t i_most);
+  void Replay(const Frame& i_frame, const PixelRect& i_region);
+
   SDL_Renderer* _renderer;
   SDL_Surface* _direct;
   Letterbox _box;
-  std::vector<look::Vertex> _scratch;
-  int _clip[4] = {0, 0, 0, 0};  // the clip in output pixels: x, y, w, h
+  PixelRect _clip;  // the clip being recorded, in output pixels
+  Frame _frame;     // being recorded
+  Frame _shown;     // drawn last
+  bool _hasShown = false;
+  PixelRect _drawn;
+  long long _drawnPixels = 0;
+  std::vector<Box> _changes;        // scratch of Changed
+  std::vector<PixelRect> _regions;  // scratch of EndFrame
+  bool _newTextures = false;        // this frame's EndFrame was told so
 };
 
 }  // namespace rb::sdl

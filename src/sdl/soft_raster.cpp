@@ -5,6 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace rb::sdl {
 namespace {
@@ -25,6 +31,50 @@ inline std::uint32_t Blend(std::uint32_t i_dst, std::uint32_t i_r, std::uint32_t
   return a << 24 | r << 16 | g << 8 | b;
 }
 
+// std::nextafter(i_v, +/-infinity) without the library call (it is on every row's span).
+inline float NextUp(float i_v) {
+  if (!(i_v < INFINITY)) return i_v;  // NaN and +infinity stay
+  if (i_v == 0.f) return std::numeric_limits<float>::denorm_min();
+  std::uint32_t bits;
+  std::memcpy(&bits, &i_v, sizeof bits);
+  bits = i_v > 0.f ? bits + 1u : bits - 1u;
+  float out;
+  std::memcpy(&out, &bits, sizeof out);
+  return out;
+}
+inline float NextDown(float i_v) { return -NextUp(-i_v); }
+
+// The colour byte of a channel value: branch-free, and what std::clamp would give.
+inline std::uint32_t Channel(float i_v) { return static_cast<std::uint32_t>(std::min(std::max(i_v, 0.f), 255.f) + 0.5f); }
+
+// Pixels x..i_last of an opaque gradient row, the channels stepped from r, g, b by their
+// slopes; with SSE2 the three channels step side by side, the same float additions in each
+// lane as one at a time would make.
+inline void OpaqueGradientRun(std::uint32_t* io_row, int i_x, int i_last, float i_r, float i_g, float i_b, float i_dr,
+                              float i_dg, float i_db) {
+#if defined(__SSE2__)
+  // Lanes b, g, r, a: packed to bytes they read as one ARGB8888 pixel.
+  __m128 c = _mm_setr_ps(i_b, i_g, i_r, 0.f);
+  const __m128 d = _mm_setr_ps(i_db, i_dg, i_dr, 0.f);
+  const __m128 zero = _mm_setzero_ps();
+  const __m128 top = _mm_set1_ps(255.f);
+  const __m128 half = _mm_set1_ps(0.5f);
+  for (int x = i_x; x <= i_last; ++x) {
+    const __m128i v = _mm_cvttps_epi32(_mm_add_ps(_mm_min_ps(_mm_max_ps(c, zero), top), half));
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(v, v), _mm_setzero_si128());
+    io_row[x] = 0xFF000000u | static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes));
+    c = _mm_add_ps(c, d);
+  }
+#else
+  for (int x = i_x; x <= i_last; ++x) {
+    io_row[x] = 0xFF000000u | Channel(i_r) << 16 | Channel(i_g) << 8 | Channel(i_b);
+    i_r += i_dr;
+    i_g += i_dg;
+    i_b += i_db;
+  }
+#endif
+}
+
 struct Edge {
   // E(x, y) = a * x + b * y + c; inside where E > 0, or E == 0 on a top-left edge.
   float a, b, c;
@@ -42,7 +92,15 @@ Edge MakeEdge(const Vertex& i_p, const Vertex& i_q) {
   return e;
 }
 
-void FillTriangle(SDL_Surface* io_target, const PixelRect& i_clip, Vertex i_a, Vertex i_b, Vertex i_c) {
+void FillTriangle(SDL_Surface* io_target, const PixelRect& i_clip, const PixelRect& i_only, Vertex i_a, Vertex i_b,
+                  Vertex i_c) {
+  // Nothing to write: a part of the frame drawn again skips most triangles here.
+  if (std::max({i_a.x, i_b.x, i_c.x}) < static_cast<float>(i_only.x) ||
+      std::min({i_a.x, i_b.x, i_c.x}) > static_cast<float>(i_only.x + i_only.w) ||
+      std::max({i_a.y, i_b.y, i_c.y}) < static_cast<float>(i_only.y) ||
+      std::min({i_a.y, i_b.y, i_c.y}) > static_cast<float>(i_only.y + i_only.h)) {
+    return;
+  }
   // Far beyond any screen the float maths would overflow; such points are pulled in.
   for (Vertex* v : {&i_a, &i_b, &i_c}) {
     v->x = std::clamp(v->x, -1e6f, 1e6f);
@@ -66,6 +124,10 @@ void FillTriangle(SDL_Surface* io_target, const PixelRect& i_clip, Vertex i_a, V
   const int y0 = static_cast<int>(std::floor(within(minY, i_clip.y, i_clip.y + i_clip.h)));
   const int y1 = std::min(i_clip.y + i_clip.h - 1, static_cast<int>(std::ceil(within(maxY, i_clip.y - 1, i_clip.y + i_clip.h))));
   if (x0 > x1 || y0 > y1) return;
+  // The rows and columns written; spans and colour steps still start where the clip puts them.
+  const int wx0 = std::max(x0, i_only.x), wx1 = std::min(x1, i_only.x + i_only.w - 1);
+  const int wy0 = std::max(y0, i_only.y), wy1 = std::min(y1, i_only.y + i_only.h - 1);
+  if (wx0 > wx1 || wy0 > wy1) return;
 
   // Inside is E >= 0 with y down and this winding.
   const Edge edges[3] = {MakeEdge(i_b, i_c), MakeEdge(i_c, i_a), MakeEdge(i_a, i_b)};
@@ -79,16 +141,20 @@ void FillTriangle(SDL_Surface* io_target, const PixelRect& i_clip, Vertex i_a, V
     const float d1 = i_vb - i_va, d2 = i_vc - i_va;
     return Plane{i_va, (d1 * ey2 - d2 * ey1) / det, (d2 * ex1 - d1 * ex2) / det};
   };
-  const Plane pr = plane(i_a.color.r, i_b.color.r, i_c.color.r);
-  const Plane pg = plane(i_a.color.g, i_b.color.g, i_c.color.g);
-  const Plane pb = plane(i_a.color.b, i_b.color.b, i_c.color.b);
-  const Plane pa = plane(i_a.color.a, i_b.color.a, i_c.color.a);
   const bool flat = i_a.color == i_b.color && i_a.color == i_c.color;
   if (flat && i_a.color.a == 0) return;
+  // One colour (debris, most shapes) needs no colour planes.
+  Plane pr{}, pg{}, pb{}, pa{};
+  if (!flat) {
+    pr = plane(i_a.color.r, i_b.color.r, i_c.color.r);
+    pg = plane(i_a.color.g, i_b.color.g, i_c.color.g);
+    pb = plane(i_a.color.b, i_b.color.b, i_c.color.b);
+    pa = plane(i_a.color.a, i_b.color.a, i_c.color.a);
+  }
 
   auto* base = static_cast<std::uint8_t*>(io_target->pixels);
   const int pitch = io_target->pitch;
-  for (int y = y0; y <= y1; ++y) {
+  for (int y = wy0; y <= wy1; ++y) {
     const float py = static_cast<float>(y) + 0.5f;
     // The row's span: where every edge holds, solved for x at pixel centres.
     float lo = static_cast<float>(x0) + 0.5f, hi = static_cast<float>(x1) + 0.5f;
@@ -101,9 +167,9 @@ void FillTriangle(SDL_Surface* io_target, const PixelRect& i_clip, Vertex i_a, V
       }
       const float bound = -k / e.a;
       if (e.a > 0.f) {
-        lo = std::max(lo, e.topLeft ? bound : std::nextafter(bound, INFINITY));
+        lo = std::max(lo, e.topLeft ? bound : NextUp(bound));
       } else {
-        hi = std::min(hi, e.topLeft ? bound : std::nextafter(bound, -INFINITY));
+        hi = std::min(hi, e.topLeft ? bound : NextDown(bound));
       }
     }
     if (empty || lo > hi) continue;
@@ -113,12 +179,14 @@ void FillTriangle(SDL_Surface* io_target, const PixelRect& i_clip, Vertex i_a, V
     auto* row = reinterpret_cast<std::uint32_t*>(base + y * pitch);
 
     if (flat) {
+      const int fsx = std::max(sx, wx0), fex = std::min(ex, wx1);
+      if (fsx > fex) continue;
       const Vertex& v = i_a;
       const std::uint32_t c = 0xFF000000u | std::uint32_t(v.color.r) << 16 | std::uint32_t(v.color.g) << 8 | v.color.b;
       if (v.color.a == 255) {
-        std::fill(row + sx, row + ex + 1, c);
+        std::fill(row + fsx, row + fex + 1, c);
       } else {
-        for (int x = sx; x <= ex; ++x) row[x] = Blend(row[x], v.color.r, v.color.g, v.color.b, v.color.a);
+        for (int x = fsx; x <= fex; ++x) row[x] = Blend(row[x], v.color.r, v.color.g, v.color.b, v.color.a);
       }
       continue;
     }
@@ -128,13 +196,37 @@ void FillTriangle(SDL_Surface* io_target, const PixelRect& i_clip, Vertex i_a, V
     float g = pg.v0 + pg.dx * fx + pg.dy * fy;
     float b = pb.v0 + pb.dx * fx + pb.dy * fy;
     float a = pa.v0 + pa.dx * fx + pa.dy * fy;
-    for (int x = sx; x <= ex; ++x) {
-      const auto ch = [](float i_v) { return static_cast<std::uint32_t>(std::clamp(i_v, 0.f, 255.f) + 0.5f); };
-      const std::uint32_t ca = ch(a);
+    const int last = std::min(ex, wx1);
+    int x = sx;
+    // Stepped, not jumped, to the first written pixel: the colours come out as a whole span
+    // would give them.
+    for (; x < wx0 && x <= last; ++x) {
+      r += pr.dx;
+      g += pg.dx;
+      b += pb.dx;
+      a += pa.dx;
+    }
+    if (pa.dx == 0.f) {
+      // One alpha along the row (most gradients are opaque): decided once.
+      const std::uint32_t ca = Channel(a);
       if (ca >= 255u) {
-        row[x] = 0xFF000000u | ch(r) << 16 | ch(g) << 8 | ch(b);
+        OpaqueGradientRun(row, x, last, r, g, b, pr.dx, pg.dx, pb.dx);
       } else if (ca > 0u) {
-        row[x] = Blend(row[x], ch(r), ch(g), ch(b), ca);
+        for (; x <= last; ++x) {
+          row[x] = Blend(row[x], Channel(r), Channel(g), Channel(b), ca);
+          r += pr.dx;
+          g += pg.dx;
+          b += pb.dx;
+        }
+      }
+      continue;
+    }
+    for (; x <= last; ++x) {
+      const std::uint32_t ca = Channel(a);
+      if (ca >= 255u) {
+        row[x] = 0xFF000000u | Channel(r) << 16 | Channel(g) << 8 | Channel(b);
+      } else if (ca > 0u) {
+        row[x] = Blend(row[x], Channel(r), Channel(g), Channel(b), ca);
       }
       r += pr.dx;
       g += pg.dx;
@@ -147,20 +239,22 @@ void FillTriangle(SDL_Surface* io_target, const PixelRect& i_clip, Vertex i_a, V
 }  // namespace
 
 void RasterTriangles(SDL_Surface* io_target, const PixelRect& i_clip, std::span<const Vertex> i_vertices,
-                     std::span<const int> i_indices) {
+                     std::span<const int> i_indices, const PixelRect* i_only) {
   if (io_target == nullptr || io_target->format->format != SDL_PIXELFORMAT_ARGB8888) return;
   PixelRect clip = i_clip;
   const int cx0 = std::max(0, clip.x), cy0 = std::max(0, clip.y);
   const int cx1 = std::min(io_target->w, clip.x + clip.w), cy1 = std::min(io_target->h, clip.y + clip.h);
   clip = {cx0, cy0, cx1 - cx0, cy1 - cy0};
   if (clip.w <= 0 || clip.h <= 0) return;
+  const PixelRect only = i_only != nullptr ? *i_only : clip;
+  if (only.w <= 0 || only.h <= 0) return;
   const bool locked = SDL_MUSTLOCK(io_target) && SDL_LockSurface(io_target) == 0;
   const auto count = static_cast<int>(i_vertices.size());
   for (std::size_t i = 0; i + 2 < i_indices.size(); i += 3) {
     const int a = i_indices[i], b = i_indices[i + 1], c = i_indices[i + 2];
     if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
-    FillTriangle(io_target, clip, i_vertices[static_cast<std::size_t>(a)],
-                 i_vertices[static_cast<std::size_t>(b)], i_vertices[static_cast<std::size_t>(c)]);
+    FillTriangle(io_target, clip, only, i_vertices[static_cast<std::size_t>(a)], i_vertices[static_cast<std::size_t>(b)],
+                 i_vertices[static_cast<std::size_t>(c)]);
   }
   if (locked) SDL_UnlockSurface(io_target);
 }

@@ -22,7 +22,9 @@ struct PixelRect {
 };
 
 // Vertices are in the surface's pixels. Straight alpha; the surface must be ARGB8888.
+// i_only (inside the clip) limits which pixels are written without changing their values: a
+// part of a frame drawn again comes out exactly as the whole frame would.
 void RasterTriangles(SDL_Surface* io_target, const PixelRect& i_clip, std::span<const look::Vertex> i_vertices,
-                     std::span<const int> i_indices);
+                     std::span<const int> i_indices, const PixelRect* i_only = nullptr);
 
 }  // namespace rb::sdl

@@ -338,6 +338,9 @@ void RegisterScreenArt() {
   SpriteArt::Register("UI/BannerShadow", [](DrawList& l, float w, float h, std::string_view) { Band(l, w, h, 0.3f); });
   SpriteArt::Register("Image/GemBox", GemBox);
   SpriteArt::RegisterFamily("Image/Icon/", IconTile);
+  // Every achievement wears the trophy tile of its menu entry.
+  SpriteArt::RegisterFamily("Image/Achieve/",
+                            [](DrawList& l, float w, float h, std::string_view) { IconTile(l, w, h, "Image/Icon/Achieve"); });
 }
 
 }  // namespace rb::sdl

@@ -26,6 +26,7 @@
 #include "sdl/key_map.hpp"
 #include "sdl/pointer_queue.hpp"
 #include "sdl/sdl_audio_device.hpp"
+#include "sdl/window_canvas.hpp"
 #include "sdl/window_geometry.hpp"
 
 namespace rb::sdl {
@@ -85,7 +86,7 @@ class Window {
   SDL_Window* _window = nullptr;
   SDL_Renderer* _renderer = nullptr;
   std::unique_ptr<FontLibrary> _fonts;
-  std::unique_ptr<FrameRenderer> _frame;
+  std::unique_ptr<WindowCanvas> _canvas;
   std::unique_ptr<DeviceBridge> _device;
   GameSession _session;
   PointerQueue _pointer;
@@ -137,7 +138,7 @@ void Window::Close() {
   if (_audio) engine::AudioDevice::Install(nullptr);
   _audio = false;
   _device.reset();
-  _frame.reset();
+  _canvas.reset();
   _fonts.reset();
   if (_ttf) TTF_Quit();
   _ttf = false;
@@ -207,7 +208,7 @@ void Window::HandleEvent(const SDL_Event& i_event) {
     case SDL_WINDOWEVENT: HandleWindowEvent(i_event.window); break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
-      if (_frame) _frame->texts().Clear();
+      if (_canvas) _canvas->Reset();
       break;
     case SDL_MOUSEBUTTONDOWN:
       // Touches come as finger events; SDL's copies of them as mouse events are skipped.
@@ -292,7 +293,8 @@ int Window::Run() {
   // scene's layout rules measure with the real font.
   _fonts = std::make_unique<FontLibrary>();
   _fonts->InstallMeasureHooks();
-  _frame = std::make_unique<FrameRenderer>(_renderer, *_fonts);
+  _canvas = std::make_unique<WindowCanvas>(_renderer, *_fonts);
+  if (_canvas->streaming()) engine::Log("Window : frames drawn by the game's rasteriser into a streaming texture");
   engine::World& world = engine::World::Current();
   AutoTapper tapper(_options.taps);
   double last = Now();
@@ -309,8 +311,9 @@ int Window::Run() {
     if (_paused) {
       // Nothing moves while paused; the picture is kept up to date for the window manager.
       if (_redraw) {
-        _frame->Render(world, true);
-        SDL_RenderPresent(_renderer);
+        FrameRenderer* frame = _canvas->Frame();
+        const bool drawn = frame != nullptr && frame->Render(world, true, !_canvas->streaming());
+        _canvas->Present(drawn);
         _redraw = false;
       }
       last = Now();
@@ -337,10 +340,14 @@ int Window::Run() {
       last = Now();
       continue;
     }
-    _frame->Render(world);
-    SDL_RenderPresent(_renderer);
+    // A frame like the last one is neither drawn nor shown, unless the window asks.
+    FrameRenderer* frame = _canvas->Frame();
+    const bool drawn = frame != nullptr && frame->Render(world, false, _redraw && !_canvas->streaming());
+    if (drawn || _redraw) _canvas->Present(drawn);
     // Only the first frame is kept unless asked: a long session would pile them up.
-    if (_options.stats || firstFrame) _stats.AddDraw((Now() - stepped) * 1000.0, _frame->lastTriangles());
+    if (_options.stats || firstFrame) {
+      _stats.AddDraw((Now() - stepped) * 1000.0, frame != nullptr ? frame->lastTriangles() : 0);
+    }
     if (firstFrame) {
       engine::Log("Window : first frame drawn " + std::to_string(static_cast<int>(_stats.firstFrameMs())) +
                   " ms after start");

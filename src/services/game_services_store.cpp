@@ -1,9 +1,13 @@
 #include "services/game_services_store.hpp"
 
+#include <cmath>
 #include <system_error>
 #include <utility>
 
 #include "engine/log.hpp"
+#include "engine/save_store.hpp"
+#include "engine/storage_db.hpp"
+#include "engine/storage_faults.hpp"
 
 namespace rb::detail {
 
@@ -65,21 +69,57 @@ class Stmt {
 
 bool IsDamage(int i_code) {
   const int primary = i_code & 0xff;
-  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
 }
 
-// Opens the file and makes sure its tables are there; the SQLite code of the failure.
-int TryOpen(const std::filesystem::path& i_path, sqlite3*& o_db, std::string& o_error) {
+constexpr std::string_view kLabel = "GameServices";
+
+// Opens the file, checks its health and makes sure its tables are there; the SQLite code of
+// the failure. A file that held a database of another kind counts as damaged.
+int TryOpen(const std::filesystem::path& i_path, bool i_readOnly, sqlite3*& o_db, std::string& o_error) {
   o_db = nullptr;
-  int rc = sqlite3_open_v2(i_path.c_str(), &o_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  const int flags = i_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  int rc = sqlite3_open_v2(i_path.c_str(), &o_db, flags | SQLITE_OPEN_NOFOLLOW, engine::StorageFaults::VfsName());
   if (rc == SQLITE_OK) {
+    sqlite3_extended_result_codes(o_db, 1);
     sqlite3_busy_timeout(o_db, 1000);
-    char* message = nullptr;
-    rc = sqlite3_exec(o_db, kSchema, nullptr, nullptr, &message);
-    if (rc != SQLITE_OK) o_error = message != nullptr ? message : sqlite3_errstr(rc);
-    sqlite3_free(message);
+    Stmt check(o_db, "PRAGMA quick_check");
+    rc = check.Ok() ? check.Step() : sqlite3_errcode(o_db);
+    if (rc == SQLITE_ROW) {
+      rc = check.ColumnText(0) == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
+      if (rc != SQLITE_OK) o_error = "health check: " + check.ColumnText(0);
+    } else if (rc != SQLITE_OK) {
+      o_error = sqlite3_errmsg(o_db);
+    }
   } else {
     o_error = o_db != nullptr ? sqlite3_errmsg(o_db) : sqlite3_errstr(rc);
+  }
+  if (rc == SQLITE_OK) {
+    Stmt foreign(o_db,
+                 "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
+                 "name NOT IN ('profile', 'scores', 'saved_games')");
+    if (foreign.Ok() && foreign.Step() == SQLITE_ROW && foreign.ColumnInt(0) > 0) {
+      rc = SQLITE_NOTADB;
+      o_error = "a database of another kind";
+    }
+  }
+  if (rc == SQLITE_OK && i_readOnly) {
+    Stmt ours(o_db, "SELECT 1 FROM scores LIMIT 0");
+    if (!ours.Ok()) {
+      rc = SQLITE_NOTADB;
+      o_error = "no tables of ours";
+    }
+  }
+  if (rc == SQLITE_OK && !i_readOnly) {
+    char* message = nullptr;
+    // A small WAL, checkpointed often: one sync per write, nothing that grows for long.
+    rc = sqlite3_exec(o_db,
+                      "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA wal_autocheckpoint=64; "
+                      "PRAGMA journal_size_limit=131072;",
+                      nullptr, nullptr, &message);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(o_db, kSchema, nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) o_error = message != nullptr ? message : sqlite3_errstr(rc);
+    sqlite3_free(message);
   }
   if (rc != SQLITE_OK) {
     sqlite3_close(o_db);
@@ -88,27 +128,89 @@ int TryOpen(const std::filesystem::path& i_path, sqlite3*& o_db, std::string& o_
   return rc;
 }
 
+bool HoldsAnything(sqlite3* i_db) {
+  Stmt any(i_db, "SELECT (SELECT count(*) FROM profile) + (SELECT count(*) FROM scores) + "
+                 "(SELECT count(*) FROM saved_games)");
+  return any.Ok() && any.Step() == SQLITE_ROW && any.ColumnInt(0) > 0;
+}
+
+// The newest backup that opens cleanly and holds something, copied over i_path.
+std::optional<int> RestoreNewest(const std::filesystem::path& i_path) {
+  for (int i = 1; i <= engine::SaveStore::kBackupCount; ++i) {
+    const std::filesystem::path backup = engine::StorageDb::BackupPath(i_path, i);
+    std::error_code ec;
+    if (!std::filesystem::exists(backup, ec)) continue;
+    sqlite3* source = nullptr;
+    std::string error;
+    if (TryOpen(backup, true, source, error) != SQLITE_OK || !HoldsAnything(source)) {
+      sqlite3_close(source);
+      continue;
+    }
+    const bool copied = engine::StorageDb::CopyInto(source, i_path, error);
+    sqlite3_close(source);
+    if (copied) return i;
+    engine::LogWarning(std::string(kLabel) + " : could not restore " + backup.string() + " (" + error + ")");
+  }
+  return std::nullopt;
+}
+
+bool HasGoodBackup(const std::filesystem::path& i_path) {
+  for (int i = 1; i <= engine::SaveStore::kBackupCount; ++i) {
+    sqlite3* source = nullptr;
+    std::string error;
+    const std::filesystem::path backup = engine::StorageDb::BackupPath(i_path, i);
+    std::error_code ec;
+    if (!std::filesystem::exists(backup, ec)) continue;
+    const bool good = TryOpen(backup, true, source, error) == SQLITE_OK && HoldsAnything(source);
+    sqlite3_close(source);
+    if (good) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::optional<GameServicesStore> GameServicesStore::Open(const std::filesystem::path& i_path) {
   std::error_code ec;
   std::filesystem::create_directories(i_path.parent_path(), ec);
+  const bool existed = std::filesystem::exists(i_path, ec);
+  const bool backedUp = HasGoodBackup(i_path);
   sqlite3* db = nullptr;
   std::string error;
-  int rc = TryOpen(i_path, db, error);
+  if (!existed && backedUp) {
+    // Lost (a kill amid a restore, or removed): the newest good backup comes back.
+    if (auto index = RestoreNewest(i_path)) {
+      engine::LogError(std::string(kLabel) + " : " + i_path.string() + " is missing; restored the backup " +
+                       engine::StorageDb::BackupPath(i_path, *index).string());
+    }
+  }
+  int rc = TryOpen(i_path, false, db, error);
+  if (rc == SQLITE_OK && existed && !HoldsAnything(db) && backedUp) {
+    // Empty while a backup holds the scores and cloud copies: worth less than the backup.
+    sqlite3_close(db);
+    db = nullptr;
+    rc = SQLITE_NOTADB;
+    error = "it holds nothing";
+  }
   if (rc != SQLITE_OK && IsDamage(rc)) {
-    // Scores and cloud copies can be made again; a broken file must not block sign-in.
-    std::filesystem::path aside = i_path;
-    aside += ".corrupt";
-    std::filesystem::rename(i_path, aside, ec);
-    engine::LogError("GameServices : " + i_path.string() + " is damaged (" + error + "), moved to " +
-                     aside.string() + ", starting a fresh one");
-    rc = TryOpen(i_path, db, error);
+    // Never written over: moved aside under a name of its own, then the newest good backup.
+    const auto aside = engine::StorageDb::MoveAside(i_path);
+    std::string what = std::string(kLabel) + " : " + i_path.string() + " is damaged (" + error + ")";
+    if (aside) what += ", moved to " + aside->string();
+    if (auto index = aside ? RestoreNewest(i_path) : std::nullopt) {
+      what += "; restored the backup " + engine::StorageDb::BackupPath(i_path, *index).string();
+    } else {
+      what += "; no good backup, starting a fresh one";
+    }
+    engine::LogError(what);
+    rc = TryOpen(i_path, false, db, error);
   }
   if (rc != SQLITE_OK) {
     engine::LogError("GameServices : cannot open " + i_path.string() + " : " + error);
     return std::nullopt;
   }
+  // Backups rotate only from a sound file that holds something.
+  if (existed && HoldsAnything(db)) engine::StorageDb::BackUp(db, i_path, kLabel);
   return GameServicesStore(db, i_path);
 }
 
@@ -198,7 +300,14 @@ std::vector<LeaderboardScore> GameServicesStore::LoadScores(std::string_view i_b
   stmt.Text(1, i_board);
   stmt.Int(2, i_maxCount);
   while (stmt.Step() == SQLITE_ROW) {
-    scores.push_back({stmt.ColumnText(0), stmt.ColumnText(1), stmt.ColumnInt(2), stmt.ColumnInt(3)});
+    LeaderboardScore score{stmt.ColumnText(0), stmt.ColumnText(1), stmt.ColumnInt(2), stmt.ColumnInt(3)};
+    // Scores only count up from 0; a row that says otherwise is not shown.
+    if (score.value < 0 || score.playerId.empty()) {
+      engine::LogError("GameServices : a score of board \"" + std::string(i_board) + "\" in " + _path.string() +
+                       " holds " + std::to_string(score.value) + "; it is skipped");
+      continue;
+    }
+    scores.push_back(std::move(score));
   }
   return scores;
 }
@@ -224,7 +333,18 @@ std::optional<GameServicesStore::SavedGame> GameServicesStore::LoadSavedGame(std
     o_error = true;
     return std::nullopt;
   }
-  return SavedGame{stmt.ColumnBlob(0), stmt.ColumnText(1), stmt.ColumnReal(2), stmt.ColumnInt(3)};
+  SavedGame game{stmt.ColumnBlob(0), stmt.ColumnText(1), stmt.ColumnReal(2), stmt.ColumnInt(3)};
+  if (!std::isfinite(game.playedSeconds) || game.playedSeconds < 0.0) {
+    engine::LogError("GameServices : \"played_seconds\" of saved game \"" + std::string(i_name) + "\" in " +
+                     _path.string() + " holds " + std::to_string(game.playedSeconds) + "; 0 is used");
+    game.playedSeconds = 0.0;
+  }
+  if (game.modifiedMs < 0) {
+    engine::LogError("GameServices : \"modified_ms\" of saved game \"" + std::string(i_name) + "\" in " +
+                     _path.string() + " holds " + std::to_string(game.modifiedMs) + "; 0 is used");
+    game.modifiedMs = 0;
+  }
+  return game;
 }
 
 bool GameServicesStore::WriteSavedGame(std::string_view i_playerId, std::string_view i_name,

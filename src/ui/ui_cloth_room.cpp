@@ -1,98 +1,112 @@
 #include "ui/ui_cloth_room.hpp"
 
+#include "audio/sound_id.hpp"
+#include "audio/sound_manager.hpp"
 #include "data/initialize_manager.hpp"
 #include "data/util.hpp"
 #include "engine/device.hpp"
-#include "engine/localization.hpp"
 #include "engine/node.hpp"
-#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/world.hpp"
 #include "player/cloth_data.hpp"
 #include "player/cloth_info.hpp"
 #include "player/cloth_info_manager.hpp"
 #include "player/user_data.hpp"
+#include "ui/costume_change.hpp"
 #include "ui/scene_changer.hpp"
+#include "ui/ui_indicator.hpp"
+#include "ui/ui_panel_cloth_item.hpp"
 #include "ui/ui_popup_manager.hpp"
-#include "ui/ui_widgets.hpp"
 
 namespace rb {
 
+void UIClothTopBar::Update() {
+  const UserData* user = UserData::Instance();
+  if (user == nullptr) return;
+  if (_textGold != nullptr) _textGold->SetText(Util::GetMoneyString(user->Gold()));
+  if (_textCrystal != nullptr) _textCrystal->SetText(Util::GetMoneyString(user->Crystal()));
+}
+
 void UIClothRoom::Start() {
   InitializeManager::Init();
-  BuildRows();
-  Refresh();
-}
-
-void UIClothRoom::BuildRows() {
-  ClothInfoManager* table = ClothInfoManager::Instance();
-  if (table == nullptr || _trList == nullptr) return;
-  int row = 0;
-  for (auto& [id, info] : table->GetDictionary()) {
-    if (!info._isOpen && !info._isPurchased) continue;
-    engine::Node* node = uiw::Child(_trList, "Cloth" + std::to_string(id), {0.f, 1.f}, {1.f, 1.f},
-                                    {0.f, -50.f - 96.f * static_cast<float>(row)}, {-20.f, 88.f});
-    engine::ui::Button* button = uiw::AddButton(node, info._iconPath, {0.2f, 0.22f, 0.3f, 1.f});
-    const std::string term = info.NameTerm();
-    const std::string name = engine::Localization::Has(term) ? engine::Localization::Get(term) : info.Name();
-    engine::ui::Text* label =
-        uiw::AddText(uiw::Child(node, "Name", {0.f, 0.f}, {0.6f, 1.f}, {20.f, 0.f}, {-20.f, 0.f}), 28, engine::Color::white(), name);
-    label->alignment = engine::ui::TextAnchor::MIDDLE_LEFT;
-    engine::ui::Text* state = uiw::AddText(uiw::Child(node, "State", {0.6f, 0.f}, {1.f, 1.f}, {}, {}), 26,
-                                           {1.f, 0.82f, 0.25f, 1.f});
-    const int index = static_cast<int>(_rows.size());
-    button->onClick.Add(this, [this, index] { OnClickCloth(index); });
-    _rows.push_back({&info, button, state});
-    ++row;
+  if (_costume != nullptr) {
+    _costume->node()->SetLocalPosition({});
+    _costume->Load();
   }
-}
-
-void UIClothRoom::Refresh() {
-  UserData* user = UserData::Instance();
-  if (user == nullptr) return;
-  if (_textCrystal != nullptr) _textCrystal->SetText(Util::GetMoneyString(user->Crystal()));
-  for (Row& row : _rows) {
-    if (row.state == nullptr) continue;
-    if (user->clothData().IsEquipped(*row.info)) {
-      row.state->SetText(engine::Localization::Get("TEXT_CLOTH_EQUIPPED"));
-    } else if (row.info->_isPurchased) {
-      row.state->SetText(engine::Localization::Get("TEXT_CLOTH_EQUIP"));
-    } else {
-      row.state->SetText(Util::GetMoneyString(row.info->_price) + " " + engine::Localization::Get("TEXT_RUBY"));
-    }
-  }
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlayBGM(SOUND_ID::BGM_REVIVE);
+  if (_objCamNormal != nullptr) _objCamNormal->SetActive(true);
+  if (_objReadyText != nullptr) _objReadyText->SetActive(false);
+  Invoke(&UIClothRoom::InitBodyView, kFirstListDelay);
 }
 
 void UIClothRoom::Update() {
-  if (engine::Device::backKeyDown()) OnClickBack();
+  if (engine::Device::backKeyDown()) OnClickExit();
 }
 
-void UIClothRoom::OnClickCloth(int i_row) {
-  UserData* user = UserData::Instance();
-  if (user == nullptr || i_row < 0 || i_row >= static_cast<int>(_rows.size())) return;
-  UIPopupManager::PlayClickSound();
-  ClothInfo& info = *_rows[static_cast<std::size_t>(i_row)].info;
-  if (!info._isPurchased) {
-    user->clothData().Buy(info);
-  } else {
-    user->clothData().Equip(info);
+void UIClothRoom::InitBodyView() { OnClickSelectTap(0); }
+
+void UIClothRoom::InitScrollView(PARTTYPE i_partType) {
+  _partType = i_partType;
+  if (_rtContent == nullptr) return;
+  for (engine::Node* child : _rtContent->children()) engine::World::Destroy(child);
+  _listItem.clear();
+  ClothInfoManager* table = ClothInfoManager::Instance();
+  const std::vector<ClothInfo*> list = table != nullptr ? table->GetOpenList(i_partType) : std::vector<ClothInfo*>{};
+  _rtContent->rect().sizeDelta = {kItemWidth * static_cast<float>(list.size()), kListHeight};
+  _rtContent->rect().anchoredPosition.x = 0.f;
+  if (!_prefPanelCloth) return;
+  for (std::size_t k = 0; k < list.size(); ++k) {
+    UIPanelClothItem* item = _prefPanelCloth(_rtContent);
+    if (item == nullptr) continue;
+    item->node()->rect().anchoredPosition = {(static_cast<float>(k) + 0.5f) * kItemWidth, _yPos};
+    item->node()->SetLocalScale({1.f, 1.f, 1.f});
+    item->_clothRoom = this;
+    item->_costume = _costume;
+    item->SetInfo(list[k]);
+    _listItem.push_back(item);
   }
-  Refresh();
 }
 
-void UIClothRoom::OnClickBack() {
+void UIClothRoom::OnClickSelectTap(int i_index) {
+  if (i_index < 0 || i_index >= kTabs) return;
   UIPopupManager::PlayClickSound();
+  if (_objReadyText != nullptr) _objReadyText->SetActive(false);
+  // What was tried on goes back to what she wears.
+  if (_costume != nullptr) _costume->Load();
+  if (i_index < 3) {
+    InitScrollView(static_cast<PARTTYPE>(i_index + 1));
+  } else {
+    if (_rtContent != nullptr) {
+      for (engine::Node* child : _rtContent->children()) engine::World::Destroy(child);
+      _rtContent->rect().sizeDelta = {0.f, kListHeight};
+    }
+    _listItem.clear();
+    if (_objReadyText != nullptr) _objReadyText->SetActive(true);
+  }
+  for (std::size_t i = 0; i < _imageBack.size(); ++i) {
+    if (_imageBack[i] != nullptr) _imageBack[i]->color = _colorButton[static_cast<int>(i) == i_index ? 0 : 1];
+  }
+}
+
+void UIClothRoom::OnClickBuy() {
+  ShowIndicator(true);
+  for (UIPanelClothItem* item : _listItem) item->Refresh();
+}
+
+void UIClothRoom::OnEventCostumeEnd() { ShowIndicator(false); }
+
+void UIClothRoom::ShowIndicator(bool i_isActive) {
+  if (_indicator != nullptr) _indicator->Activate(i_isActive);
+}
+
+void UIClothRoom::OnClickExit() {
+  if (_isLeaving) return;
+  _isLeaving = true;
+  UIPopupManager::PlayClickSound();
+  ShowIndicator(true);
+  if (UserData* user = UserData::Instance()) user->clothData().Save();
   if (SceneChanger* changer = SceneChanger::Instance()) changer->ChangeScene(SceneChanger::SCENETAG::GAME, kBackDelay);
-}
-
-void UIRevive::Start() {
-  InitializeManager::Init();
-  Invoke(&UIRevive::GoGame, _delay);
-}
-
-void UIRevive::GoGame() {
-  // Everything of the new run is on disk before the battle starts again.
-  if (UserData* user = UserData::Instance()) user->Save();
-  if (SceneChanger* changer = SceneChanger::Instance()) changer->ChangeScene(SceneChanger::SCENETAG::GAME, 0.f);
 }
 
 }  // namespace rb

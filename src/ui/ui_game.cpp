@@ -207,7 +207,12 @@ void UIGame::RefreshArea() {
       _textMissionName->SetText("Area " + std::to_string(n / 100 + 1) + " - " + std::to_string(n % 100));
     }
   }
-  if (area->IsBossEnable()) {
+  // A boss area is done only once its boss is smashed: a rock of the area before that burst
+  // as the fight began must not skip the boss in its fall (and leave the rocks unattackable).
+  const RockManager* rockManager = _game != nullptr ? _game->GetRockManager() : nullptr;
+  const bool bossPending = area->IsBossMission() &&
+                           (!area->IsCleared() || (rockManager != nullptr && !rockManager->isAttackEnable()));
+  if (area->IsBossEnable() && !bossPending) {
     if (MissionInfo* next = missions->GetNextMission()) {
       if (next->IsBossMission()) {
         SetActive(_objBossEncounterButton, true);

@@ -13,6 +13,10 @@ void UINotice::Start() {
   if (_textVer != nullptr) _textVer->SetText(VersionText());
 }
 
+void UINotice::Update() {
+  if (engine::Device::backKeyDown()) OnClickOK();
+}
+
 void UINotice::OnClickOK() {
   UIPopupManager::PlayClickSound();
   node()->SetActive(false);

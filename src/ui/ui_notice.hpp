@@ -16,6 +16,8 @@ class UINotice : public engine::Behaviour {
 
   void OnClickOK();
   void Start() override;
+  // The back key closes it like OK.
+  void Update() override;
 
   engine::ui::Text* _textVer = nullptr;
 };

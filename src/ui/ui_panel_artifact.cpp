@@ -109,10 +109,8 @@ void UIPanelArtifact::Refresh() {
 
 void UIPanelArtifact::OnClickBuy() {
   UIPopupManager::PlayClickSound();
+  // The purchase saves itself (the gold and the artifact in one save point).
   if (_info == nullptr || !_info->Purchase()) return;
-  // The purchase is kept at once, so a crash cannot take the gold without the artifact.
-  if (UserData* user = UserData::Instance()) user->SaveGoldimmediately();
-  if (ArtifactInfoManager* artifacts = ArtifactInfoManager::Get()) artifacts->SaveData();
   if (_artifactMain != nullptr) _artifactMain->InitPanel();
 }
 

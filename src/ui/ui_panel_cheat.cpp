@@ -124,7 +124,9 @@ void UIPanelCheat::OnClickDataClear() {
   engine::PlayerPrefs::Save();
   // The records keep their progress in save files beside the preferences; without them
   // each record below reloads its defaults, so the wipe is complete.
-  for (const char* file : kSaveFiles) engine::SaveStore::DeleteFile(file);
+  for (const char* file : kSaveFiles) {
+    if (!engine::SaveStore::DeleteFile(file)) engine::LogError(std::string("UIPanelCheat : could not delete ") + file);
+  }
 
   if (UserData* user = UserData::Instance()) {
     user->charData().ClearSkillData();

@@ -20,6 +20,7 @@
 #include "player/social_manager.hpp"
 #include "player/user_data.hpp"
 #include "ui/ui_popup_manager.hpp"
+#include "ui/ui_logo.hpp"
 #include "ui/ui_title.hpp"
 
 namespace rb {
@@ -96,6 +97,10 @@ void UIPanelStart::Start() {
       popup->ShowAlert(UIPopupManager::kAlertGeneral, UIPanelAlert::TYPE::CLOSE, engine::Localization::Get("Alert/TEXT_ALERT"),
                        engine::Localization::Get("Alert/TEXT_ALERT_LOGINFAIL"), 0.f);
     }
+    // The login panel offers another try; its button leads back to the start either way.
+    SetActive(_objPanelStart, false);
+    SetActive(_objPanelLogin, true);
+    if (_btnStart != nullptr) _btnStart->interactable = false;
     Invoke(&UIPanelStart::OpenNoticePanel, 2.f);
   });
 }
@@ -233,10 +238,16 @@ void UIPanelStart::OnClickGoogleLogin() {
 
 void UIPanelStart::OpenBanner() { RequestBanner(); }
 
-void UIPanelStart::OpenLogo() { _anim = "open"; }
+void UIPanelStart::OpenLogo() {
+  _anim = "open";
+  if (_logo != nullptr) {
+    _logo->onOpened = [this] { PlayLogoSound(); };
+    _logo->Open();
+  }
+}
 
 void UIPanelStart::PlayLogoSound() {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(SOUND_ID::SFX_PANEL_OPEN);
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(SOUND_ID::VOICE_LOGO);
 }
 
 void UIPanelStart::OpenNoticePanel() { SetActive(_objPanelNotice, true); }

@@ -22,6 +22,7 @@ namespace rb {
 
 class CharMain;
 class SoundObject;
+class UILogo;
 
 // The banner request of the start panel; the ad layer installs it.
 struct StartBanner {
@@ -60,6 +61,8 @@ class UIPanelStart : public engine::Behaviour {
   std::string _anim;
   engine::ui::Button* _btnStart = nullptr;
   engine::ui::Text* _textVersion = nullptr;
+  // The title's "open" animation; it calls PlayLogoSound at its end.
+  UILogo* _logo = nullptr;
   bool _isQuickStart = false;
   float _timeDanceChange = 10.f;
   float _timeOpenEye = 10.f;

@@ -12,6 +12,7 @@
 #include "engine/device.hpp"
 #include "engine/log.hpp"
 #include "engine/prefs_store.hpp"
+#include "engine/save_store.hpp"
 #include "engine/time.hpp"
 
 namespace {
@@ -127,6 +128,7 @@ TEST_F(AdsMasterTest, FirstOpenIsTheWholeFirstRun) {
   EXPECT_TRUE(AdsMaster::FirstOpen());
   EXPECT_TRUE(AdsMaster::FirstOpen());
   EXPECT_EQ(engine::PlayerPrefs::GetInt(AdsMaster::KeyFirstOpen, 1), 0);
+  engine::SaveStore::EndOfFrame(0.f);  // the frame's save point commits it
   engine::PlayerPrefs::Reload();
   EXPECT_EQ(engine::PlayerPrefs::GetInt(AdsMaster::KeyFirstOpen, 1), 0);  // saved
 }

@@ -260,3 +260,18 @@ TEST_F(ShippedMissionTableTest, FiveHundredAreasWithABossEveryFifthAndKnownBosse
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MissionInfoManagerTest, AClearMaxBeyondTheTableIsNotTaken) {
+  WriteTable(Areas(10));
+  SaveStore::SaveFloat("fileVer", 0.1f, File());
+  SaveStore::SaveInt(rb::MissionInfoManager::kClearMaxKey, 1000000000, File());
+  SaveStore::SaveString("msn2", "3,True,True", File());
+  engine::LogCapture log;
+  rb::MissionInfoManager* registry = CreateRegistry();
+  EXPECT_EQ(registry->clearMaxID(), 2);  // from the cleared flags, the rest of the file
+  EXPECT_TRUE(log.Contains(engine::LogType::ERROR, "\"clearMax\" in \"msn.dat\" holds 1000000000"));
+}
+
+}  // namespace

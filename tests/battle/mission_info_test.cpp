@@ -64,3 +64,15 @@ TEST_F(MissionInfoTest, RandomEnemyComesFromTheListOrIsZero) {
 }
 
 }  // namespace
+
+TEST_F(MissionInfoTest, TheQuotaNeverFallsBelowOneRock) {
+  rb::GameManager* game = world().CreateNode("GameManager")->AddComponent<rb::GameManager>();
+  game->_rates._reduceEnemyCount = 2;
+  rb::MissionInfo boss;
+  boss._enemyMax = 1;
+  boss._idBoss = 67;
+  // A boss area is not done before its boss is smashed, however short the way.
+  EXPECT_EQ(boss.EnemyMax(), 1);
+  EXPECT_FALSE(boss.IsBossEnable());
+  EXPECT_TRUE(boss.IsClearTriggerEnable());
+}

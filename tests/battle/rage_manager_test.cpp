@@ -5,6 +5,7 @@
 #include "battle_fixture.hpp"
 #include "engine/log.hpp"
 #include "engine/prefs_store.hpp"
+#include "engine/save_store.hpp"
 
 namespace {
 
@@ -90,7 +91,8 @@ TEST_F(RageManagerTest, TheChargeIsWrittenAndFlushedEveryThreeSeconds) {
   rage.Process(0.5f);
   // The write comes first in the frame, before that frame's charge.
   EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat(rb::RageManager::kPrefCoolTime), 103.f);
-  EXPECT_FALSE(engine::PlayerPrefs::HasUnsavedChanges());
+  // Committed by the next save point, with every other change.
+  EXPECT_TRUE(engine::SaveStore::HasUnsavedChanges());
   EXPECT_FLOAT_EQ(rage._saveTime, 0.f);
 }
 

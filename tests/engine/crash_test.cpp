@@ -42,20 +42,24 @@ struct Report {
   next[kPrefsSlot] = static_cast<uint32_t>(PlayerPrefs::GetInt("pd_hitCount", 0)) + 1;
 
   for (int round = 0; round < 1000000; ++round) {
+    std::array<uint32_t, kSlots> values{};
     for (uint32_t k = 0; k < 3; ++k) {
-      uint32_t value = next[k]++;
-      if (!SaveStore::SaveDouble(kWalletKeys[k], value, "pow.dat")) _exit(3);
-      Report r{k, value};
-      if (write(i_out, &r, sizeof r) != sizeof r) _exit(4);
+      values[k] = next[k]++;
+      SaveStore::SaveDouble(kWalletKeys[k], values[k], "pow.dat");
     }
     SaveStore::SaveFloat("fileVer", 0.12f, "pow.dat");
-    // Two keys in one flush: they must land together or not at all.
-    uint32_t value = next[kPrefsSlot]++;
-    PlayerPrefs::SetInt("pd_hitCount", static_cast<int32_t>(value));
-    PlayerPrefs::SetString("pd_totalGold", std::to_string(value));
-    if (!PlayerPrefs::Save()) _exit(5);
-    Report r{kPrefsSlot, value};
-    if (write(i_out, &r, sizeof r) != sizeof r) _exit(4);
+    // Two keys of the preferences and three of pow.dat in one save point: they must land
+    // together or not at all.
+    values[kPrefsSlot] = next[kPrefsSlot]++;
+    PlayerPrefs::SetInt("pd_hitCount", static_cast<int32_t>(values[kPrefsSlot]));
+    PlayerPrefs::SetString("pd_totalGold", std::to_string(values[kPrefsSlot]));
+    // Now and then a deep one, which also writes the files themselves.
+    const auto kind = round % 7 == 6 ? engine::SavePointKind::DEEP : engine::SavePointKind::QUICK;
+    if (!SaveStore::SavePoint(kind)) _exit(5);
+    for (uint32_t k = 0; k < kSlots; ++k) {
+      Report r{k, values[k]};
+      if (write(i_out, &r, sizeof r) != sizeof r) _exit(4);
+    }
   }
   _exit(0);
 }
@@ -92,8 +96,8 @@ TEST_F(CrashTest, KilledWriterNeverLeavesAHalfWrittenValue) {
 
   for (int kill = 0; kill < kKills; ++kill) {
     SCOPED_TRACE("kill " + std::to_string(kill));
-    SaveStore::CloseAll();
-    PlayerPrefs::Close();
+    // Only read what the child left; the child alone writes, as the game would.
+    SaveStore::Discard();
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     pid_t pid = fork();
@@ -120,7 +124,7 @@ TEST_F(CrashTest, KilledWriterNeverLeavesAHalfWrittenValue) {
     ASSERT_TRUE(ReadReports(fds[0], -1, reported, got));
     close(fds[0]);
 
-    for (const char* name : {"pow.dat", "prefs.db"}) {
+    for (const char* name : {"pow.dat", "prefs.db", SaveStore::kJournalName}) {
       if (std::filesystem::exists(File(name))) {
         ASSERT_EQ(storagetest::RawQuery(File(name), "PRAGMA integrity_check"), "ok") << name;
       }
@@ -139,6 +143,8 @@ TEST_F(CrashTest, KilledWriterNeverLeavesAHalfWrittenValue) {
     }
 
     auto hits = static_cast<uint32_t>(PlayerPrefs::GetInt("pd_hitCount", 0));
+    // One save point: the wallet and the preferences moved together.
+    ASSERT_EQ(hits, stored[0]) << "the files disagree";
     ASSERT_EQ(PlayerPrefs::GetString("pd_totalGold", "0"), std::to_string(hits))
         << "a flush landed in part";
     ASSERT_GE(hits, reported[kPrefsSlot]);

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/log.hpp"
+#include "engine/save_store.hpp"
 #include "engine/storage_test_util.hpp"
 
 namespace {
@@ -14,6 +15,9 @@ using storagetest::Bits;
 using storagetest::RawQuery;
 using storagetest::ReadBytes;
 using storagetest::WriteBytes;
+
+// The preferences reach prefs.db through a deep save point.
+bool Commit() { return engine::SaveStore::SavePoint(engine::SavePointKind::DEEP); }
 
 class PrefsTest : public storagetest::StorageFixture {
  protected:
@@ -34,7 +38,7 @@ TEST_F(PrefsTest, ChangesReachTheDiskOnlyWhenSaved) {
   PlayerPrefs::SetInt("pd_playCount", 3);
   PlayerPrefs::SetFloat("rage_cooltime", 12.5f);
   PlayerPrefs::SetString("sysString", "-8585000000000000000");
-  ASSERT_TRUE(PlayerPrefs::Save());
+  ASSERT_TRUE(Commit());
   EXPECT_FALSE(PlayerPrefs::HasUnsavedChanges());
   PlayerPrefs::Reload();
   EXPECT_EQ(PlayerPrefs::GetInt("pd_playCount"), 3);
@@ -48,7 +52,7 @@ TEST_F(PrefsTest, DefaultsForAbsentKeys) {
   EXPECT_EQ(PlayerPrefs::GetFloat("skcooltime_2", 1.5f), 1.5f);
   EXPECT_EQ(PlayerPrefs::GetString("sysString"), "");
   EXPECT_EQ(PlayerPrefs::GetString("sysString", "x"), "x");
-  EXPECT_TRUE(PlayerPrefs::Save());  // nothing to write
+  EXPECT_TRUE(Commit());  // nothing to write
   EXPECT_FALSE(std::filesystem::exists(Db()));
 }
 
@@ -60,7 +64,7 @@ TEST_F(PrefsTest, EachKeyKeepsTheTypeItWasLastSetWith) {
   EXPECT_EQ(PlayerPrefs::GetFloat("k", 9.f), 9.f);
   EXPECT_EQ(log.Count(engine::LogType::WARNING), 1u);  // once per key, not every frame
   PlayerPrefs::SetString("k", "text");
-  ASSERT_TRUE(PlayerPrefs::Save());
+  ASSERT_TRUE(Commit());
   PlayerPrefs::Reload();
   EXPECT_EQ(PlayerPrefs::GetInt("k", -1), -1);
   EXPECT_EQ(PlayerPrefs::GetString("k"), "text");
@@ -73,7 +77,7 @@ TEST_F(PrefsTest, FloatsAndTextKeepEveryBit) {
   PlayerPrefs::SetString("t", std::string("a\0b", 3));
   PlayerPrefs::SetString("e", "");
   PlayerPrefs::SetInt("min", std::numeric_limits<int32_t>::min());
-  ASSERT_TRUE(PlayerPrefs::Save());
+  ASSERT_TRUE(Commit());
   PlayerPrefs::Reload();
   for (size_t i = 0; i < std::size(values); ++i)
     EXPECT_EQ(Bits(PlayerPrefs::GetFloat("f" + std::to_string(i), 7.f)), Bits(values[i])) << i;
@@ -86,9 +90,9 @@ TEST_F(PrefsTest, DeletionsAreSavedToo) {
   PlayerPrefs::SetInt("a", 1);
   PlayerPrefs::SetInt("b", 2);
   PlayerPrefs::SetInt("c", 3);
-  ASSERT_TRUE(PlayerPrefs::Save());
+  ASSERT_TRUE(Commit());
   PlayerPrefs::DeleteKey("a");
-  ASSERT_TRUE(PlayerPrefs::Save());
+  ASSERT_TRUE(Commit());
   PlayerPrefs::Reload();
   EXPECT_FALSE(PlayerPrefs::HasKey("a"));
   EXPECT_TRUE(PlayerPrefs::HasKey("b"));
@@ -96,7 +100,7 @@ TEST_F(PrefsTest, DeletionsAreSavedToo) {
   PlayerPrefs::DeleteAll();
   PlayerPrefs::SetInt("after", 4);  // set after the wipe, kept
   EXPECT_FALSE(PlayerPrefs::HasKey("b"));
-  ASSERT_TRUE(PlayerPrefs::Save());
+  ASSERT_TRUE(Commit());
   PlayerPrefs::Reload();
   EXPECT_FALSE(PlayerPrefs::HasKey("b"));
   EXPECT_FALSE(PlayerPrefs::HasKey("c"));
@@ -105,18 +109,18 @@ TEST_F(PrefsTest, DeletionsAreSavedToo) {
 
 TEST_F(PrefsTest, OnlyChangedKeysAreWritten) {
   PlayerPrefs::SetInt("a", 1);
-  ASSERT_TRUE(PlayerPrefs::Save());
+  ASSERT_TRUE(Commit());
   // Another writer changes "a" on disk; a save that does not touch "a" keeps that.
   PlayerPrefs::Close();
   RawQuery(Db(), "UPDATE kv SET value = 5 WHERE key = 'a'");
   PlayerPrefs::SetInt("b", 2);
-  ASSERT_TRUE(PlayerPrefs::Save());
+  ASSERT_TRUE(Commit());
   EXPECT_EQ(RawQuery(Db(), "SELECT value FROM kv WHERE key = 'a'"), "5");
 }
 
 TEST_F(PrefsTest, DamagedDatabaseStartsEmptyAndIsKeptAside) {
   PlayerPrefs::SetInt("pd_breakCount", 10);
-  ASSERT_TRUE(PlayerPrefs::Save());
+  ASSERT_TRUE(Commit());
   PlayerPrefs::Close();
   engine::SaveStore::CloseAll();
   std::string bytes = ReadBytes(Db());
@@ -128,13 +132,13 @@ TEST_F(PrefsTest, DamagedDatabaseStartsEmptyAndIsKeptAside) {
   EXPECT_TRUE(log.Contains(engine::LogType::ERROR, "prefs.db\" is damaged"));
   EXPECT_EQ(ReadBytes(File("prefs.db.corrupt-1")), bytes);
   PlayerPrefs::SetInt("pd_breakCount", 1);
-  ASSERT_TRUE(PlayerPrefs::Save());
+  ASSERT_TRUE(Commit());
   EXPECT_EQ(ReadBytes(File("prefs.db.corrupt-1")), bytes);
 }
 
 TEST_F(PrefsTest, DamagedDatabaseComesBackFromItsBackup) {
   PlayerPrefs::SetInt("pd_breakCount", 10);
-  ASSERT_TRUE(PlayerPrefs::Save());
+  ASSERT_TRUE(Commit());
   PlayerPrefs::Reload();
   EXPECT_EQ(PlayerPrefs::GetInt("pd_breakCount"), 10);  // second open: backed up
   PlayerPrefs::Close();
@@ -147,7 +151,7 @@ TEST_F(PrefsTest, DamagedDatabaseComesBackFromItsBackup) {
 
 TEST_F(PrefsTest, LockedDatabaseKeepsChangesInMemoryAndTheFileUntouched) {
   PlayerPrefs::SetInt("a", 1);
-  ASSERT_TRUE(PlayerPrefs::Save());
+  ASSERT_TRUE(Commit());
   PlayerPrefs::Close();
   engine::SaveStore::SetBusyTimeout(50);
   {
@@ -157,13 +161,16 @@ TEST_F(PrefsTest, LockedDatabaseKeepsChangesInMemoryAndTheFileUntouched) {
     EXPECT_EQ(PlayerPrefs::GetInt("a", -1), -1);
     PlayerPrefs::SetInt("a", 2);
     EXPECT_EQ(PlayerPrefs::GetInt("a"), 2);
-    EXPECT_FALSE(PlayerPrefs::Save());
-    EXPECT_FALSE(PlayerPrefs::Save());
+    // Kept in the save journal; prefs.db is not touched while another process holds it.
+    EXPECT_TRUE(Commit());
+    EXPECT_TRUE(Commit());
     EXPECT_EQ(log.Count(engine::LogType::ERROR), 1u);
     EXPECT_TRUE(log.Contains(engine::LogType::ERROR, "locked by another process"));
   }
+  // prefs.db itself was never touched; the change waited in the save journal and comes back.
+  EXPECT_EQ(RawQuery(Db(), "SELECT value FROM kv WHERE key = 'a'"), "1");
   PlayerPrefs::Close();
-  EXPECT_EQ(PlayerPrefs::GetInt("a", -1), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("a", -1), 2);
 }
 
 }  // namespace

@@ -27,11 +27,11 @@ class SaveStoreTest : public storagetest::StorageFixture {};
 // Values
 
 TEST_F(SaveStoreTest, EveryTypeReadsBackAfterReopening) {
-  EXPECT_TRUE(SaveStore::SaveInt("level", -7, "pow.dat"));
-  EXPECT_TRUE(SaveStore::SaveFloat("valueBGM", 55.5f, "pow.dat"));
-  EXPECT_TRUE(SaveStore::SaveDouble("gold", 1.25e30, "pow.dat"));
-  EXPECT_TRUE(SaveStore::SaveBool("adsMenu", false, "pow.dat"));
-  EXPECT_TRUE(SaveStore::SaveString("msn3", "4,True,False", "pow.dat"));
+  SaveStore::SaveInt("level", -7, "pow.dat");
+  SaveStore::SaveFloat("valueBGM", 55.5f, "pow.dat");
+  SaveStore::SaveDouble("gold", 1.25e30, "pow.dat");
+  SaveStore::SaveBool("adsMenu", false, "pow.dat");
+  SaveStore::SaveString("msn3", "4,True,False", "pow.dat");
   SaveStore::CloseAll();
 
   EXPECT_EQ(SaveStore::LoadInt("level", 1, "pow.dat"), -7);
@@ -76,7 +76,7 @@ class DoubleRoundTrip : public SaveStoreTest, public ::testing::WithParamInterfa
 
 TEST_P(DoubleRoundTrip, BitsAreKept) {
   const double value = GetParam();
-  ASSERT_TRUE(SaveStore::SaveDouble("gold", value, "pow.dat"));
+  SaveStore::SaveDouble("gold", value, "pow.dat");
   SaveStore::CloseAll();
   EXPECT_EQ(Bits(SaveStore::LoadDouble("gold", 12345.0, "pow.dat")), Bits(value));
 }
@@ -86,12 +86,46 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(0.1, 1e308, 5e-324, -0.0, 0.0, 9999.5, 9007199254740992.0,
                       std::nextafter(9007199254740992.0, 0.0),
                       std::nextafter(9007199254740992.0, 1e300), -1.7976931348623157e308,
-                      std::numeric_limits<double>::min(), std::numeric_limits<double>::infinity(),
-                      std::numeric_limits<double>::quiet_NaN(), 1.0 / 3.0));
+                      std::numeric_limits<double>::min(), 1.0 / 3.0));
+
+TEST_F(SaveStoreTest, NonFiniteNumbersAreRefusedAndThePreviousValueKept) {
+  SaveStore::SaveDouble("gold", 7.0, "pow.dat");
+  SaveStore::SaveFloat("buf0", 3.f, "buf.dat");
+  engine::LogCapture log;
+  for (double bad : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                     std::numeric_limits<double>::quiet_NaN()}) {
+    SaveStore::SaveDouble("gold", bad, "pow.dat");
+    SaveStore::SaveFloat("buf0", static_cast<float>(bad), "buf.dat");
+  }
+  EXPECT_EQ(log.Count(engine::LogType::ERROR), 6u);
+  EXPECT_TRUE(log.Contains(engine::LogType::ERROR, "\"gold\" in \"pow.dat\"; the previous value is kept"));
+  SaveStore::CloseAll();
+  EXPECT_EQ(SaveStore::LoadDouble("gold", 0, "pow.dat"), 7.0);
+  EXPECT_EQ(SaveStore::LoadFloat("buf0", 0.f, "buf.dat"), 3.f);
+}
+
+TEST_F(SaveStoreTest, CheckedReadsGiveTheDefaultWithOneLineNamingFileAndKey) {
+  storagetest::RawQuery(File("pow.dat"),
+                        "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
+                        "PRAGMA user_version = 1;"
+                        "INSERT INTO kv VALUES('gold', 3, x'7ff8000000000000');"   // NaN
+                        "INSERT INTO kv VALUES('crystal', 3, x'fff0000000000000');"  // -inf
+                        "INSERT INTO kv VALUES('rebirthCoin', 3, x'c014000000000000');"  // -5
+                        "INSERT INTO kv VALUES('level', 1, 1000000);"
+                        "INSERT INTO kv VALUES('ok', 1, 12);");
+  engine::LogCapture log;
+  for (const char* key : {"gold", "crystal", "rebirthCoin"})
+    EXPECT_EQ(SaveStore::LoadDouble(key, 0.0, 0.0, 1e300, "pow.dat"), 0.0) << key;
+  EXPECT_EQ(SaveStore::LoadInt("level", 1, 1, 999, "pow.dat"), 1);
+  EXPECT_EQ(SaveStore::LoadInt("ok", 1, 1, 999, "pow.dat"), 12);
+  EXPECT_EQ(log.Count(engine::LogType::ERROR), 4u);
+  EXPECT_TRUE(log.Contains(engine::LogType::ERROR, "\"level\" in \"pow.dat\" holds 1000000"));
+  EXPECT_TRUE(log.Contains(engine::LogType::ERROR, "\"gold\" in \"pow.dat\" holds nan"));
+}
 
 TEST_F(SaveStoreTest, FloatsKeepTheirBits) {
-  for (float value : {0.12f, -0.0f, 1e-45f, 3.4028235e38f, std::numeric_limits<float>::quiet_NaN()}) {
-    ASSERT_TRUE(SaveStore::SaveFloat("f", value, "buf.dat"));
+  for (float value : {0.12f, -0.0f, 1e-45f, 3.4028235e38f}) {
+    SaveStore::SaveFloat("f", value, "buf.dat");
     EXPECT_EQ(Bits(SaveStore::LoadFloat("f", 7.f, "buf.dat")), Bits(value)) << value;
   }
 }
@@ -139,14 +173,14 @@ TEST_F(SaveStoreTest, TextKeepsEmbeddedZerosAndEmptiness) {
 TEST_F(SaveStoreTest, DeleteKeyAndFile) {
   SaveStore::SaveInt("a", 1, "art.dat");
   SaveStore::SaveInt("b", 1, "art.dat");
-  EXPECT_TRUE(SaveStore::DeleteKey("a", "art.dat"));
+  SaveStore::DeleteKey("a", "art.dat");
   EXPECT_FALSE(SaveStore::KeyExists("a", "art.dat"));
   EXPECT_TRUE(SaveStore::KeyExists("b", "art.dat"));
   EXPECT_TRUE(SaveStore::DeleteFile("art.dat"));
   EXPECT_FALSE(SaveStore::FileExists("art.dat"));
   EXPECT_FALSE(std::filesystem::exists(File("art.dat-wal")));
   EXPECT_EQ(SaveStore::LoadInt("b", -1, "art.dat"), -1);
-  EXPECT_TRUE(SaveStore::DeleteKey("b", "art.dat"));  // nothing to delete in an absent file
+  SaveStore::DeleteKey("b", "art.dat");  // nothing to delete in an absent file
 }
 
 // ---------------------------------------------------------------------------------------
@@ -155,7 +189,7 @@ TEST_F(SaveStoreTest, DeleteKeyAndFile) {
 TEST_F(SaveStoreTest, FileNamesCannotLeaveTheDataFolder) {
   engine::LogCapture log;
   for (const char* name : {"../escape.dat", "sub/x.dat", "/tmp/abs.dat", "", "..", "a\\b.dat"}) {
-    EXPECT_FALSE(SaveStore::SaveInt("k", 1, name)) << name;
+    SaveStore::SaveInt("k", 1, name);
     EXPECT_EQ(SaveStore::LoadInt("k", 7, name), 7) << name;
     EXPECT_FALSE(SaveStore::FileExists(name)) << name;
   }
@@ -167,7 +201,7 @@ TEST_F(SaveStoreTest, EncryptionIsRefusedNotFakedAndThePasswordIsNeverShown) {
   engine::SaveSettings settings("pow.dat");
   settings.password = "hunter2-secret";
   engine::LogCapture log;
-  EXPECT_FALSE(SaveStore::SaveDouble("gold", 5.0, settings));
+  SaveStore::SaveDouble("gold", 5.0, settings);
   EXPECT_EQ(SaveStore::LoadDouble("gold", 1.0, settings), 1.0);
   EXPECT_FALSE(SaveStore::FileExists("pow.dat"));
   EXPECT_TRUE(log.Contains(engine::LogType::ERROR, "encryption"));
@@ -199,6 +233,7 @@ std::vector<Damage> Damages() {
 
 // A pow.dat of several pages holding "gold" = i_gold.
 void WriteSave(double i_gold) {
+  SaveStore::SaveFloat("fileVer", 0.12f, "pow.dat");
   SaveStore::SaveDouble("gold", i_gold, "pow.dat");
   for (int i = 0; i < 150; ++i)
     SaveStore::SaveString("pad" + std::to_string(i), std::string(40, static_cast<char>('a' + i % 26)),
@@ -208,7 +243,7 @@ void WriteSave(double i_gold) {
 TEST_F(SaveStoreTest, DamagedFileIsMovedAsideAndTheBackupRestored) {
   for (const Damage& damage : Damages()) {
     SCOPED_TRACE(damage.name);
-    SaveStore::DeleteFile("pow.dat");
+    EXPECT_TRUE(SaveStore::DeleteFile("pow.dat"));
     for (const auto& entry : std::filesystem::directory_iterator(_dir.path()))
       std::filesystem::remove(entry.path());
 
@@ -229,7 +264,7 @@ TEST_F(SaveStoreTest, DamagedFileIsMovedAsideAndTheBackupRestored) {
     EXPECT_EQ(log.Count(engine::LogType::ERROR), 1u);
     EXPECT_TRUE(log.Contains(engine::LogType::ERROR, "pow.dat\" is damaged"));
     EXPECT_TRUE(log.Contains(engine::LogType::ERROR, "restored the backup"));
-    EXPECT_TRUE(SaveStore::SaveDouble("gold", 300.0, "pow.dat"));
+    SaveStore::SaveDouble("gold", 300.0, "pow.dat");
     SaveStore::CloseAll();
   }
 }
@@ -254,7 +289,7 @@ TEST_F(SaveStoreTest, DamagedFileWithoutBackupStartsFromDefaultsAndIsNeverSavedO
     EXPECT_FALSE(SaveStore::FileExists("pow.dat"));
 
     // The record writes its defaults into a new file; the damaged one stays as it was.
-    EXPECT_TRUE(SaveStore::SaveDouble("gold", 0.0, "pow.dat"));
+    SaveStore::SaveDouble("gold", 0.0, "pow.dat");
     EXPECT_EQ(ReadBytes(File("pow.dat.corrupt-1")), bytes);
     SaveStore::CloseAll();
     EXPECT_EQ(SaveStore::LoadDouble("gold", -1, "pow.dat"), 0.0);
@@ -277,7 +312,7 @@ TEST_F(SaveStoreTest, EachDamageGetsItsOwnAsideName) {
 TEST_F(SaveStoreTest, EmptyFileIsAnEmptySave) {
   WriteBytes(File("cth.dat"), "");
   EXPECT_EQ(SaveStore::LoadInt("count", 4, "cth.dat"), 4);
-  EXPECT_TRUE(SaveStore::SaveInt("count", 2, "cth.dat"));
+  SaveStore::SaveInt("count", 2, "cth.dat");
   EXPECT_EQ(SaveStore::State("cth.dat"), SaveFileState::OK);
 }
 
@@ -293,7 +328,8 @@ TEST_F(SaveStoreTest, FileLockedByAnotherProcessIsLeftUntouched) {
     ASSERT_TRUE(lock.Locked());
     engine::LogCapture log;
     EXPECT_EQ(SaveStore::LoadDouble("gold", -1, "pow.dat"), -1);
-    EXPECT_FALSE(SaveStore::SaveDouble("gold", 0.0, "pow.dat"));
+    SaveStore::SaveDouble("gold", 0.0, "pow.dat");
+    EXPECT_EQ(SaveStore::LoadDouble("gold", -1, "pow.dat"), -1);
     EXPECT_EQ(SaveStore::State("pow.dat"), SaveFileState::LOCKED);
     EXPECT_EQ(log.Count(engine::LogType::ERROR), 1u);
     EXPECT_TRUE(log.Contains(engine::LogType::ERROR, "pow.dat\" is locked by another process"));
@@ -310,7 +346,7 @@ TEST_F(SaveStoreTest, FileOfANewerLayoutIsLeftUntouched) {
   std::string before = ReadBytes(File("pow.dat"));
   engine::LogCapture log;
   EXPECT_EQ(SaveStore::LoadDouble("gold", -1, "pow.dat"), -1);
-  EXPECT_FALSE(SaveStore::SaveDouble("gold", 0.0, "pow.dat"));
+  SaveStore::SaveDouble("gold", 0.0, "pow.dat");
   EXPECT_EQ(SaveStore::State("pow.dat"), SaveFileState::UNSUPPORTED);
   EXPECT_TRUE(log.Contains(engine::LogType::ERROR, "newer version"));
   SaveStore::CloseAll();
@@ -330,7 +366,7 @@ TEST_F(SaveStoreTest, FileOfTheOlderLayoutIsMigrated) {
   // Layout 0: a database without the values table (what a first cut of a tool might leave).
   RawQuery(File("pow.dat"), "CREATE TABLE notes(x); INSERT INTO notes VALUES('keep');");
   ASSERT_EQ(RawQuery(File("pow.dat"), "PRAGMA user_version"), "0");
-  EXPECT_TRUE(SaveStore::SaveInt("level", 5, "pow.dat"));
+  SaveStore::SaveInt("level", 5, "pow.dat");
   EXPECT_EQ(SaveStore::LoadInt("level", 0, "pow.dat"), 5);
   SaveStore::CloseAll();
   EXPECT_EQ(RawQuery(File("pow.dat"), "PRAGMA user_version"), std::to_string(SaveStore::kSchemaVersion));
@@ -384,6 +420,7 @@ TEST_F(SaveStoreTest, BackupsRotateKeepingTheNewestThree) {
 }
 
 TEST_F(SaveStoreTest, FirstOpenOfAnExistingFileMakesABackup) {
+  SaveStore::SaveFloat("fileVer", 0.12f, "pow.dat");
   SaveStore::SaveInt("v", 1, "pow.dat");
   EXPECT_FALSE(std::filesystem::exists(File("pow.dat.bak1")));  // a new file has nothing to keep
   SaveStore::CloseAll();
@@ -395,9 +432,9 @@ TEST_F(SaveStoreTest, RestoreBackupUsesTheNewestGoodOne) {
   SaveStore::SetAutoBackup(false);
   EXPECT_FALSE(SaveStore::RestoreBackup("pow.dat"));
   SaveStore::SaveInt("v", 1, "pow.dat");
-  SaveStore::CreateBackup("pow.dat");
+  ASSERT_TRUE(SaveStore::CreateBackup("pow.dat"));
   SaveStore::SaveInt("v", 2, "pow.dat");
-  SaveStore::CreateBackup("pow.dat");
+  ASSERT_TRUE(SaveStore::CreateBackup("pow.dat"));
   SaveStore::SaveInt("v", 3, "pow.dat");
 
   ASSERT_TRUE(SaveStore::RestoreBackup("pow.dat"));

@@ -6,9 +6,14 @@
 
 #include "engine/animator.hpp"
 #include "scenes/game_scene.hpp"
+#include "support/world_fixture.hpp"
 
 namespace rb::look {
 namespace {
+
+// Her poses and costumes come from the shipped look tables.
+class FighterClipsTest : public rbtest::WorldFixture {};
+class FighterSkeletonTest : public rbtest::WorldFixture {};
 
 // How far forward (toward the rock) the striking limb reaches; a butt strike turns her
 // round, so her hips lead.
@@ -42,7 +47,7 @@ void ExpectBlowsLandOnTheirEvents(const engine::AnimatorState& i_state) {
   }
 }
 
-TEST(FighterClips, BlowsLandOnTheScenesHitEvents) {
+TEST_F(FighterClipsTest, BlowsLandOnTheScenesHitEvents) {
   const auto controller = GameScene::FighterController();
   int strikes = 0;
   for (const engine::AnimatorState& state : controller->states()) {
@@ -53,7 +58,7 @@ TEST(FighterClips, BlowsLandOnTheScenesHitEvents) {
   EXPECT_EQ(strikes, 4);  // punch, double punch, kick, butt strike
 }
 
-TEST(FighterClips, MovedEventsMoveTheBlow) {
+TEST_F(FighterClipsTest, MovedEventsMoveTheBlow) {
   // The look keys its poses to the clip's events, so a retimed clip still lands on time.
   for (const char* name : {"punchNormal", "kick", "buttStrike"}) {
     engine::AnimatorState state;
@@ -68,7 +73,7 @@ TEST(FighterClips, MovedEventsMoveTheBlow) {
   ExpectBlowsLandOnTheirEvents(twice);
 }
 
-TEST(FighterClips, StrikesEndBackInTheGuard) {
+TEST_F(FighterClipsTest, StrikesEndBackInTheGuard) {
   const auto controller = GameScene::FighterController();
   const FighterSkeleton guard = FighterSkeleton::Solve(FighterClips::Guard(0.f));
   for (const char* name : {"punchNormal", "punchDouble", "kick", "buttStrike"}) {
@@ -80,7 +85,7 @@ TEST(FighterClips, StrikesEndBackInTheGuard) {
   }
 }
 
-TEST(FighterClips, KneelingHoldsUntilSheStandsUp) {
+TEST_F(FighterClipsTest, KneelingHoldsUntilSheStandsUp) {
   const auto controller = GameScene::FighterController();
   const engine::AnimatorState* down = controller->FindState("kneeldown");
   const engine::AnimatorState* up = controller->FindState("kneeldowntoup");
@@ -95,7 +100,7 @@ TEST(FighterClips, KneelingHoldsUntilSheStandsUp) {
   EXPECT_NEAR(stood, standing, 1.f);
 }
 
-TEST(FighterClips, SaluteRaisesHerHandToHerBrow) {
+TEST_F(FighterClipsTest, SaluteRaisesHerHandToHerBrow) {
   const auto controller = GameScene::FighterController();
   const engine::AnimatorState* salute = controller->FindState("salute");
   ASSERT_NE(salute, nullptr);
@@ -103,7 +108,7 @@ TEST(FighterClips, SaluteRaisesHerHandToHerBrow) {
   EXPECT_LT(engine::Vec2::Distance(s.nearHand, s.headCenter + engine::Vec2{2.f, 5.f}), 9.f);
 }
 
-TEST(FighterClips, DancesDifferAndLoop) {
+TEST_F(FighterClipsTest, DancesDifferAndLoop) {
   const auto controller = GameScene::FighterController();
   const engine::AnimatorState* dance = controller->FindState("dance");
   ASSERT_NE(dance, nullptr);
@@ -121,7 +126,7 @@ TEST(FighterClips, DancesDifferAndLoop) {
   EXPECT_NEAR(first.nearHand.y, looped.nearHand.y, 0.01f);
 }
 
-TEST(FighterSkeleton, SheStandsOnTheFloorUnlessSheJumps) {
+TEST_F(FighterSkeletonTest, SheStandsOnTheFloorUnlessSheJumps) {
   for (const char* name : {"idle", "punchNormal", "punchDouble", "kick", "kneeldown", "kneeldowntoup", "salute"}) {
     for (float t = 0.f; t < 1.f; t += 0.05f) {
       const FighterSkeleton s = FighterSkeleton::Solve(FighterClips::PoseAt(name, nullptr, t));

@@ -10,9 +10,15 @@
 #include "look/face_painter.hpp"
 #include "look/fighter_clips.hpp"
 #include "look/raster.hpp"
+#include "support/world_fixture.hpp"
 
 namespace rb::look {
 namespace {
+
+// Her poses and costumes come from the shipped look tables.
+class FighterOutfitTest : public rbtest::WorldFixture {};
+class FighterPainterTest : public rbtest::WorldFixture {};
+class FacePainterTest : public rbtest::WorldFixture {};
 
 // A fingerprint of what was drawn: vertex colours and rounded positions.
 std::vector<std::tuple<int, int, std::uint32_t>> Print(const DrawList& i_list) {
@@ -40,7 +46,7 @@ std::set<std::uint32_t> Colors(const DrawList& i_list) {
   return colors;
 }
 
-TEST(FighterOutfit, SlotsPickTheParts) {
+TEST_F(FighterOutfitTest, SlotsPickTheParts) {
   struct Case {
     int body, hair, accessory;
     BODY_STYLE bodyStyle;
@@ -61,7 +67,7 @@ TEST(FighterOutfit, SlotsPickTheParts) {
   }
 }
 
-TEST(FighterPainter, EveryCostumeSlotChangesHowSheLooks) {
+TEST_F(FighterPainterTest, EveryCostumeSlotChangesHowSheLooks) {
   const auto base = Print(Paint(FighterOutfit::FromSlots(0, 100, -1)));
   for (int body = 1; body < 8; ++body) {
     EXPECT_NE(Print(Paint(FighterOutfit::FromSlots(body, 100, -1))), base) << "body " << body;
@@ -79,7 +85,7 @@ TEST(FighterPainter, EveryCostumeSlotChangesHowSheLooks) {
   EXPECT_EQ(palettes.size(), 8u);
 }
 
-TEST(FighterPainter, SheAlwaysWearsGlovesAndBoots) {
+TEST_F(FighterPainterTest, SheAlwaysWearsGlovesAndBoots) {
   for (int body = 0; body < 8; ++body) {
     const FighterOutfit o = FighterOutfit::FromSlots(body, 100, -1);
     const auto colors = Colors(Paint(o));
@@ -95,7 +101,7 @@ TEST(FighterPainter, SheAlwaysWearsGlovesAndBoots) {
   }
 }
 
-TEST(FacePainter, EveryFaceTypeIsItsOwnFace) {
+TEST_F(FacePainterTest, EveryFaceTypeIsItsOwnFace) {
   std::map<std::vector<std::tuple<int, int, std::uint32_t>>, int> seen;
   for (int f = 0; f <= static_cast<int>(FACE_TYPE::MOUTH_R); ++f) {
     DrawList list;
@@ -106,7 +112,7 @@ TEST(FacePainter, EveryFaceTypeIsItsOwnFace) {
   }
 }
 
-TEST(FacePainter, BlinkClosesOpenEyesOnly) {
+TEST_F(FacePainterTest, BlinkClosesOpenEyesOnly) {
   for (int f = 0; f <= static_cast<int>(FACE_TYPE::MOUTH_R); ++f) {
     const auto type = static_cast<FACE_TYPE>(f);
     DrawList open, blinking;
@@ -123,7 +129,7 @@ TEST(FacePainter, BlinkClosesOpenEyesOnly) {
   EXPECT_FALSE(HasOpenEyes(FACE_TYPE::SMILE));
 }
 
-TEST(FighterPainter, TurningMirrorsHer) {
+TEST_F(FighterPainterTest, TurningMirrorsHer) {
   FighterLook look;
   look.pose = FighterClips::Guard(0.f);
   DrawList right, left;

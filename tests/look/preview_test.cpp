@@ -44,11 +44,15 @@ TEST(LookPreview, DISABLED_RockSheet) {
 #include "look/fighter_clips.hpp"
 #include "look/fighter_painter.hpp"
 #include "scenes/game_scene.hpp"
+#include "support/world_fixture.hpp"
 
 namespace rb::look {
 namespace {
 
-TEST(LookPreview, DISABLED_FighterSheet) {
+// Her poses and costumes come from the shipped look tables.
+class LookFighterPreview : public rbtest::WorldFixture {};
+
+TEST_F(LookFighterPreview, DISABLED_FighterSheet) {
   DrawList list;
   const auto controller = GameScene::FighterController();
   const char* states[] = {"idle", "punchNormal", "punchDouble", "kick", "buttStrike", "kneeldown", "salute", "dance"};

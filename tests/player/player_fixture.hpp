@@ -34,10 +34,11 @@ class PlayerTest : public WorldFixture {
     return *user;
   }
 
-  // The process dies: nothing more is written, memory is gone, the preferences not yet
-  // flushed are lost. Then the game starts again in the same data folder.
+  // The process dies right after a save point: what the records wrote so far is committed,
+  // nothing more is written, memory is gone. Then the game starts again in the same folder.
   void Crash() {
     const float battery = engine::Device::batteryLevel();
+    EXPECT_TRUE(engine::SaveStore::SavePoint());
     world().Reset();
     engine::StaticResets::RunAll();
     engine::PlayerPrefs::Reload();

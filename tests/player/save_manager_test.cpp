@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/prefs_store.hpp"
+#include "engine/save_store.hpp"
 #include "engine/storage_test_util.hpp"
 #include "engine/time.hpp"
 
@@ -29,12 +30,13 @@ class SaveManagerTest : public storagetest::StorageFixture {
   void Frame(float i_dt) {
     engine::Time::BeginFrame(i_dt);
     SaveManager::Instance().Process();
+    engine::SaveStore::EndOfFrame(0.f);  // serves the frame's save point, no timer of its own
   }
   // What a fresh run would read: the disk only.
   int OnDisk(std::string_view i_key) {
-    return std::stoi("0" + storagetest::RawQuery(File(PlayerPrefs::kFileName),
-                                                 "SELECT value FROM kv WHERE key = '" +
-                                                     std::string(i_key) + "'"));
+    engine::SaveStore::Discard();
+    PlayerPrefs::Close();
+    return PlayerPrefs::GetInt(i_key, 0);
   }
 };
 
@@ -105,7 +107,7 @@ class SaveManagerDoubles : public SaveManagerTest, public ::testing::WithParamIn
 TEST_P(SaveManagerDoubles, RoundTripExactlyThroughTheDisk) {
   SaveManager& sm = SaveManager::Instance();
   sm.SetDouble("pd_totalDamage", GetParam());
-  ASSERT_TRUE(PlayerPrefs::Save());
+  ASSERT_TRUE(engine::SaveStore::SavePoint(engine::SavePointKind::DEEP));
   PlayerPrefs::Reload();
   EXPECT_EQ(storagetest::Bits(sm.GetDouble("pd_totalDamage", 0)), storagetest::Bits(GetParam()));
 }

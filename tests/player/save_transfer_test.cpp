@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/paths.hpp"
+#include "engine/storage_test_util.hpp"
 #include "engine/prefs_store.hpp"
 #include "engine/save_bundle.hpp"
 #include "engine/save_store.hpp"
@@ -158,7 +159,12 @@ TEST_F(SaveTransferTest, AbsurdValuesAndNewerVersionsAreRefused) {
   const Case cases[] = {
       {"negative gold", [] { engine::SaveStore::SaveDouble("gold", -5.0, "pow.dat"); }, "\"gold\""},
       {"infinite rubies",
-       [] { engine::SaveStore::SaveDouble("crystal", std::numeric_limits<double>::infinity(), "pow.dat"); },
+       [this] {
+         // The store refuses to write it; a hand-edited file can still hold it.
+         engine::SaveStore::CloseAll();
+         storagetest::RawQuery(dataDir() / "pow.dat",
+                               "INSERT OR REPLACE INTO kv VALUES('crystal', 3, x'7ff0000000000000')");
+       },
        "\"crystal\""},
       {"level far past the game", [] { engine::SaveStore::SaveInt("char_0_level", 1000000, "pow.dat"); }, "level"},
       {"mercenary level overflowing", [] { engine::SaveStore::SaveInt("merc3", 2147483647, "merc.dat"); }, "merc3"},

@@ -138,7 +138,7 @@ TEST_F(ArtifactTest, BuyingWithExactlyThePriceLeavesNoGold) {
   ASSERT_TRUE(Artifact(0).Purchase());
   EXPECT_EQ(User().Gold(), 0.0);
   EXPECT_TRUE(Artifact(0).IsPurchased());
-  EXPECT_TRUE(Artifact(0).IsDirty());
+  EXPECT_FALSE(Artifact(0).IsDirty());  // the purchase wrote it already
   EXPECT_DOUBLE_EQ(mercs->Get(1)->_artifactRate, 2.0);
   EXPECT_TRUE(Alerts().empty());
 }
@@ -229,6 +229,17 @@ TEST_F(ArtifactTest, PurchasesSurviveARestartAndRebirthTakesThemBack) {
   EXPECT_FALSE(engine::SaveStore::LoadBool("purchaed_0", true, file));
   EXPECT_FALSE(engine::SaveStore::LoadBool("purchaed_1", true, file));
   EXPECT_EQ(engine::SaveStore::LoadFloat("fileVer", 0.f, file), 0.1f);
+}
+
+TEST_F(ArtifactTest, APurchaseSavesItselfWithItsPriceInOneSavePoint) {
+  Artifacts(Row(0, 1, "MUL", "2", "5"));
+  User().SetGold(12);
+  ASSERT_TRUE(Artifact(0).Purchase());  // as the bot buys: no panel, no explicit save
+  EXPECT_FALSE(Artifact(0).IsDirty());
+  ASSERT_TRUE(engine::SaveStore::SavePoint());
+  engine::SaveStore::Discard();  // killed right after the save point
+  EXPECT_TRUE(engine::SaveStore::LoadBool("purchaed_0", false, ArtifactInfoManager::kFileName));
+  EXPECT_EQ(engine::SaveStore::LoadDouble("gold", -1.0, "pow.dat"), 7.0);
 }
 
 // --- unlocking -------------------------------------------------------------------------------

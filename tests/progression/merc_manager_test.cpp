@@ -243,3 +243,30 @@ TEST_F(MercManagerTest, StartsWithTheSavedLevels) {
 
 }  // namespace
 }  // namespace rb
+
+namespace rb {
+namespace {
+
+TEST_F(MercManagerTest, AnAbsurdSavedLevelIsNotHiredAndTheSumsNeverWrap) {
+  engine::SaveStore::SaveFloat("fileVer", 0.1f, "merc.dat");
+  engine::SaveStore::SaveInt("merc0", 2147483647, "merc.dat");
+  engine::SaveStore::SaveInt("merc1", 4, "merc.dat");
+  engine::LogCapture log;
+  MercManager& mercs = Mercs();
+  User();
+  mercs.LoadLevel();
+  EXPECT_EQ(mercs.Get(0)->Level(), -1);
+  EXPECT_EQ(mercs.Get(1)->Level(), 4);
+  EXPECT_TRUE(log.Contains(engine::LogType::ERROR, "\"merc0\" in \"merc.dat\" holds 2147483647"));
+  mercs.UpdateDps();
+  EXPECT_EQ(mercs.TotalLevel(), 0 + 5);
+
+  // Levels set in play near the top of the range are summed without overflow.
+  mercs.Get(0)->SetLevel(2147483646);
+  mercs.Get(1)->SetLevel(2147483646);
+  mercs.UpdateDps();
+  EXPECT_EQ(mercs.TotalLevel(), 2147483647);
+}
+
+}  // namespace
+}  // namespace rb

@@ -26,8 +26,10 @@ TEST_F(MercSavedLevel, BelowNotHiredReadsAsNotHiredAndHugeLevelsDoNotOverflowThe
   mercs->LoadLevel();
   mercs->UpdateDps();
   EXPECT_EQ(mercs->Get(0)->Level(), -1);
-  EXPECT_TRUE(log.Contains(engine::LogType::ERROR, "mercenary 0"));
-  EXPECT_EQ(mercs->Get(1)->Level(), std::numeric_limits<int>::max());
+  EXPECT_TRUE(log.Contains(engine::LogType::ERROR, "\"merc0\" in \"merc.dat\""));
+  // Far past any level the game reaches: not ours to trust, read as not hired too.
+  EXPECT_EQ(mercs->Get(1)->Level(), -1);
+  EXPECT_TRUE(log.Contains(engine::LogType::ERROR, "\"merc1\" in \"merc.dat\""));
   EXPECT_GE(mercs->DPS(), 0.0);
 }
 

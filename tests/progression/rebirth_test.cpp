@@ -7,7 +7,6 @@
 #include "data/skill_info_manager.hpp"
 #include "engine/prefs_store.hpp"
 #include "engine/scene_manager.hpp"
-#include "engine/save_store.hpp"
 #include "player/data_header.hpp"
 #include "player/play_data.hpp"
 #include "player/save_manager.hpp"

@@ -7,6 +7,7 @@
 
 #include "progression/char_core.hpp"
 #include "engine/prefs_store.hpp"
+#include "engine/save_store.hpp"
 #include "engine/random.hpp"
 #include "player/save_manager.hpp"
 #include "progression/merc.hpp"
@@ -128,7 +129,8 @@ TEST_F(RelicManagerTest, RebirthUncollectsEveryRelicOnDiskAndKeepsTheCounts) {
   EXPECT_TRUE(manager.ActiveRelics().empty());
   EXPECT_FALSE(Relic(0).IsCollected());
 
-  engine::PlayerPrefs::Reload();  // as if the game were killed right after
+  engine::SaveStore::EndOfFrame(0.f);  // the frame's save point, then a kill
+  engine::SaveStore::Discard();  // as if the game were killed right after
   Relics();
   EXPECT_FALSE(Relic(0).IsCollected());
   EXPECT_FALSE(Relic(2).IsCollected());
@@ -261,7 +263,8 @@ TEST_F(RelicManagerTest, ABossRollCanAwardARelicShownAfterTheOtherDrops) {
   EXPECT_EQ(manager.ActiveRelics(), std::vector<int>{last._id});
   EXPECT_EQ(User().charData().RelicLevel(), 1);
 
-  engine::PlayerPrefs::Reload();  // the award is on disk at once
+  engine::SaveStore::EndOfFrame(0.f);  // the frame's save point, then a kill
+  engine::SaveStore::Discard();  // the award is on disk at once
   EXPECT_EQ(SaveManager::Instance().GetInt("rc_cnt_" + std::to_string(last._id), 0), 1);
   EXPECT_TRUE(SaveManager::Instance().GetBool("rc_col_" + std::to_string(last._id), false));
 }

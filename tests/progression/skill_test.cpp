@@ -7,6 +7,7 @@
 #include "progression/char_core.hpp"
 #include "engine/prefs_store.hpp"
 #include "player/buf.hpp"
+#include "engine/save_store.hpp"
 #include "support/world_fixture.hpp"
 
 namespace rb {
@@ -281,7 +282,7 @@ TEST_F(SkillCoolDownTest, CoolDownSurvivesARestart) {
     skill.SetLevel(0);
     skill._coolTime = 25.f;
     skill.Save();
-    ASSERT_TRUE(engine::PlayerPrefs::Save());
+    ASSERT_TRUE(engine::SaveStore::SavePoint(engine::SavePointKind::DEEP));
   }
   engine::PlayerPrefs::Reload();
   Skill again(ActiveSkill(3.f, 40.f));

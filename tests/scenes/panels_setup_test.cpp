@@ -18,14 +18,13 @@ TEST_F(PanelsSetupTest, PlugsTheMenuPanelsOnce) {
   rb::ScreensSetup::Register();
   rb::PanelsSetup::Register();
   rb::PanelsSetup::Register();
-  for (int i : {1, 2, 3, 7}) EXPECT_TRUE(rb::GameScreens::HasPanel(i)) << i;
-  EXPECT_FALSE(rb::GameScreens::HasPanel(4));
+  for (int i : {1, 2, 3, 4, 7}) EXPECT_TRUE(rb::GameScreens::HasPanel(i)) << i;
   Start();
   EXPECT_EQ(engine::World::FindObjectsOfType<rb::UIActiveSkillBar>(true).size(),
             engine::World::FindObjectsOfType<rb::UIGame>(true).size());
   rb::UIGame* ui = rb::UIGame::Instance();
   ASSERT_NE(ui, nullptr);
-  for (int i : {1, 2, 3, 7}) {
+  for (int i : {1, 2, 3, 4, 7}) {
     EXPECT_NE(ui->_objPanel[static_cast<std::size_t>(i)], nullptr) << i;
     EXPECT_TRUE(ui->_gameMenu->_objMenuButton[static_cast<std::size_t>(i)]._isAvailable) << i;
   }

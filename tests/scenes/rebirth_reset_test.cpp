@@ -115,7 +115,8 @@ TEST_F(RebirthTest, ResetsTheRunAndKeepsWhatOutlivesIt) {
   EXPECT_EQ(rocks->GetRock(), nullptr);
 
   // What is written at once survives a kill here.
-  engine::PlayerPrefs::Reload();
+  engine::SaveStore::EndOfFrame(0.f);  // the frame's save point, then a kill
+  engine::SaveStore::Discard();
   EXPECT_FALSE(SaveManager::Instance().GetBool("rc_col_2", true));
   EXPECT_EQ(SaveManager::Instance().GetInt("rc_cnt_2", 0), 1);
 }

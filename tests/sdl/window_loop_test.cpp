@@ -13,6 +13,7 @@
 #include "engine/input.hpp"
 #include "engine/node.hpp"
 #include "engine/prefs_store.hpp"
+#include "engine/save_store.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/world.hpp"
 #include "sdl/front_end.hpp"
@@ -149,8 +150,7 @@ TEST_F(WindowLoopTest, PlaysUntilTheGameQuitsAndSavesOnTheWayOut) {
 
 TEST_F(WindowLoopTest, TheWindowOpensWhereAndAsLargeAsItWasLeft) {
   engine::PlayerPrefs::SetString(rb::sdl::kPrefWindowGeometry, "30,40,400,700");
-  (void)engine::PlayerPrefs::Save();
-  engine::PlayerPrefs::Close();
+  engine::SaveStore::CloseAll();  // saved and closed, as the last run left it
   rb::sdl::WindowOptions options;
   options.scene = "ProbeScene";
   options.dataDir = dataDir();

@@ -184,8 +184,71 @@ TEST_F(GameServicesTest, DamagedDatabaseIsMovedAsideAndSignInStillWorks) {
   SignIn();
   EXPECT_TRUE(log.Contains(engine::LogType::ERROR, "is damaged"));
   std::filesystem::path aside = dataDir() / GameServices::kFileName;
-  aside += ".corrupt";
+  aside += ".corrupt-1";
   EXPECT_TRUE(std::filesystem::exists(aside));
+}
+
+struct ServicesLoss {
+  const char* name;
+  void (*apply)(const std::filesystem::path&);
+};
+
+class GameServicesLossTest : public GameServicesTest, public ::testing::WithParamInterface<ServicesLoss> {};
+
+TEST_P(GameServicesLossTest, ScoresComeBackFromTheNewestBackupAndEveryDamageKeepsItsOwnName) {
+  const std::filesystem::path file = dataDir() / GameServices::kFileName;
+  SignIn();
+  GameServices::ReportScore(40, "leaderboard_level", [](bool) {});
+  Step();
+  Restart();
+  SignIn();  // this open of a file that holds something makes the backup
+  Restart();
+  ASSERT_TRUE(std::filesystem::exists(file.string() + ".bak1"));
+
+  for (int round = 1; round <= 2; ++round) {
+    GetParam().apply(file);
+    engine::LogCapture log;
+    SignIn();
+    std::vector<LeaderboardScore> scores = GameServices::LoadScores("leaderboard_level");
+    ASSERT_EQ(scores.size(), 1u) << round;
+    EXPECT_EQ(scores[0].value, 40);
+    EXPECT_EQ(log.Count(engine::LogType::ERROR), 1u);
+    Restart();
+  }
+  if (std::string(GetParam().name) == "Garbage") {
+    EXPECT_TRUE(std::filesystem::exists(file.string() + ".corrupt-1"));
+    EXPECT_TRUE(std::filesystem::exists(file.string() + ".corrupt-2"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, GameServicesLossTest,
+    ::testing::Values(ServicesLoss{"Garbage",
+                                   [](const std::filesystem::path& p) {
+                                     std::filesystem::remove(p.string() + "-wal");
+                                     std::filesystem::remove(p.string() + "-shm");
+                                     std::ofstream(p, std::ios::binary | std::ios::trunc) << std::string(4096, 'x');
+                                   }},
+                      ServicesLoss{"Missing",
+                                   [](const std::filesystem::path& p) {
+                                     for (const char* suffix : {"", "-wal", "-shm"})
+                                       std::filesystem::remove(p.string() + suffix);
+                                   }}),
+    [](const auto& i_info) { return std::string(i_info.param.name); });
+
+TEST_F(GameServicesTest, ABadScoreRowIsSkippedWithALine) {
+  SignIn();
+  GameServices::ReportScore(40, "leaderboard_level", [](bool) {});
+  Step();
+  Restart();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((dataDir() / GameServices::kFileName).c_str(), &db), SQLITE_OK);
+  sqlite3_exec(db, "INSERT INTO scores VALUES('leaderboard_level', 'other', 'x', -7, 0)", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  SignIn();
+  engine::LogCapture log;
+  EXPECT_EQ(GameServices::LoadScores("leaderboard_level").size(), 1u);
+  EXPECT_TRUE(log.Contains(engine::LogType::ERROR, "holds -7"));
 }
 
 // --- leaderboards --------------------------------------------------------------------

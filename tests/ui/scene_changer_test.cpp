@@ -9,6 +9,7 @@
 #include "ui/screens_fixture.hpp"
 #include "ui/ui_intro.hpp"
 #include "ui/ui_panel_start.hpp"
+#include "ui/ui_rebirth.hpp"
 
 namespace {
 
@@ -78,12 +79,21 @@ TEST_F(SceneFlowTest, CostumeRoomAndBackSkipsTheStartShow) {
   EXPECT_TRUE(rb::GameManager::Instance()->IsStart());
 }
 
-TEST_F(SceneFlowTest, ReviveReturnsToBattle) {
+TEST_F(SceneFlowTest, ReviveReturnsToBattleThreeSecondsAfterItsButton) {
   Changer()->ChangeScene(Tag::REVIVE, 0.f);
   Run(0.1f);
   EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "Revive2");
-  Run(3.2f);
+  // The revive skills wait for the player: no way back without the button.
+  Run(5.f);
+  EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "Revive2");
+  auto* revive = engine::World::FindObjectOfType<rb::UIRebirth>();
+  ASSERT_NE(revive, nullptr);
+  ASSERT_TRUE(revive->_btnRevive->Click());
+  Run(2.9f);
+  EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "Revive2");
+  Run(0.3f);
   EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "Game10");
+  EXPECT_EQ(Changer()->_prevScene, Tag::REVIVE);
 }
 
 TEST_F(SceneFlowTest, StartPanelIdlesUntilStart) {

@@ -309,6 +309,19 @@ TEST_F(UIGameTest, DesktopKeysStrikeAndOpenTheMenuOnlyWhenNothingIsInFront) {
   EXPECT_EQ(play->TouchCount(), touches);
 }
 
+TEST_F(UIGameTest, ABossAreaNeverOffersTheNextAreaBeforeItsBossIsSmashed) {
+  StartScreens();
+  Area(2)->_enemyMax = 1;  // as the shipped boss areas: the boss is the quota
+  Missions()->SetCurMission(1);
+  ASSERT_NE(game->GotoNextArea(), nullptr);  // the boss of area 2 falls
+  // A rock of the area before, smashed as the fight began, counts for the boss area.
+  Area(2)->AddClearCount();
+  ASSERT_TRUE(Area(2)->IsBossEnable());
+  Run(0.5f);
+  EXPECT_FALSE(ui->_objNextAreaButton->activeSelf());
+  EXPECT_EQ(Missions()->CurMission(), 2);
+}
+
 }  // namespace
 
 namespace {

@@ -1,0 +1,91 @@
+#include "sdl/window_canvas.hpp"
+
+#include <SDL.h>
+
+#include <cstring>
+#include <string>
+
+#include "engine/log.hpp"
+
+namespace rb::sdl {
+
+namespace {
+
+bool IsSoftware(SDL_Renderer* i_renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(i_renderer, &info) != 0) return false;
+  return (info.flags & SDL_RENDERER_SOFTWARE) != 0 || (info.name != nullptr && std::strcmp(info.name, "software") == 0);
+}
+
+}  // namespace
+
+WindowCanvas::WindowCanvas(SDL_Renderer* i_window, FontLibrary& i_fonts)
+    : _window(i_window), _fonts(i_fonts), _streaming(IsSoftware(i_window)) {}
+
+WindowCanvas::~WindowCanvas() { Release(); }
+
+void WindowCanvas::Release() {
+  _frame.reset();  // its text textures belong to the surface's renderer
+  if (_texture != nullptr) SDL_DestroyTexture(_texture);
+  if (_surfaceRenderer != nullptr) SDL_DestroyRenderer(_surfaceRenderer);
+  if (_surface != nullptr) SDL_FreeSurface(_surface);
+  _texture = nullptr;
+  _surfaceRenderer = nullptr;
+  _surface = nullptr;
+  _width = _height = 0;
+}
+
+void WindowCanvas::Reset() {
+  if (!_streaming) {
+    if (_frame) _frame->texts().Clear();
+    return;
+  }
+  Release();
+}
+
+FrameRenderer* WindowCanvas::Frame() {
+  if (!_streaming) {
+    if (!_frame) _frame = std::make_unique<FrameRenderer>(_window, _fonts);
+    return _frame.get();
+  }
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(_window, &w, &h) != 0 || w <= 0 || h <= 0) return _frame.get();
+  if (_frame && w == _width && h == _height) return _frame.get();
+  Release();
+  _surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (_surface != nullptr) _surfaceRenderer = SDL_CreateSoftwareRenderer(_surface);
+  if (_surfaceRenderer != nullptr) {
+    _texture = SDL_CreateTexture(_window, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (_texture != nullptr) SDL_SetTextureBlendMode(_texture, SDL_BLENDMODE_NONE);
+  }
+  if (_texture == nullptr) {
+    // No room for a canvas: draw on the window's renderer as an accelerated one would.
+    engine::LogWarning(std::string("Window : no streaming canvas (") + SDL_GetError() + "), drawing through SDL");
+    Release();
+    _streaming = false;
+    return Frame();
+  }
+  _width = w;
+  _height = h;
+  _frame = std::make_unique<FrameRenderer>(_surfaceRenderer, _fonts, _surface);
+  return _frame.get();
+}
+
+void WindowCanvas::Present(bool i_drawn) {
+  if (_streaming && _texture != nullptr) {
+    if (i_drawn && _frame) {
+      SDL_RenderFlush(_surfaceRenderer);  // what the surface's renderer still queues
+      // Only the part drawn again goes up: the texture keeps the rest.
+      const PixelRect& drawn = _frame->painter().lastDrawn();
+      if (drawn.w > 0 && drawn.h > 0) {
+        const SDL_Rect rect{drawn.x, drawn.y, drawn.w, drawn.h};
+        const auto* first = static_cast<const Uint8*>(_surface->pixels) + drawn.y * _surface->pitch + drawn.x * 4;
+        SDL_UpdateTexture(_texture, &rect, first, _surface->pitch);
+      }
+    }
+    SDL_RenderCopy(_window, _texture, nullptr, nullptr);
+  }
+  SDL_RenderPresent(_window);
+}
+
+}  // namespace rb::sdl

@@ -1,0 +1,96 @@
+// The greedy bot through a whole rebirth: it claims what it earned, rebirths by its rule,
+// spends coins on revive skills in the revive scene and plays on in the new run.
+#include "app/bot.hpp"
+
+#include <gtest/gtest.h>
+
+#include "battle/game_manager.hpp"
+#include "battle/mission_manager.hpp"
+#include "engine/log.hpp"
+#include "engine/node.hpp"
+#include "engine/scene_manager.hpp"
+#include "engine/world.hpp"
+#include "player/play_data.hpp"
+#include "player/user_data.hpp"
+#include "progression/achieve_info_manager.hpp"
+#include "scenes/game_setup.hpp"
+#include "support/world_fixture.hpp"
+
+namespace {
+
+class GreedyBotTest : public rbtest::WorldFixture {
+ protected:
+  void SetUp() override {
+    WorldFixture::SetUp();
+    engine::LogHub::SetStderrEnabled(false);
+    rb::GameSetup::RegisterAll();
+    engine::SceneManager::LoadScene("Game10");
+    Step();
+    ASSERT_NE(rb::GameManager::Instance(), nullptr);
+    bot = world().CreateNode("GreedyBot")->AddComponent<rb::GreedyBot>();
+    rb::GameManager::Instance()->StartGame();
+    Run(1.f);
+  }
+  void TearDown() override {
+    WorldFixture::TearDown();
+    engine::LogHub::SetStderrEnabled(true);
+  }
+  rb::GreedyBot* bot = nullptr;
+};
+
+TEST_F(GreedyBotTest, RebirthRuleWantsAStallAndEnoughGain) {
+  const struct {
+    double held, gained, stalled;
+    bool wanted;
+  } cases[] = {
+      {0.0, 0.0, 1e6, false},      // nothing to gain
+      {0.0, 49.0, 1e6, false},     // 1.49 times
+      {0.0, 50.0, 1e6, true},      // 1.5 times
+      {0.0, 50.0, 1199.0, false},  // still moving on
+      {100.0, 99.0, 1e6, false},
+      {100.0, 100.0, 1200.0, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(bot->WantsRebirth(c.held, c.gained, c.stalled), c.wanted) << c.held << " " << c.gained << " " << c.stalled;
+  }
+}
+
+TEST_F(GreedyBotTest, ClaimsAchievementsItHasEarned) {
+  rb::AchieveInfo* crusher = rb::AchieveInfoManager::Get()->Get(0);  // rocks smashed: 100, 500 ...
+  rb::PlayData::Instance()->_breakCount = 150;
+  const double rubies = rb::UserData::Instance()->Crystal();
+  Run(1.1f);
+  EXPECT_GE(crusher->Level(), 1);
+  EXPECT_GT(rb::UserData::Instance()->Crystal(), rubies);
+  EXPECT_GE(bot->GetStats().achieveClaims, 1);
+}
+
+TEST_F(GreedyBotTest, RebirthsBuysReviveSkillsAndPlaysTheNewRun) {
+  bot->_stallTime = 0.0;
+  rb::PlayData::Instance()->_totalGold = 2.16e17;  // 60 coins
+  // The rebirth waits for a rewarded video to be ready and watched.
+  for (int i = 0; i < 90 && engine::SceneManager::ActiveSceneName() != "Revive2"; ++i) Run(1.f);
+  ASSERT_EQ(engine::SceneManager::ActiveSceneName(), "Revive2");
+  Run(4.f);
+  EXPECT_EQ(bot->GetStats().rebirths, 1);
+  EXPECT_GT(bot->GetStats().reviveBuys, 0);
+  // Half of the coins at most went to revive skills.
+  EXPECT_GE(rb::UserData::Instance()->RebirthCoin(), 30.0);
+  EXPECT_LT(rb::UserData::Instance()->RebirthCoin(), 60.0);
+  Run(4.f);
+  ASSERT_EQ(engine::SceneManager::ActiveSceneName(), "Game10");
+  Run(3.f);
+  rb::GameManager* game = rb::GameManager::Instance();
+  ASSERT_NE(game, nullptr);
+  EXPECT_TRUE(game->IsStart());
+  // The new run is played: the bot buys again and the rocks fall.
+  const int buys = bot->GetStats().mercBuys;
+  for (int i = 0; i < 60 * 20; ++i) {
+    game->Attack();
+    Step();
+  }
+  EXPECT_GT(bot->GetStats().mercBuys, buys);
+  EXPECT_GT(rb::PlayData::Instance()->_totalGold, 0.0);
+}
+
+}  // namespace

@@ -1,0 +1,206 @@
+// Save points: every change of every file lands together, a failing disk is told to the
+// player once and retried until it works, and a lost or emptied save comes back from its
+// backup instead of starting over.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/log.hpp"
+#include "engine/prefs_store.hpp"
+#include "engine/save_store.hpp"
+#include "engine/storage_db.hpp"
+#include "engine/storage_faults.hpp"
+#include "engine/storage_test_util.hpp"
+
+namespace {
+
+using engine::PlayerPrefs;
+using engine::SaveNotice;
+using engine::SavePointKind;
+using engine::SaveStore;
+using engine::StorageFaults;
+using storagetest::RawQuery;
+using storagetest::WriteBytes;
+
+class SavePointTest : public storagetest::StorageFixture {
+ protected:
+  void SetUp() override {
+    StorageFixture::SetUp();
+    SaveStore::SetNoticeHandler([this](SaveNotice i_notice, std::string_view) { _notices.push_back(i_notice); });
+  }
+  void TearDown() override {
+    StorageFaults::SetMode(StorageFaults::Mode::NONE);
+    SaveStore::SetNoticeHandler({});
+    StorageFixture::TearDown();
+  }
+  // What a new run reads, with the store's memory gone as after a kill.
+  void Kill() { SaveStore::Discard(); }
+
+  std::vector<SaveNotice> _notices;
+};
+
+TEST_F(SavePointTest, WritesWaitInMemoryUntilTheSavePoint) {
+  SaveStore::SaveDouble("gold", 5.0, "pow.dat");
+  PlayerPrefs::SetInt("pd_hitCount", 3);
+  EXPECT_TRUE(SaveStore::HasUnsavedChanges());
+  EXPECT_EQ(SaveStore::LoadDouble("gold", 0.0, "pow.dat"), 5.0);
+  Kill();
+  EXPECT_EQ(SaveStore::LoadDouble("gold", 0.0, "pow.dat"), 0.0);
+  EXPECT_EQ(PlayerPrefs::GetInt("pd_hitCount"), 0);
+
+  SaveStore::SaveDouble("gold", 5.0, "pow.dat");
+  PlayerPrefs::SetInt("pd_hitCount", 3);
+  ASSERT_TRUE(SaveStore::SavePoint());
+  EXPECT_FALSE(SaveStore::HasUnsavedChanges());
+  // A quick save point leaves the files as they were: the journal holds the values.
+  EXPECT_FALSE(std::filesystem::exists(File("pow.dat")));
+  Kill();
+  EXPECT_EQ(SaveStore::LoadDouble("gold", 0.0, "pow.dat"), 5.0);
+  EXPECT_EQ(PlayerPrefs::GetInt("pd_hitCount"), 3);
+  // The next deep save point writes them into the files and empties the journal.
+  ASSERT_TRUE(SaveStore::SavePoint(SavePointKind::DEEP));
+  EXPECT_EQ(RawQuery(File("saves.journal"), "SELECT count(*) FROM journal"), "0");
+  EXPECT_EQ(RawQuery(File("prefs.db"), "SELECT value FROM kv WHERE key = 'pd_hitCount'"), "3");
+}
+
+TEST_F(SavePointTest, TheEngineCommitsFiveSecondsAfterTheFirstChange) {
+  SaveStore::SaveInt("merc0", 1, "merc.dat");
+  for (int i = 0; i < 4; ++i) SaveStore::EndOfFrame(1.f);
+  SaveStore::SaveInt("merc0", 2, "merc.dat");  // a later change does not restart the wait
+  EXPECT_TRUE(SaveStore::HasUnsavedChanges());
+  SaveStore::EndOfFrame(1.f);
+  EXPECT_FALSE(SaveStore::HasUnsavedChanges());
+  Kill();
+  EXPECT_EQ(SaveStore::LoadInt("merc0", -1, "merc.dat"), 2);
+}
+
+TEST_F(SavePointTest, DeletedKeysAndFilesStayDeleted) {
+  SaveStore::SaveInt("a", 1, "art.dat");
+  SaveStore::SaveInt("b", 1, "art.dat");
+  PlayerPrefs::SetInt("p", 1);
+  ASSERT_TRUE(SaveStore::SavePoint(SavePointKind::DEEP));
+  SaveStore::DeleteKey("a", "art.dat");
+  PlayerPrefs::DeleteKey("p");
+  ASSERT_TRUE(SaveStore::SavePoint());
+  Kill();
+  EXPECT_FALSE(SaveStore::KeyExists("a", "art.dat"));
+  EXPECT_TRUE(SaveStore::KeyExists("b", "art.dat"));
+  EXPECT_FALSE(PlayerPrefs::HasKey("p"));
+
+  SaveStore::SaveInt("c", 1, "art.dat");
+  ASSERT_TRUE(SaveStore::SavePoint());
+  EXPECT_TRUE(SaveStore::DeleteFile("art.dat"));
+  Kill();
+  EXPECT_FALSE(SaveStore::FileExists("art.dat"));
+  EXPECT_FALSE(SaveStore::KeyExists("c", "art.dat"));
+}
+
+struct FailingDisk {
+  const char* name;
+  StorageFaults::Mode mode;
+  SaveNotice notice;
+};
+
+class FailingDiskTest : public SavePointTest, public ::testing::WithParamInterface<FailingDisk> {};
+
+TEST_P(FailingDiskTest, TheFailureIsToldOnceRetriedAndTheRecoveryToldOnce) {
+  SaveStore::SaveDouble("gold", 1.0, "pow.dat");
+  ASSERT_TRUE(SaveStore::SavePoint(SavePointKind::DEEP));
+
+  StorageFaults::SetMode(GetParam().mode);
+  engine::LogCapture log;
+  for (int i = 2; i <= 5; ++i) {
+    SaveStore::SaveDouble("gold", i, "pow.dat");
+    PlayerPrefs::SetInt("pd_breakCount", i);
+    EXPECT_FALSE(SaveStore::SavePoint(i % 2 == 0 ? SavePointKind::QUICK : SavePointKind::DEEP));
+    EXPECT_TRUE(SaveStore::HasUnsavedChanges());
+  }
+  EXPECT_EQ(_notices, std::vector<SaveNotice>{GetParam().notice});
+  EXPECT_EQ(SaveStore::Health(), GetParam().notice);
+  EXPECT_EQ(log.Count(engine::LogType::ERROR), 1u);
+
+  // The disk is usable again: the next save point takes every change kept meanwhile.
+  StorageFaults::SetMode(StorageFaults::Mode::NONE);
+  SaveStore::EndOfFrame(SaveStore::kSavePointDelay);
+  EXPECT_FALSE(SaveStore::HasUnsavedChanges());
+  EXPECT_EQ(_notices, (std::vector<SaveNotice>{GetParam().notice, SaveNotice::SAVING_AGAIN}));
+  Kill();
+  EXPECT_EQ(SaveStore::LoadDouble("gold", 0.0, "pow.dat"), 5.0);
+  EXPECT_EQ(PlayerPrefs::GetInt("pd_breakCount"), 5);
+  for (const char* name : {"pow.dat", "prefs.db", "saves.journal"})
+    EXPECT_EQ(RawQuery(File(name), "PRAGMA integrity_check"), "ok") << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, FailingDiskTest,
+                         ::testing::Values(FailingDisk{"DiskFull", StorageFaults::Mode::DISK_FULL, SaveNotice::DISK_FULL},
+                                           FailingDisk{"ReadOnly", StorageFaults::Mode::READ_ONLY, SaveNotice::READ_ONLY}),
+                         [](const auto& i_info) { return std::string(i_info.param.name); });
+
+// ---------------------------------------------------------------------------------------
+// Restore instead of reset
+
+struct Loss {
+  const char* name;
+  void (*apply)(const std::filesystem::path&);
+};
+
+class LostSaveTest : public SavePointTest, public ::testing::WithParamInterface<Loss> {};
+
+TEST_P(LostSaveTest, TheNewestGoodBackupComesBackWithOneLineAndOneNotice) {
+  SaveStore::SaveFloat("fileVer", 0.12f, "pow.dat");
+  SaveStore::SaveInt("char_0_level", 18, "pow.dat");
+  SaveStore::CloseAll();
+  EXPECT_EQ(SaveStore::LoadInt("char_0_level", 1, "pow.dat"), 18);  // this open backs it up
+  SaveStore::CloseAll();
+  ASSERT_TRUE(std::filesystem::exists(File("pow.dat.bak1")));
+
+  GetParam().apply(File("pow.dat"));
+  engine::LogCapture log;
+  EXPECT_TRUE(SaveStore::FileExists("pow.dat"));
+  EXPECT_EQ(SaveStore::LoadInt("char_0_level", 1, "pow.dat"), 18);
+  EXPECT_EQ(SaveStore::State("pow.dat"), engine::SaveFileState::RESTORED);
+  EXPECT_EQ(log.Count(engine::LogType::ERROR), 1u);
+  EXPECT_EQ(_notices, std::vector<SaveNotice>{SaveNotice::RESTORED});
+
+  // Three more starts never push the good backup out with a worse file.
+  for (int start = 0; start < 3; ++start) {
+    SaveStore::CloseAll();
+    GetParam().apply(File("pow.dat"));
+    EXPECT_EQ(SaveStore::LoadInt("char_0_level", 1, "pow.dat"), 18) << start;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, LostSaveTest,
+    ::testing::Values(
+        Loss{"Missing", [](const std::filesystem::path& p) { std::filesystem::remove(p); }},
+        Loss{"Empty", [](const std::filesystem::path& p) { WriteBytes(p, ""); }},
+        Loss{"Foreign",
+             [](const std::filesystem::path& p) {
+               std::filesystem::remove(p);
+               RawQuery(p, "CREATE TABLE settings(x); INSERT INTO settings VALUES(1);");
+             }},
+        Loss{"NoVersion",
+             [](const std::filesystem::path& p) {
+               std::filesystem::remove(p);
+               RawQuery(p,
+                        "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
+                        "PRAGMA user_version = 1; INSERT INTO kv VALUES('char_0_level', 1, 1);");
+             }},
+        // A kill between moving the damaged file aside and renaming the restored copy in.
+        Loss{"KilledAmidARestore",
+             [](const std::filesystem::path& p) {
+               std::filesystem::rename(p, p.string() + ".corrupt-9");
+               WriteBytes(p.string() + ".restore", "half a copy");
+             }}),
+    [](const auto& i_info) { return std::string(i_info.param.name); });
+
+TEST_F(SavePointTest, AFileWithoutAGoodBackupIsNotReplaced) {
+  WriteBytes(File("pow.dat"), "");
+  EXPECT_EQ(SaveStore::LoadInt("char_0_level", 1, "pow.dat"), 1);
+  EXPECT_EQ(SaveStore::State("pow.dat"), engine::SaveFileState::OK);
+  EXPECT_TRUE(_notices.empty());
+  EXPECT_FALSE(std::filesystem::exists(File("pow.dat.bak1")));  // nothing worth keeping
+}
+
+}  // namespace
