@@ -113,3 +113,10 @@ row "peak memory over a ${minutes}-minute battle (picture mode)" "$(figure "$lin
 echo
 echo "== Summary"
 printf '%s\n' "${rows[@]}"
+
+# The non-drawing figures (headless hour, frame time, allocations, money texts, memory).
+if [ -x "$(dirname "$0")/perf_timing.sh" ] && [ -x "${BENCH_DIR:-build-bench/bench}/frame_bench" ]; then
+  echo
+  echo "== Non-drawing figures"
+  "$(dirname "$0")/perf_timing.sh" "$bin" "${BENCH_DIR:-build-bench/bench}" "$minutes"
+fi

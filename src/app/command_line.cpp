@@ -88,6 +88,10 @@ const std::array kOptions = {
     Option{"--assets", "DIR", "folder of the shipped tables", kPicture, cli::Text(&CommandLine::assets)},
     Option{"--debris", "0..3", "the rock debris setting for this run", kPicture,
            cli::Whole(&CommandLine::debris, 0, 3)},
+    Option{"--script", "FILE",
+           "drive the window from FILE: lines \"SECONDS tap X Y|key NAME|shot F.png|ui F.json|quit\" in game time "
+           "(no display: SDL's dummy driver)",
+           kWindow, cli::Text(&CommandLine::script)},
     Option{"--stats", "", "print what the frames cost at the end (a screenshot draws every frame)", kPicture,
            cli::Flag(&CommandLine::stats)},
 };
@@ -168,6 +172,7 @@ sdl::WindowOptions CommandLine::Window() const {
   o.taps = static_cast<float>(taps.value_or(0.0));
   o.debris = debris;
   o.stats = stats;
+  o.scriptFile = script;
   return o;
 }
 

@@ -3,7 +3,7 @@
 // run and the sound tools. Every option is one row of the table in command_line.cpp, which
 // also makes --help; add an option there (and its field here).
 //
-//   rockbreaker [window options]
+//   rockbreaker [window options] [--script FILE]
 //   rockbreaker --screenshot FILE [--after S] [window options]
 //   rockbreaker --headless --seconds N [--taps R] [--bot greedy|none] [--seed S] [--data-dir DIR] [--lang
 //   ko|en] rockbreaker --sound-test | --write-sounds DIR | --has-window | --help
@@ -67,6 +67,7 @@ struct CommandLine {
   bool fullscreen = false;
   bool software = false;
   bool stats = false;
+  std::filesystem::path script;
 
   HeadlessOptions Headless() const;
   sdl::WindowOptions Window() const;

@@ -1,5 +1,6 @@
 #include "audio/sound_bank.hpp"
 
+#include <mutex>
 #include <vector>
 
 #include "audio/sound_recipes.hpp"
@@ -11,7 +12,15 @@ engine::AudioClipPtr MakeRecipeClip(std::string_view i_path, int i_rate) {
   const SoundRecipe* recipe = SoundRecipes::Find(i_path);
   if (recipe == nullptr) return nullptr;
   auto render = [recipe, i_rate](std::vector<float>& o_samples, const std::atomic<bool>& i_cancel) {
-    recipe->render(*recipe, i_rate, o_samples, i_cancel);
+    if (!recipe->isMusic) {
+      recipe->render(*recipe, i_rate, o_samples, i_cancel);
+      return;
+    }
+    // One song at a time: a song's scratch buffers are tens of megabytes, and two songs
+    // asked for together (a cross-fade) would hold both.
+    static std::mutex s_oneSong;
+    std::lock_guard lock(s_oneSong);
+    if (!i_cancel.load()) recipe->render(*recipe, i_rate, o_samples, i_cancel);
   };
   return std::make_shared<engine::AudioClip>(
       std::string(recipe->name), i_rate, recipe->channels, SoundRecipes::FrameCount(*recipe, i_rate), render,
@@ -58,14 +67,11 @@ void SoundBank::StopWorker() {
 
 void SoundBank::Prewarm() {
   if (_effectsWorker.joinable()) return;
+  // Music is rendered when a song is first played (on the clip's own worker): rendering all
+  // the songs at once held them all in memory, most of them never heard in a session.
   std::vector<engine::AudioClipPtr> effects;
   for (const SoundRecipe& r : SoundRecipes::All()) {
-    engine::AudioClipPtr clip = Load(r.name);
-    if (r.isMusic) {
-      clip->Prepare();
-    } else {
-      effects.push_back(std::move(clip));
-    }
+    if (!r.isMusic) effects.push_back(Load(r.name));
   }
   // Short clips render inline in Prepare: on this worker, unless a Play got there first.
   _effectsWorker = std::thread([this, effects = std::move(effects)] {

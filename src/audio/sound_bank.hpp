@@ -34,7 +34,8 @@ class SoundBank {
   // Makes Load the engine's source of clips.
   void InstallAsClipProvider();
 
-  // Starts rendering every sound in the background; does nothing once started.
+  // Starts rendering every effect in the background (music waits for its first play);
+  // does nothing once started.
   void Prewarm();
   // Blocks until every sound is ready (tools and benchmarks).
   void WaitAll();

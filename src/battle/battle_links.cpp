@@ -70,7 +70,7 @@ void BattleLinks::FadeOut(SOUND_ID i_id) {
 }
 
 engine::Node* BattleLinks::SpawnEffect(std::string_view i_path, engine::Vec3 i_position, bool i_isSpawn) {
-  Notify({KIND::EFFECT, std::string(i_path), i_isSpawn ? 1.0 : 0.0, i_position});
+  if (ObserverSlot()) Notify({KIND::EFFECT, std::string(i_path), i_isSpawn ? 1.0 : 0.0, i_position});
   if (!engine::Prefabs::Has(i_path)) return nullptr;
   return EffectBase::SpawnEffect(i_path, i_position, i_isSpawn);
 }

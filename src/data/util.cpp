@@ -1,6 +1,8 @@
 #include "data/util.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <charconv>
 #include <cstdio>
 #include <cmath>
@@ -115,6 +117,59 @@ void AppendGrouped(std::string& io_out, double i_value) {
   }
 }
 
+// kUnits from the smallest up, with "no unit" first: index 1 is K, 15 is N5.
+struct UnitTable {
+  Unit units[std::size(kUnits) + 1];
+  constexpr UnitTable() : units{} {
+    units[0] = Unit{0.0, 1.0, ""};
+    for (std::size_t i = 0; i < std::size(kUnits); ++i) units[i + 1] = kUnits[std::size(kUnits) - 1 - i];
+  }
+};
+constexpr UnitTable kAscending{};
+constexpr int kLastUnit = static_cast<int>(std::size(kUnits));
+
+// The unit of a finite i_value below kLettersLimit: a guess from the binary exponent, then
+// the exact thresholds (which are double products, not decimal powers) settle it.
+int UnitOf(double i_value) {
+  if (!(i_value >= 10000.0)) return 0;
+  const int binary = static_cast<int>((std::bit_cast<std::uint64_t>(i_value) >> 52) & 0x7ff) - 1023;
+  const int decimal = (binary * 1233) >> 12;  // floor(binary * log10(2)), one low at most
+  int unit = std::clamp((decimal - 1) / 3, 1, kLastUnit);
+  while (unit > 1 && i_value < kAscending.units[unit].threshold) --unit;
+  while (unit < kLastUnit && i_value >= kAscending.units[unit + 1].threshold) ++unit;
+  return unit;
+}
+
+// Room for 19 digits, six separators of up to 8 bytes, a sign and the longest suffix.
+constexpr std::size_t kShortMoney = 96;
+constexpr std::size_t kShortSeparator = 8;
+
+// Writes i_value rounded half away from zero with group separators and i_suffix, ending at
+// io_end; returns the first character, or nullptr when the whole number is too long for the
+// short form (the caller falls back to AppendGrouped).
+char* WriteShort(char* io_end, double i_value, std::string_view i_suffix) {
+  const double whole = std::round(i_value);
+  const double magnitude = std::fabs(whole);
+  const std::string& separator = Separator();
+  if (!(magnitude < 1e18) || separator.size() > kShortSeparator) return nullptr;
+  char* p = io_end - i_suffix.size();
+  std::copy(i_suffix.begin(), i_suffix.end(), p);
+  auto digits = static_cast<std::uint64_t>(magnitude);
+  int inGroup = 0;
+  do {
+    if (inGroup == 3) {
+      p -= separator.size();
+      std::copy(separator.begin(), separator.end(), p);
+      inGroup = 0;
+    }
+    *--p = static_cast<char>('0' + digits % 10);
+    digits /= 10;
+    ++inGroup;
+  } while (digits != 0);
+  if (whole < 0.0) *--p = '-';  // -0.4 rounds to -0: printed as 0
+  return p;
+}
+
 std::string_view Trim(std::string_view i_text) {
   constexpr std::string_view kBlanks = " \t\r\n\f\v";
   const auto begin = i_text.find_first_not_of(kBlanks);
@@ -179,14 +234,15 @@ std::string Util::GetMoneyString(double i_value) {
     AppendExponent(_sbMoney, i_value, false);
     return _sbMoney;
   }
-  for (const Unit& unit : kUnits) {
-    if (i_value >= unit.threshold) {
-      AppendGrouped(_sbMoney, i_value / unit.divisor);
-      _sbMoney.append(unit.suffix);
-      return _sbMoney;
-    }
+  const Unit& unit = kAscending.units[UnitOf(i_value)];
+  const double shown = i_value / unit.divisor;
+  char buffer[kShortMoney];
+  char* const end = buffer + sizeof buffer;
+  if (const char* first = WriteShort(end, shown, unit.suffix)) {
+    return std::string(first, static_cast<std::size_t>(end - first));
   }
-  AppendGrouped(_sbMoney, i_value);
+  AppendGrouped(_sbMoney, shown);  // long negative amounts
+  _sbMoney.append(unit.suffix);
   return _sbMoney;
 }
 

@@ -483,7 +483,12 @@ void Animator::Deliver(const std::string& i_name) {
 void Animator::Update() {
   Advance(updateMode == AnimatorUpdateMode::UNSCALED_TIME ? Time::unscaledDeltaTime() : Time::deltaTime());
   if (node() == nullptr) return;
-  for (IAnimatorIKReceiver* r : node()->GetComponents<IAnimatorIKReceiver>()) r->OnAnimatorIK(0);
+  // The receivers are looked up again only when the node's components change.
+  if (node()->componentsVersion() != _ikVersion) {
+    _ikReceivers = node()->GetComponents<IAnimatorIKReceiver>();
+    _ikVersion = node()->componentsVersion();
+  }
+  for (std::size_t i = 0, n = _ikReceivers.size(); i < n; ++i) _ikReceivers[i]->OnAnimatorIK(0);
 }
 
 // --- inverse kinematics -----------------------------------------------------------------

@@ -29,6 +29,7 @@
 // IAnimationEventReceiver. A listener may change parameters or call Play: the rest of the
 // frame then runs in the new state.
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -279,6 +280,8 @@ class Animator : public Behaviour {
   std::vector<std::string> _warned;
   std::array<IKGoal, 4> _ik{};
   IKLookAt _lookAt;
+  std::vector<IAnimatorIKReceiver*> _ikReceivers;
+  std::uint64_t _ikVersion = ~std::uint64_t{0};
 };
 
 }  // namespace engine

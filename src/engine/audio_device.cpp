@@ -49,13 +49,26 @@ std::uint32_t AudioDevice::Generation() { return Slot().generation; }
 AudioDevice::Voice NullAudioDevice::Play(const AudioClipPtr& i_clip, bool i_loop, float i_volume) {
   if (!i_clip || i_clip->Frames() == 0) return kNoVoice;
   Voice voice = _next++;
-  _voices[voice] = State{Now(), static_cast<double>(i_clip->Frames()) / i_clip->SampleRate(), i_loop,
-                         ClampVolume(i_volume)};
+  _voices.emplace_back(voice, State{Now(), static_cast<double>(i_clip->Frames()) / i_clip->SampleRate(), i_loop,
+                                    ClampVolume(i_volume)});
   return voice;
 }
 
+std::vector<std::pair<AudioDevice::Voice, NullAudioDevice::State>>::iterator NullAudioDevice::Find(Voice i_voice) {
+  const auto it = std::lower_bound(_voices.begin(), _voices.end(), i_voice,
+                                   [](const auto& e, Voice v) { return e.first < v; });
+  return it != _voices.end() && it->first == i_voice ? it : _voices.end();
+}
+
+std::vector<std::pair<AudioDevice::Voice, NullAudioDevice::State>>::const_iterator NullAudioDevice::Find(
+    Voice i_voice) const {
+  const auto it = std::lower_bound(_voices.begin(), _voices.end(), i_voice,
+                                   [](const auto& e, Voice v) { return e.first < v; });
+  return it != _voices.end() && it->first == i_voice ? it : _voices.end();
+}
+
 NullAudioDevice::State* NullAudioDevice::Live(Voice i_voice) {
-  auto it = _voices.find(i_voice);
+  auto it = Find(i_voice);
   if (it == _voices.end()) return nullptr;
   State& s = it->second;
   if (!s.loop && Now() - s.start >= s.length) {
@@ -65,7 +78,9 @@ NullAudioDevice::State* NullAudioDevice::Live(Voice i_voice) {
   return &s;
 }
 
-void NullAudioDevice::Stop(Voice i_voice) { _voices.erase(i_voice); }
+void NullAudioDevice::Stop(Voice i_voice) {
+  if (auto it = Find(i_voice); it != _voices.end()) _voices.erase(it);
+}
 
 void NullAudioDevice::SetVolume(Voice i_voice, float i_volume) {
   if (State* s = Live(i_voice)) s->volume = ClampVolume(i_volume);
@@ -93,7 +108,7 @@ float NullAudioDevice::Position(Voice i_voice) {
 }
 
 float NullAudioDevice::VolumeOf(Voice i_voice) const {
-  auto it = _voices.find(i_voice);
+  auto it = Find(i_voice);
   return it == _voices.end() ? 0.f : it->second.volume;
 }
 

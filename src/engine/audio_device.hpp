@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/audio_clip.hpp"
 
@@ -70,7 +71,11 @@ class NullAudioDevice final : public AudioDevice {
   State* Live(Voice i_voice);
 
   Voice _next = 1;
-  std::unordered_map<Voice, State> _voices;
+  // Sorted by voice (new voices take the next number): a binary search, no hashing, and a
+  // list that keeps its capacity as voices come and go.
+  std::vector<std::pair<Voice, State>> _voices;
+  std::vector<std::pair<Voice, State>>::iterator Find(Voice i_voice);
+  std::vector<std::pair<Voice, State>>::const_iterator Find(Voice i_voice) const;
 };
 
 // Device volume from a 0..1 gain: clamped, NaN is silence.

@@ -28,6 +28,7 @@ void Behaviour::RefreshLive() {
   const bool live = isActiveAndEnabled();
   if (live == _live) return;
   _live = live;
+  if (live && _node != nullptr) world().OnLive(this);
   Call(live ? &Behaviour::OnEnable : &Behaviour::OnDisable);
 }
 

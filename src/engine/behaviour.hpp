@@ -14,6 +14,7 @@
 // when it is destroyed. Routines (see routine.hpp) die when it is destroyed or its node is
 // deactivated.
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -58,11 +59,13 @@ class Behaviour {
   void SetEnabled(bool i_enabled);
   bool isActiveAndEnabled() const;
 
+  // The base Update and LateUpdate only note that a class does not override them, so the
+  // world stops calling them; an override never calls the base.
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  virtual void Update() { _noUpdate = true; }
+  virtual void LateUpdate() { _noLateUpdate = true; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*i_paused*/) {}
@@ -128,6 +131,9 @@ class Behaviour {
   bool _started = false;
   bool _destroying = false;  // marked by World::Destroy, or its node is
   bool _destroyed = false;   // OnDestroy called
+  bool _noUpdate = false;    // the base Update ran: the class has none
+  bool _noLateUpdate = false;
+  std::uint64_t _order = 0;  // creation order, the key of the world's phase lists
   std::shared_ptr<const void> _lifetime;
 };
 

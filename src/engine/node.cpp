@@ -39,9 +39,17 @@ void Node::RefreshLiveSubtree(bool i_deactivated) {
     if (i_deactivated) _world->StopRoutines(b);
     b->RefreshLive();
   }
-  for (Node* child : children()) {
+  // The children as they are now, on a shared stack that keeps its capacity: callbacks may
+  // add, move or remove children while the walk goes on.
+  static std::vector<Node*> s_stack;
+  const std::size_t base = s_stack.size();
+  for (const auto& c : _children) s_stack.push_back(c.get());
+  const std::size_t end = s_stack.size();
+  for (std::size_t i = base; i < end; ++i) {
+    Node* child = s_stack[i];
     if (child->_parent == this) child->RefreshLiveSubtree(i_deactivated);
   }
+  s_stack.resize(base);
 }
 
 Node* Node::root() {
@@ -155,14 +163,9 @@ Vec3 Node::TransformPoint(Vec3 i_local) const {
 }
 
 Vec3 Node::InverseTransformPoint(Vec3 i_world) const {
-  std::vector<const Node*> chain;
-  for (const Node* n = this; n != nullptr; n = n->_parent) chain.push_back(n);
-  Vec3 p = i_world;
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    const Node* n = *it;
-    p = DivideSafe(n->_localRotation.Inverse() * (p - n->_localPosition), n->_localScale);
-  }
-  return p;
+  // Root first; the recursion is as deep as the hierarchy and needs no list.
+  const Vec3 p = _parent != nullptr ? _parent->InverseTransformPoint(i_world) : i_world;
+  return DivideSafe(_localRotation.Inverse() * (p - _localPosition), _localScale);
 }
 
 Vec3 Node::position() const {
@@ -193,6 +196,7 @@ void Node::Attach(std::unique_ptr<Behaviour> i_component) {
   Behaviour* b = i_component.get();
   b->_node = this;
   _components.push_back(std::move(i_component));
+  ++_componentsVersion;
   _world->Register(b);
   b->Call(&Behaviour::Awake);
   b->RefreshLive();

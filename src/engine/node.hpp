@@ -5,6 +5,7 @@
 //
 // Nodes are made by World::CreateNode and destroyed by World::Destroy (at the end of the
 // frame). Pointers to a node stay valid until then.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -147,6 +148,8 @@ class Node {
     return nullptr;
   }
   int componentCount() const { return static_cast<int>(_components.size()); }
+  // Changes whenever a component is added or removed: lets a caller keep what it found.
+  std::uint64_t componentsVersion() const { return _componentsVersion; }
 
  private:
   friend class World;
@@ -183,6 +186,7 @@ class Node {
   Node* _parent = nullptr;
   std::vector<std::unique_ptr<Node>> _children;
   std::vector<std::unique_ptr<Behaviour>> _components;
+  std::uint64_t _componentsVersion = 0;
 
   Vec3 _localPosition{};
   Vec3 _localScale{1.f, 1.f, 1.f};

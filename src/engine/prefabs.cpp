@@ -7,14 +7,21 @@
 
 namespace engine {
 namespace {
-std::unordered_map<std::string, Prefabs::Factory>& Registry() {
-  static std::unordered_map<std::string, Prefabs::Factory> registry;
+// Looked up by string_view: a path with forward slashes costs no text of its own.
+struct PathHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view i_path) const { return std::hash<std::string_view>{}(i_path); }
+};
+using Registry_t = std::unordered_map<std::string, Prefabs::Factory, PathHash, std::equal_to<>>;
+Registry_t& Registry() {
+  static Registry_t registry;
   return registry;
 }
-std::string Normalize(std::string_view i_path) {
+Registry_t::iterator Lookup(std::string_view i_path) {
+  if (i_path.find('\\') == std::string_view::npos) return Registry().find(i_path);
   std::string path(i_path);
   std::replace(path.begin(), path.end(), '\\', '/');
-  return path;
+  return Registry().find(path);
 }
 }  // namespace
 
@@ -23,10 +30,10 @@ void Prefabs::Register(std::string i_path, Factory i_factory) {
   Registry()[std::move(i_path)] = std::move(i_factory);
 }
 
-bool Prefabs::Has(std::string_view i_path) { return Registry().count(Normalize(i_path)) != 0; }
+bool Prefabs::Has(std::string_view i_path) { return Lookup(i_path) != Registry().end(); }
 
 Node* Prefabs::Instantiate(std::string_view i_path, Node* i_parent) {
-  const auto it = Registry().find(Normalize(i_path));
+  const auto it = Lookup(i_path);
   if (it == Registry().end() || !it->second) {
     LogError("Prefabs.Instantiate : missing prefab \"" + std::string(i_path) + "\"");
     return nullptr;

@@ -108,6 +108,47 @@ std::size_t World::nodeCount() const {
   return count;
 }
 
+void World::PhaseList::Insert(Behaviour* i_behaviour) {
+  const auto it = std::lower_bound(items.begin(), items.end(), i_behaviour->_order,
+                                   [](const Behaviour* b, std::uint64_t o) { return b->_order < o; });
+  if (it != items.end() && *it == i_behaviour) return;
+  items.insert(it, i_behaviour);
+  ++version;
+}
+
+void World::PhaseList::Remove(const Behaviour* i_behaviour) {
+  const auto it = std::lower_bound(items.begin(), items.end(), i_behaviour->_order,
+                                   [](const Behaviour* b, std::uint64_t o) { return b->_order < o; });
+  if (it == items.end() || *it != i_behaviour) return;
+  items.erase(it);
+  ++version;
+}
+
+template <class Call, class Keep>
+void World::Walk(PhaseList& io_list, Call i_call, Keep i_keep) {
+  // The cursor is a creation order, not an index: calls may insert or remove entries, and an
+  // entry inserted behind the cursor waits for the next frame, as in one pass over the
+  // creation-ordered registry.
+  std::size_t i = 0;
+  while (i < io_list.items.size()) {
+    Behaviour* b = io_list.items[i];
+    const std::uint64_t cursor = b->_order;
+    const std::uint64_t version = io_list.version;
+    i_call(b);
+    if (io_list.version == version) {
+      ++i;
+    } else {
+      i = static_cast<std::size_t>(
+          std::upper_bound(io_list.items.begin(), io_list.items.end(), cursor,
+                           [](std::uint64_t o, const Behaviour* e) { return o < e->_order; }) -
+          io_list.items.begin());
+    }
+  }
+  const std::size_t before = io_list.items.size();
+  std::erase_if(io_list.items, [&](const Behaviour* e) { return !i_keep(e); });
+  if (io_list.items.size() != before) ++io_list.version;
+}
+
 // --- frame loop -----------------------------------------------------------------------------
 
 void World::Step(float i_dt) {
@@ -121,19 +162,20 @@ void World::Step(float i_dt) {
   SceneManager::ApplyPendingLoad(*this);
 
   _phase = Phase::START;
-  for (std::size_t i = 0; i < _behaviours.size(); ++i) {  // grows: Start may add components
-    Behaviour* b = _behaviours[i];
-    if (!b->_started && b->_live) {
-      b->_started = true;
-      b->Call(&Behaviour::Start);
-    }
-  }
+  Walk(
+      _toStart,
+      [this](Behaviour* b) {
+        if (b->_started || !b->_live) return;
+        b->_started = true;
+        OnLive(b);
+        b->Call(&Behaviour::Start);
+      },
+      [](const Behaviour* b) { return !b->_started && b->_live; });
 
   _phase = Phase::UPDATE;
-  for (std::size_t i = 0, n = _behaviours.size(); i < n; ++i) {
-    Behaviour* b = _behaviours[i];
-    if (b->_started && b->_live) b->Call(&Behaviour::Update);
-  }
+  Walk(
+      _toUpdate, [](Behaviour* b) { if (b->_live) b->Call(&Behaviour::Update); },
+      [](const Behaviour* b) { return b->_live && !b->_noUpdate; });
 
   _phase = Phase::INVOKES;
   RunInvokes();
@@ -142,10 +184,9 @@ void World::Step(float i_dt) {
   RunRoutines(false);
 
   _phase = Phase::LATE_UPDATE;
-  for (std::size_t i = 0, n = _behaviours.size(); i < n; ++i) {
-    Behaviour* b = _behaviours[i];
-    if (b->_started && b->_live) b->Call(&Behaviour::LateUpdate);
-  }
+  Walk(
+      _toLateUpdate, [](Behaviour* b) { if (b->_live) b->Call(&Behaviour::LateUpdate); },
+      [](const Behaviour* b) { return b->_live && !b->_noLateUpdate; });
 
   _phase = Phase::END_OF_FRAME;
   RunRoutines(true);
@@ -198,13 +239,35 @@ void World::Reset() {
   _nodesToDestroy.clear();
   _timedDestroys.clear();
   _behavioursToDestroy.clear();
+  _toStart.items.clear();
+  _toUpdate.items.clear();
+  _toLateUpdate.items.clear();
 }
 
 // --- registry -------------------------------------------------------------------------------
 
-void World::Register(Behaviour* i_behaviour) { _behaviours.push_back(i_behaviour); }
+void World::Register(Behaviour* i_behaviour) {
+  i_behaviour->_order = ++_behaviourSeq;
+  _behaviours.push_back(i_behaviour);
+}
 
-void World::Unregister(Behaviour* i_behaviour) { EraseValue(_behaviours, i_behaviour); }
+void World::Unregister(Behaviour* i_behaviour) {
+  EraseValue(_behaviours, i_behaviour);
+  _toStart.Remove(i_behaviour);
+  _toUpdate.Remove(i_behaviour);
+  _toLateUpdate.Remove(i_behaviour);
+}
+
+void World::OnLive(Behaviour* i_behaviour) {
+  if (i_behaviour->_destroyed) return;
+  if (!i_behaviour->_started) {
+    _toStart.Insert(i_behaviour);
+    return;
+  }
+  if (!i_behaviour->_noUpdate) _toUpdate.Insert(i_behaviour);
+  if (!i_behaviour->_noLateUpdate) _toLateUpdate.Insert(i_behaviour);
+}
+
 
 // --- delayed calls --------------------------------------------------------------------------
 
@@ -453,8 +516,9 @@ void World::DestroyNow(Behaviour* i_behaviour, bool i_callbacks) {
   i_behaviour->_destroyed = true;
   i_behaviour->_live = false;
   Forget(i_behaviour);
-  auto& components = i_behaviour->_node->_components;
-  std::erase_if(components, [i_behaviour](const auto& c) { return c.get() == i_behaviour; });
+  Node* node = i_behaviour->_node;
+  ++node->_componentsVersion;
+  std::erase_if(node->_components, [i_behaviour](const auto& c) { return c.get() == i_behaviour; });
 }
 
 void World::Forget(Behaviour* i_behaviour) {

@@ -105,6 +105,21 @@ class World {
 
   void Register(Behaviour* i_behaviour);
   void Unregister(Behaviour* i_behaviour);
+  // A behaviour became enabled and active: it joins the phase lists it belongs to.
+  void OnLive(Behaviour* i_behaviour);
+
+  // The behaviours one phase calls, sorted by creation order. An entry that is no longer live
+  // (or no longer belongs) stays until the end of the next walk; a destroyed one leaves at once.
+  struct PhaseList {
+    std::vector<Behaviour*> items;
+    std::uint64_t version = 0;  // bumped by every insertion or removal
+    void Insert(Behaviour* i_behaviour);
+    void Remove(const Behaviour* i_behaviour);
+  };
+  // Calls i_call on every entry in creation order, including entries inserted after the
+  // cursor during the walk, then drops the entries for which i_keep is false.
+  template <class Call, class Keep>
+  void Walk(PhaseList& io_list, Call i_call, Keep i_keep);
 
   // Invoke support.
   void AddInvoke(Behaviour* i_owner, const detail::MethodKey& i_key, std::function<void()> i_call,
@@ -134,6 +149,10 @@ class World {
 
   std::vector<std::unique_ptr<Node>> _roots;
   std::vector<Behaviour*> _behaviours;  // creation order
+  std::uint64_t _behaviourSeq = 0;
+  PhaseList _toStart;      // live, not started
+  PhaseList _toUpdate;     // live, started, with an Update of their own
+  PhaseList _toLateUpdate; // live, started, with a LateUpdate of their own
   std::vector<InvokeEntry> _invokes;
   std::uint64_t _invokeSeq = 0;
   std::vector<std::unique_ptr<detail::RoutineTask>> _routines;  // start order

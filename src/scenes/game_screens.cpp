@@ -16,6 +16,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
 #include "scenes/game_scene.hpp"
+#include "scenes/widget_clips.hpp"
 #include "ui/ui_area_info.hpp"
 #include "ui/ui_game.hpp"
 #include "ui/ui_game_menu.hpp"
@@ -160,7 +161,12 @@ UIPanelGameMenu* BuildMenu(Node* i_parent, UIGame* i_ui) {
                        {0.f, -40.f - 80.f * static_cast<float>(i)}, {100.f, 74.f});
     Node* body = uiw::Fill(slot, "Body");
     engine::ui::Button* button = AddButton(body, entry.sprite, {0.95f, 0.6f, 0.18f, 1.f});
-    AddText(Child(body, "Text", {0.f, 0.f}, {1.f, 0.f}, {0.f, 16.f}, {0.f, 28.f}), 18, Color::white(), Term(entry.term));
+    // A long caption ("Mercenaries") shrinks to stay on its button.
+    engine::ui::Text* caption =
+        AddText(Child(body, "Text", {0.f, 0.f}, {1.f, 0.f}, {0.f, 16.f}, {-10.f, 28.f}), 18, Color::white(), Term(entry.term));
+    caption->resizeTextForBestFit = true;
+    caption->resizeTextMinSize = 12;
+    caption->resizeTextMaxSize = 18;
     Node* notice = Child(body, "Notice", {1.f, 1.f}, {1.f, 1.f}, {-8.f, -8.f}, {34.f, 34.f});
     AddImage(notice, "UI/Badge", {0.9f, 0.1f, 0.1f, 1.f})->raycastTarget = false;
     engine::ui::Text* count = AddText(uiw::Fill(notice, "TextCount"), 20, Color::white());
@@ -203,12 +209,14 @@ void BuildAreaButtons(Node* i_parent, UIGame* i_ui) {
 }
 
 void BuildBossPieces(Node* i_parent, UIGame* i_ui, GameManager& i_game) {
-  Node* count = Child(i_parent, "PanelBossCount", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -350.f}, {140.f, 140.f});
+  // Under the rock line (area title and rock counter), over the top of the boss.
+  Node* count = Child(i_parent, "PanelBossCount", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -430.f}, {140.f, 140.f});
   AddImage(count, "UI/CountBack", {0.f, 0.f, 0.f, 0.5f})->raycastTarget = false;
   engine::ui::Image* gauge = AddImage(uiw::Fill(count, "Gauge"), "UI/Ring", Color::white());
   gauge->type = engine::ui::ImageType::FILLED;
   gauge->fillMethod = engine::ui::FillMethod::RADIAL_360;
   gauge->raycastTarget = false;
+  WidgetClips::AddBossCountMotion(count);
   auto* counter = count->AddComponent<UIPanelBossCount>();
   counter->_rockManager = i_game.GetRockManager();
   counter->_imageGauge = gauge;
@@ -216,7 +224,7 @@ void BuildBossPieces(Node* i_parent, UIGame* i_ui, GameManager& i_game) {
   count->SetActive(false);
   i_ui->_objCountPanel = count;
 
-  Node* message = uiw::Centred(i_parent, "BossMessage", {0.f, 200.f}, {720.f, 200.f});
+  Node* message = uiw::Centred(i_parent, "BossMessage", {0.f, 120.f}, {720.f, 200.f});
   AddImage(message, "UI/BossBand", {0.5f, 0.f, 0.f, 0.75f})->raycastTarget = false;
   AddText(uiw::Fill(message, "Text"), 72, {1.f, 0.85f, 0.2f, 1.f}, Term("TEXT_BOSS_MESSAGE"));
   message->AddComponent<UIBossMessage>()->_uiGame = i_ui;
@@ -225,7 +233,8 @@ void BuildBossPieces(Node* i_parent, UIGame* i_ui, GameManager& i_game) {
 }
 
 void BuildAreaBanner(Node* i_parent, UIGame* i_ui) {
-  Node* banner = uiw::Centred(i_parent, "AreaInfo", {0.f, 0.f}, {720.f, 400.f});
+  // Low enough that the clear banner stays under the smash's "+ G" and "+ Exp" messages.
+  Node* banner = uiw::Centred(i_parent, "AreaInfo", {0.f, -180.f}, {720.f, 400.f});
   Node* anchor = uiw::Centred(banner, "Anchor", {}, {720.f, 240.f});
   Node* shadow = uiw::Centred(anchor, "Shadow", {0.f, -40.f}, {720.f, 120.f});
   AddImage(shadow, "UI/BannerShadow", {0.f, 0.f, 0.f, 0.55f})->raycastTarget = false;
@@ -268,6 +277,7 @@ void BuildDropPanel(Node* i_canvas, UIGame* i_ui) {
   engine::ui::Button* okButton = AddButton(ok, "UI/Button", {0.95f, 0.62f, 0.15f, 1.f}, Term("Popup/TEXT_BTN_OK"));
   okButton->onClick.Add<&UIPanelDropItem::OnClickOK>(drop);
   drop->_btnOK = okButton;
+  WidgetClips::AddPopInMotion(ok);
   panel->SetActive(false);
   i_ui->_objPanelDropItem = panel;
 }
@@ -290,6 +300,7 @@ void BuildRageAndInsect(Node* i_parent, UIGame* i_ui, GameManager& i_game) {
   Node* button = uiw::Fill(rage, "BtnRage");
   bar->_buttonRage = AddButton(button, "UI/RageButton", {1.f, 1.f, 1.f, 0.01f});
   bar->_textRage = AddText(uiw::Fill(rage, "TextRage"), UIRageBar::kFontSizeCharging, Color::white());
+  WidgetClips::AddRageBounceMotion(rage, *bar);
 
   Node* bug = uiw::Centred(i_parent, "GemBox", {}, {120.f, 120.f});
   auto* box = bug->AddComponent<UITreasureBox>();

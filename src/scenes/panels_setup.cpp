@@ -5,6 +5,8 @@
 #include "engine/static_resets.hpp"
 #include "scenes/game_scene.hpp"
 #include "scenes/game_screens.hpp"
+#include "scenes/widget_clips.hpp"
+#include "ui/ui_map.hpp"
 #include "ui/ui_panel_merc.hpp"
 #include "engine/localization.hpp"
 #include "engine/ui/button.hpp"
@@ -104,6 +106,8 @@ void PanelsSetup::Register() {
   GameScreens::SetPanel(kPanelRebirth, [](engine::Node* i_parent) { return UIPanelRebirthView::Build(i_parent); });
   GameScreens::SetPanel(GameScreens::kPanelShop, [](engine::Node* i_parent) { return UIPanelShopView::Build(i_parent); });
   GameScene::AddStep(&BuildSkillArea);
+  SetMapButtonHook([](engine::Node* i_button) { WidgetClips::AddSelectedMotion(i_button); });
+  panelui::SetFrameHook([](const panelui::Frame& i_frame) { WidgetClips::AddPanelOpenMotion(i_frame.back); });
 }
 
 }  // namespace rb

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "engine/audio_device.hpp"
 #include "engine/device.hpp"
@@ -28,12 +30,15 @@
 #include "sdl/sdl_audio_device.hpp"
 #include "sdl/window_canvas.hpp"
 #include "sdl/window_geometry.hpp"
+#include "sdl/window_script.hpp"
 
 namespace rb::sdl {
 namespace {
 
 // Longer frames are cut to this much game time, so a stall does not jump the battle ahead.
 constexpr float kMaxFrameTime = 0.25f;
+// The frame of a scripted run.
+constexpr float kScriptFrameTime = 1.f / 60.f;
 
 double Now() {
   static const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -49,11 +54,23 @@ std::filesystem::path UserFolder() {
   return out;
 }
 
+// SDL's drivers that draw into memory: nobody sees the window or can close it.
+bool DummyVideo() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver != nullptr && (std::string_view(driver) == "dummy" || std::string_view(driver) == "offscreen");
+}
+
 // Portrait, as tall as the desktop comfortably allows.
 void InitialSize(const WindowOptions& i_options, int& o_width, int& o_height) {
   if (i_options.width > 0 && i_options.height > 0) {
     o_width = i_options.width;
     o_height = i_options.height;
+    return;
+  }
+  // A script without a display: the canvas one to one, so its pictures and taps are exact.
+  if (!i_options.scriptFile.empty() && DummyVideo()) {
+    o_width = 720;
+    o_height = 1280;
     return;
   }
   SDL_Rect usable{0, 0, 720, 1280};
@@ -64,8 +81,8 @@ void InitialSize(const WindowOptions& i_options, int& o_width, int& o_height) {
 
 class Window {
  public:
-  Window(const WindowOptions& i_options, FrameStats::Clock::time_point i_started)
-      : _options(i_options), _stats(i_started) {}
+  Window(const WindowOptions& i_options, std::vector<ScriptStep> i_script, FrameStats::Clock::time_point i_started)
+      : _options(i_options), _script(std::move(i_script)), _stats(i_started) {}
   ~Window() { Close(); }
 
   int Run();
@@ -81,8 +98,13 @@ class Window {
   // Window points to engine::Input's canvas coordinates.
   engine::Vec2 FromWindow(float i_x, float i_y) const;
   void ApplyFrameRate();
+  // The script's steps due by the game time stepped so far; the frame is drawn, not shown.
+  bool RunScript(int& o_code);
 
   WindowOptions _options;
+  ScriptPlayer _script;
+  double _scriptClock = 0.0;  // game seconds stepped
+  bool _scriptEnded = false;
   SDL_Window* _window = nullptr;
   SDL_Renderer* _renderer = nullptr;
   std::unique_ptr<FontLibrary> _fonts;
@@ -132,8 +154,9 @@ bool Window::Open(std::string& o_error) {
 }
 
 void Window::Close() {
-  // Before the session stops: it writes the preferences on its way out.
-  if (_session.running() && _window != nullptr) StoreGeometry(_window);
+  // Before the session stops: it writes the preferences on its way out. A scripted window
+  // is not the player's: its size is not kept.
+  if (_session.running() && _window != nullptr && _options.scriptFile.empty()) StoreGeometry(_window);
   _session.Stop();
   if (_audio) engine::AudioDevice::Install(nullptr);
   _audio = false;
@@ -263,6 +286,38 @@ void Window::HandleEvent(const SDL_Event& i_event) {
   }
 }
 
+bool Window::RunScript(int& o_code) {
+  for (const ScriptStep& step : _script.Due(_scriptClock)) {
+    std::string error;
+    switch (step.kind) {
+      case ScriptStep::Kind::TAP:
+      case ScriptStep::Kind::KEY: PushScriptInput(step, _window, _renderer); break;
+      case ScriptStep::Kind::SHOT:
+      case ScriptStep::Kind::UI: {
+        const bool shot = step.kind == ScriptStep::Kind::SHOT;
+        const bool ok = shot ? SaveWindowPicture(_renderer, *_fonts, step.file, error)
+                             : SaveWidgetTree(_fonts.get(), _scriptClock, step.file, error);
+        if (!ok) {
+          std::fprintf(stderr, "rockbreaker: %s:%d: %s\n", _options.scriptFile.string().c_str(), step.line,
+                       error.c_str());
+          o_code = 1;
+          return false;
+        }
+        std::printf("Wrote %s (%.2f s of game time)\n", step.file.string().c_str(), _scriptClock);
+        engine::Log("Script : wrote " + step.file.string());
+        break;
+      }
+      case ScriptStep::Kind::QUIT: return false;
+    }
+  }
+  // Without a display nobody can close the window: the end of the script ends the run, one
+  // frame later, so the last line's tap or key still reaches the game.
+  if (!_script.finished() || !DummyVideo()) return true;
+  if (_scriptEnded) return false;
+  _scriptEnded = true;
+  return true;
+}
+
 void Window::ApplyFrameRate() {
   const int vsync = engine::Device::vSyncCount() > 0 ? 1 : 0;
   if (vsync != _vsync) {
@@ -285,10 +340,14 @@ int Window::Run() {
     std::fprintf(stderr, "rockbreaker: %s\n", error.c_str());
     return 2;
   }
-  // The place and size of the last run, unless this one was given a size.
-  if (_options.width <= 0 && !_options.fullscreen) RestoreGeometry(_window);
+  // The place and size of the last run, unless this one was given a size (a script always
+  // runs at its own size, so its pictures and taps do not depend on the last run).
+  if (_options.width <= 0 && !_options.fullscreen && _options.scriptFile.empty()) RestoreGeometry(_window);
   SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(_renderer, &info) == 0) engine::Log(std::string("Window : renderer ") + info.name);
+  if (SDL_GetRendererInfo(_renderer, &info) == 0) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    engine::Log(std::string("Window : renderer ") + info.name + ", video " + (driver != nullptr ? driver : "?"));
+  }
   // After the session, so the font choice is in the log file; before the first frame, so the
   // scene's layout rules measure with the real font.
   _fonts = std::make_unique<FontLibrary>();
@@ -297,6 +356,8 @@ int Window::Run() {
   if (_canvas->streaming()) engine::Log("Window : frames drawn by the game's rasteriser into a streaming texture");
   engine::World& world = engine::World::Current();
   AutoTapper tapper(_options.taps);
+  const bool scripted = !_script.empty();
+  int code = 0;
   double last = Now();
   bool firstFrame = true;
   while (!_quit) {
@@ -320,13 +381,16 @@ int Window::Run() {
       continue;
     }
     const double now = Now();
-    const float dt = static_cast<float>(std::clamp(now - last, 0.0, static_cast<double>(kMaxFrameTime)));
+    // A script runs in game time: every frame the same step, however long it took to draw.
+    const float dt = scripted ? kScriptFrameTime
+                              : static_cast<float>(std::clamp(now - last, 0.0, static_cast<double>(kMaxFrameTime)));
     last = now;
     _pacer.FrameStarted(now);
     _pointer.ApplyFrame();
     tapper.BeforeFrame(dt);
     _device->Update(now);
     world.Step(dt);
+    _scriptClock += static_cast<double>(dt);
     const double stepped = Now();
     // After the first frame the scene has made the user record.
     if (_options.debris >= 0) {
@@ -344,6 +408,7 @@ int Window::Run() {
     FrameRenderer* frame = _canvas->Frame();
     const bool drawn = frame != nullptr && frame->Render(world, false, _redraw && !_canvas->streaming());
     if (drawn || _redraw) _canvas->Present(drawn);
+    if (scripted && !RunScript(code)) break;
     // Only the first frame is kept unless asked: a long session would pile them up.
     if (_options.stats || firstFrame) {
       _stats.AddDraw((Now() - stepped) * 1000.0, frame != nullptr ? frame->lastTriangles() : 0);
@@ -354,7 +419,8 @@ int Window::Run() {
       firstFrame = false;
     }
     _redraw = false;
-    const double wait = _pacer.WaitTime(Now());
+    // Without a display a script runs as fast as it can draw.
+    const double wait = scripted && DummyVideo() ? 0.0 : _pacer.WaitTime(Now());
     if (wait >= 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
   }
   if (_options.stats) {
@@ -363,7 +429,7 @@ int Window::Run() {
     engine::Log("Window : " + summary);
   }
   Close();
-  return 0;
+  return code;
 }
 
 }  // namespace
@@ -373,11 +439,28 @@ std::filesystem::path WindowDataDir(const std::filesystem::path& i_option) {
 }
 
 int RunWindow(const WindowOptions& i_options) {
-  const FrameStats::Clock::time_point started = FrameStats::Clock::now();
+  const FrameStats::Clock::time_point clockStart = FrameStats::Clock::now();
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+  // Every line of a script is read before anything opens, so a typo costs no run.
+  std::vector<ScriptStep> script;
+  if (!i_options.scriptFile.empty()) {
+    WindowScript loaded = LoadWindowScript(i_options.scriptFile);
+    if (!loaded.ok()) {
+      std::fprintf(stderr, "rockbreaker: %s\n", loaded.error.c_str());
+      return 2;
+    }
+    script = std::move(loaded.steps);
+  }
+  bool started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0;
+  // A script needs no display: SDL's dummy driver draws the same frames into memory.
+  if (!started && !i_options.scriptFile.empty()) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0;
+    if (started) engine::Log("Window : no display, the script runs on the dummy video driver");
+  }
+  if (!started) {
     std::fprintf(stderr,
                  "rockbreaker: no display (%s); to play without a window run: "
                  "rockbreaker --headless --seconds 600 --taps 5 --bot greedy\n",
@@ -386,7 +469,7 @@ int RunWindow(const WindowOptions& i_options) {
   }
   int code = 0;
   {
-    Window window(i_options, started);
+    Window window(i_options, std::move(script), clockStart);
     code = window.Run();
   }
   SDL_Quit();

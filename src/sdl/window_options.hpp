@@ -25,6 +25,8 @@ struct WindowOptions {
   float taps = 0.f;
   int debris = -1;
   bool stats = false;
+  // Scripted input (window_script.hpp): fixed 1/60 s frames, taps, keys, pictures, quit.
+  std::filesystem::path scriptFile;
 
   bool screenshot() const { return !screenshotFile.empty(); }
 };

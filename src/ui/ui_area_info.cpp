@@ -6,6 +6,7 @@
 #include "battle/mission_info.hpp"
 #include "battle/rock.hpp"
 #include "battle/rock_manager.hpp"
+#include "engine/animator.hpp"
 #include "engine/node.hpp"
 #include "engine/time.hpp"
 #include "engine/ui/image.hpp"
@@ -81,6 +82,7 @@ void UIPanelBossCount::Update() {
     _count = s;
     if (_textCount != nullptr) _textCount->SetText(std::to_string(s));
     _anim = s < 8 ? "second3" : (s < 15 ? "second2" : "second1");
+    if (engine::Animator* anim = node()->GetComponent<engine::Animator>()) anim->SetTrigger(_anim);
   }
   const GameManager* game = GameManager::Instance();
   const float total = game != nullptr && game->_timeBossCount > 0.f ? game->_timeBossCount : 30.f;

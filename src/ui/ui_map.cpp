@@ -1,16 +1,19 @@
 #include "ui/ui_map.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "battle/mission_info.hpp"
 #include "battle/mission_info_manager.hpp"
 #include "battle/mission_manager.hpp"
+#include "engine/animator.hpp"
 #include "engine/localization.hpp"
 #include "engine/log.hpp"
 #include "engine/node.hpp"
 #include "engine/random.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/rect.hpp"
 #include "engine/ui/rect_mask.hpp"
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
@@ -22,6 +25,15 @@
 namespace rb {
 
 namespace {
+
+std::function<void(engine::Node*)>& MapButtonHook() {
+  static std::function<void(engine::Node*)> s_hook;
+  return s_hook;
+}
+
+void SetSelectedFlag(engine::Node* i_node, bool i_selected) {
+  if (engine::Animator* anim = i_node->GetComponent<engine::Animator>()) anim->SetBool("selected", i_selected);
+}
 
 using engine::Color;
 using engine::Node;
@@ -45,6 +57,9 @@ Vec2 PositionOf(const Node* i_node) {
   return {i_node->rect().anchoredPosition.x + i_node->localPosition().x,
           i_node->rect().anchoredPosition.y + i_node->localPosition().y};
 }
+
+// The tabs of the tabbed map, 214 apart and centred on the bar (which scales them to fit).
+float TabX(int i_tab, int i_tabs) { return 214.f * (static_cast<float>(i_tab) - 0.5f * static_cast<float>(i_tabs - 1)); }
 
 // A panel frame with a title and a close button; returns the body.
 Node* Frame(Node* i_panel, const std::string& i_title) {
@@ -128,6 +143,7 @@ void UIPanelMap::SetSelected(bool i_isSelected) {
   ApplyPicture();
   if (_btn != nullptr) _btn->interactable = _info != nullptr && _info->IsActivated();
   _animSelected = i_isSelected;
+  SetSelectedFlag(node(), i_isSelected);
 }
 
 void UIPanelMap::OnClickMap() {
@@ -175,6 +191,8 @@ void UIPanelMapMain::OnEnable() {
   if (_isInit) Invoke(&UIPanelMapMain::Refresh, 0.1f);
 }
 
+void SetMapButtonHook(std::function<void(engine::Node*)> i_hook) { MapButtonHook() = std::move(i_hook); }
+
 UIPanelMap* UIPanelMapMain::CreatePin(const MissionInfo& i_info, int i_index) {
   Node* pin = uiw::Child(_trRoot, "Map" + std::to_string(i_index), {0.5f, 0.f}, {0.5f, 0.f}, {}, {60.f, 60.f});
   pin->SetLocalScale({1.f, 1.f, 1.f});
@@ -182,6 +200,7 @@ UIPanelMap* UIPanelMapMain::CreatePin(const MissionInfo& i_info, int i_index) {
   map->_imagePin = uiw::AddImage(pin, map->_spr[0], Color::white());
   map->_btn = pin->AddComponent<engine::ui::Button>();
   map->_btn->onClick.Add<&UIPanelMap::OnClickMap>(map);
+  if (MapButtonHook()) MapButtonHook()(pin);
   map->_textID = uiw::AddText(uiw::Fill(pin, "TextID"), 24, Color::white());
   Node* plate = uiw::Centred(pin, "Name", {0.f, -46.f}, {100.f, 32.f});
   map->_imageTextBack = uiw::AddImage(plate, "UI/NamePlate", {0.f, 0.f, 0.f, 0.6f});
@@ -271,6 +290,7 @@ void UIPanelArea::Update() {
   if (_idMap < 0) return;
   _isSelected = _idMap == CurrentArea();
   _animSelected = _isSelected;
+  SetSelectedFlag(node(), _isSelected);
   ApplyPicture();
 }
 
@@ -311,6 +331,7 @@ void UIPanelSubMap::InitPanel() {
     area->_btn->interactable = false;
     area->_btn->onClick.Add<&UIPanelArea::OnClickArea>(area);
     area->_textAreaName = uiw::AddText(uiw::Fill(button, "Text"), 22, Color::white());
+    if (MapButtonHook()) MapButtonHook()(button);
     _listMap.push_back(area);
   }
   InitPanelInfo();
@@ -354,14 +375,12 @@ Node* UIPanelMapMain2::Build(Node* i_parent) {
   const int tabs = std::max(1, (areas + UIPanelSubMap::kSlots - 1) / UIPanelSubMap::kSlots);
   // The tab positions are laid out for three; more tabs share the width.
   const float scale = std::min(1.f, 3.f / static_cast<float>(tabs));
-  Node* bar = uiw::Child(back, "Tabs", {0.5f, 1.f}, {0.5f, 1.f},
-                         {-214.f * scale * static_cast<float>(tabs - 1) / 2.f, -110.f}, {0.f, 0.f});
+  Node* bar = uiw::Child(back, "Tabs", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -110.f}, {0.f, 0.f});
   bar->SetLocalScale({scale, scale, 1.f});
   map->_trTapCursor = uiw::Centred(bar, "Cursor", {}, {210.f, 80.f});
   uiw::AddImage(map->_trTapCursor, "UI/TabCursor", {1.f, 0.8f, 0.3f, 0.35f})->raycastTarget = false;
   for (int k = 0; k < tabs; ++k) {
-    Node* tab = uiw::Centred(bar, "Tab" + std::to_string(k), {-214.f + 214.f * static_cast<float>(k), -10.5f},
-                             {210.f, 61.f});
+    Node* tab = uiw::Centred(bar, "Tab" + std::to_string(k), {TabX(k, tabs), -10.5f}, {210.f, 61.f});
     engine::ui::Button* button = uiw::AddButton(tab, "UI/Tab", {0.3f, 0.35f, 0.3f, 1.f},
                                                 std::to_string(k * 100 + 1) + "-" + std::to_string(k * 100 + 100), 28);
     button->onClick.Add(map, [map, k] { map->OnClickTap(k); });
@@ -376,6 +395,14 @@ Node* UIPanelMapMain2::Build(Node* i_parent) {
     block->_lineActive = uiw::Centred(sub, "LineActive", {}, {0.f, 0.f})->AddComponent<UIPathLine>();
     block->_lineActive->_color = {1.f, 0.85f, 0.35f, 1.f};
     block->_trContent = uiw::Centred(sub, "Content", {}, {0.f, 0.f});
+    // The whole grid (buttons of 56, scatter of 60) inside the block, with a margin.
+    const engine::Vec2 room = engine::ui::LocalSizeOf(sub) - engine::Vec2{20.f, 20.f};
+    const float gridW = block->_tx * static_cast<float>(block->_dx - 1) + 56.f;
+    const float gridH = block->_ty * static_cast<float>(block->_dy - 1) + 56.f + 60.f;
+    const float fit = std::min({1.f, room.x / gridW, room.y / gridH});
+    for (Node* layer : {block->_lineDeactive->node(), block->_lineActive->node(), block->_trContent}) {
+      layer->SetLocalScale({fit, fit, 1.f});
+    }
     map->_objSubPanel.push_back(sub);
     sub->SetActive(k == 0);
   }
@@ -391,18 +418,19 @@ void UIPanelMapMain2::OnEnable() {
 void UIPanelMapMain2::OnClickTap(int i_index) {
   UIPopupManager::PlayClickSound();
   _curTab = i_index;
-  for (int k = 0; k < static_cast<int>(_trTapButton.size()); ++k) {
+  const int tabs = static_cast<int>(_trTapButton.size());
+  for (int k = 0; k < tabs; ++k) {
     engine::RectData& r = _trTapButton[static_cast<std::size_t>(k)]->rect();
     if (k == i_index) {
       r.sizeDelta = {210.f, 80.f};
-      r.anchoredPosition = {-214.f + 214.f * static_cast<float>(k), -1.f};
+      r.anchoredPosition = {TabX(k, tabs), -1.f};
       if (_trTapCursor != nullptr) {
         _trTapCursor->rect().sizeDelta = r.sizeDelta;
         _trTapCursor->rect().anchoredPosition = r.anchoredPosition;
       }
     } else {
       r.sizeDelta = {210.f, 61.f};
-      r.anchoredPosition = {-214.f + 214.f * static_cast<float>(k), -10.5f};
+      r.anchoredPosition = {TabX(k, tabs), -10.5f};
     }
   }
   for (int k = 0; k < static_cast<int>(_objSubPanel.size()); ++k) {

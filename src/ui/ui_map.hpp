@@ -3,6 +3,7 @@
 // path; UIPanelMapMain2 shows blocks of 100 areas in tabs, snaking row by row. On both,
 // tapping an open area makes it the current area; the battle follows on its own.
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,10 @@ namespace rb {
 
 class MissionInfo;
 class UIPanelMapMain;
+
+// Called with each map pin and area button the maps create (the scene gives them their
+// "selected" motion); their animator, when they have one, gets the flag "selected".
+void SetMapButtonHook(std::function<void(engine::Node*)> i_hook);
 
 // A smooth path through points (uniform Catmull-Rom, the ends doubled), i_steps points per
 // segment.
@@ -134,8 +139,10 @@ class UIPanelSubMap : public engine::Behaviour {
   UIPathLine* _lineActive = nullptr;
   UIPathLine* _lineDeactive = nullptr;
   std::vector<UIPanelArea*> _listMap;
-  float _tx = 64.f;
-  float _ty = 95.f;
+  // Rows far enough apart that the scatter of +-30 never puts one button on another; the
+  // block is scaled down to fit its panel (UIPanelMapMain2::Build).
+  float _tx = 96.f;
+  float _ty = 116.f;
   int _dx = 10;
   int _dy = 10;
   bool _isInit = false;

@@ -57,6 +57,13 @@ engine::ui::Text* LeftText(engine::Node* i_parent, const char* i_name, engine::V
   return text;
 }
 
+// Shrinks the text (down to i_min) when it would be wider than its rect.
+void FitDown(engine::ui::Text* i_text, int i_min) {
+  i_text->resizeTextForBestFit = true;
+  i_text->resizeTextMinSize = i_min;
+  i_text->resizeTextMaxSize = i_text->fontSize;
+}
+
 }  // namespace
 
 std::string_view ToString(BUNDLE_TYPE i_value) { return engine::enums::Name(kBundleNames, i_value); }
@@ -88,11 +95,16 @@ UIPanelMerc* UIPanelMerc::Create(engine::Node* i_parent) {
   panel->_textCount = uiw::AddText(uiw::Child(row, "TextCount", {0.f, 1.f}, {0.f, 1.f}, {62.f, -116.f}, {110.f, 26.f}),
                                    24, Color::white());
 
-  panel->_textName = LeftText(row, "TextName", {240.f, -22.f}, {230.f, 34.f}, 28, numfmt::kGreen);
-  panel->_textLevelLimit = LeftText(row, "TextLevelLimit", {370.f, -22.f}, {0.f, 34.f}, 24, numfmt::kCyan);
-  panel->_textLevelLimit->node()->rect().sizeDelta.x = 120.f;
+  // The text column runs from the icon to the buy button (125 to 425); the name and the level
+  // note share its first line, and each shrinks to its part rather than run into the other.
+  panel->_textName = LeftText(row, "TextName", {215.f, -22.f}, {180.f, 34.f}, 28, numfmt::kGreen);
+  FitDown(panel->_textName, 16);
+  panel->_textLevelLimit = LeftText(row, "TextLevelLimit", {366.f, -22.f}, {0.f, 34.f}, 24, numfmt::kCyan);
+  panel->_textLevelLimit->node()->rect().sizeDelta.x = 118.f;
   panel->_textLevelLimit->alignment = engine::ui::TextAnchor::MIDDLE_RIGHT;
-  panel->_textInfo1 = LeftText(row, "TextInfo1", {250.f, -56.f}, {250.f, 30.f}, 24, numfmt::kYellow);
+  FitDown(panel->_textLevelLimit, 14);
+  panel->_textInfo1 = LeftText(row, "TextInfo1", {275.f, -56.f}, {300.f, 30.f}, 24, numfmt::kYellow);
+  FitDown(panel->_textInfo1, 14);
   panel->_textInfo2 = LeftText(row, "TextInfo2", {250.f, -88.f}, {250.f, 30.f}, 24, kInfo2On);
   panel->_textDmgRate = LeftText(row, "TextDmgRate", {250.f, -116.f}, {250.f, 26.f}, 24, numfmt::kGreen);
 
@@ -170,13 +182,14 @@ void UIPanelMerc::Refresh(BUNDLE_TYPE i_bundle) {
     _textDmgRate->color = _dmgShare >= 10.0 ? numfmt::kGreen : numfmt::kRed;
   }
 
-  const Color buttonColor = _isBuyEnable ? Color::white() : numfmt::kGrey;
+  // A button that cannot buy is dark with light grey writing: grey on grey could not be read.
+  const Color buttonColor = _isBuyEnable ? Color::white() : numfmt::kButtonTextOff;
   if (_textName != nullptr) _textName->color = _isBuyEnable ? numfmt::kGreen : numfmt::kGrey;
-  if (_textPrice != nullptr) _textPrice->color = _isBuyEnable ? Color::white() : numfmt::kGrey;
+  if (_textPrice != nullptr) _textPrice->color = _isBuyEnable ? Color::white() : numfmt::kButtonTextOff;
   if (_textInfo1 != nullptr) _textInfo1->color = _isBuyEnable ? numfmt::kYellow : numfmt::kGrey;
   if (_textInfo2 != nullptr) _textInfo2->color = _isBuyEnable ? kInfo2On : kInfo2Off;
   if (_textButton != nullptr) _textButton->color = buttonColor;
-  if (_imageButton != nullptr) _imageButton->color = buttonColor;
+  if (_imageButton != nullptr) _imageButton->color = _isBuyEnable ? Color::white() : numfmt::kButtonOff;
   if (_imageIcon != nullptr) {
     _imageIcon->material = _isBuyEnable ? engine::ui::UIMaterial::DEFAULT : engine::ui::UIMaterial::GREY;
   }

@@ -28,5 +28,8 @@ inline constexpr engine::Color kRed{1.f, 0.f, 0.f, 1.f};
 inline constexpr engine::Color kCyan{0.f, 1.f, 1.f, 1.f};
 inline constexpr engine::Color kYellow{1.f, 0.92156863f, 0.015686275f, 1.f};
 inline constexpr engine::Color kGrey{0.5f, 0.5f, 0.5f, 1.f};
+// A buy button that cannot buy: dark, with light grey writing on it.
+inline constexpr engine::Color kButtonOff{0.3f, 0.3f, 0.3f, 1.f};
+inline constexpr engine::Color kButtonTextOff{0.78f, 0.78f, 0.78f, 1.f};
 
 }  // namespace rb::numfmt

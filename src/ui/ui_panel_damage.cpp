@@ -1,5 +1,8 @@
 #include "ui/ui_panel_damage.hpp"
 
+#include <cmath>
+#include <vector>
+
 #include "data/util.hpp"
 #include "engine/node.hpp"
 #include "engine/random.hpp"
@@ -22,6 +25,36 @@ void UITextDamage::Update() {
 }
 
 void UIPanelDamage::Awake() { _instance = this; }
+
+void UIPanelDamage::LateUpdate() {
+  // Children in creation order: newest last. Damage numbers drift apart by themselves.
+  std::vector<engine::Node*> messages;
+  for (engine::Node* child : node()->children()) {
+    const auto* text = child->GetComponent<UITextDamage>();
+    if (text != nullptr && text->_xPower == 0.f && text->_text != nullptr && child->activeSelf()) messages.push_back(child);
+  }
+  if (messages.size() < 2) return;
+  // Half a line box of a text's size (the font's line is about 1.2 sizes high).
+  const auto half = [](const engine::Node* i_node) {
+    return 0.6f * static_cast<float>(i_node->GetComponent<UITextDamage>()->_text->fontSize);
+  };
+  const auto width = [](const engine::Node* i_node) {
+    return i_node->GetComponent<UITextDamage>()->_text->preferredWidth();
+  };
+  // From the newest back, each older message that reaches into the ones above it moves up.
+  for (std::size_t i = messages.size() - 1; i-- > 0;) {
+    engine::Node* older = messages[i];
+    for (std::size_t j = i + 1; j < messages.size(); ++j) {
+      const engine::Node* newer = messages[j];
+      const engine::Vec3 a = older->localPosition();
+      const engine::Vec3 b = newer->localPosition();
+      const float reachX = 0.5f * (width(older) + width(newer));
+      const float reachY = half(older) + half(newer);
+      if (std::abs(a.x - b.x) >= reachX || std::abs(a.y - b.y) >= reachY) continue;
+      older->localPosition().y = b.y + reachY;
+    }
+  }
+}
 
 void UIPanelDamage::OnDestroy() {
   if (_instance == this) _instance = nullptr;

@@ -38,6 +38,9 @@ class UIPanelDamage : public engine::Behaviour {
 
   void Awake() override;
   void OnDestroy() override;
+  // Messages (the smash's gold and experience, rewards) that would cover one another are
+  // stacked upwards, the newest where it was placed.
+  void LateUpdate() override;
 
   // A floating message; none when the panel cannot make one.
   UITextDamage* CreateText(const std::string& i_text, engine::Color i_color, int i_fontSize);

@@ -4,6 +4,7 @@
 #include "audio/sound_manager.hpp"
 #include "battle/game_manager.hpp"
 #include "data/util.hpp"
+#include "engine/animator.hpp"
 #include "engine/localization.hpp"
 #include "engine/log.hpp"
 #include "engine/node.hpp"
@@ -76,7 +77,8 @@ void UIPanelItem::SetDropItem(const DropItem& i_item) {
 }
 
 engine::Vec2 UIPanelDropItem::BackSize(int i_count) {
-  return {580.f, static_cast<float>((i_count + 1) / 2 * 225 + 145)};
+  // The title, a row of two boxes per 225, and the OK button below the last row.
+  return {580.f, static_cast<float>((i_count + 1) / 2 * 225 + 200)};
 }
 
 RelicManager* UIPanelDropItem::Relics() const {
@@ -111,6 +113,9 @@ void UIPanelDropItem::ShowOK() {
     _btnOK->interactable = true;
   }
   _animOK = "start";
+  if (_btnOK != nullptr) {
+    if (engine::Animator* anim = _btnOK->node()->GetComponent<engine::Animator>()) anim->SetTrigger(_animOK);
+  }
   PlaySound(SOUND_ID::SFX_PANEL_OPEN);
 }
 

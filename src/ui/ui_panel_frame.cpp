@@ -1,5 +1,7 @@
 #include "ui/ui_panel_frame.hpp"
 
+#include <utility>
+
 #include "engine/node.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_mask.hpp"
@@ -9,6 +11,15 @@
 #include "ui/ui_widgets.hpp"
 
 namespace rb::panelui {
+
+namespace {
+std::function<void(const Frame&)>& FrameHook() {
+  static std::function<void(const Frame&)> s_hook;
+  return s_hook;
+}
+}  // namespace
+
+void SetFrameHook(std::function<void(const Frame&)> i_hook) { FrameHook() = std::move(i_hook); }
 
 Frame MakeFrame(engine::Node* i_parent, const std::string& i_name, const std::string& i_title) {
   Frame frame;
@@ -22,6 +33,7 @@ Frame MakeFrame(engine::Node* i_parent, const std::string& i_name, const std::st
   engine::Node* close = uiw::Child(frame.back, "BtnClose", {1.f, 1.f}, {1.f, 1.f}, {-52.f, -46.f}, {80.f, 80.f});
   uiw::AddButton(close, "UI/Close", {0.85f, 0.3f, 0.25f, 1.f});
   close->AddComponent<UICloseButton>()->Setup(nullptr, frame.panel);
+  if (FrameHook()) FrameHook()(frame);
   return frame;
 }
 

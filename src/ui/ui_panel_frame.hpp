@@ -2,6 +2,7 @@
 // The frame the progression panels share: a dimmed full-screen backdrop, a back plate with
 // a title and a close button, and a vertical scroll list whose content hangs from the top
 // of its viewport (rows are placed by anchored position from the content's top-left corner).
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ struct List {
 
 // A panel named i_name under i_parent with its title and close button.
 Frame MakeFrame(engine::Node* i_parent, const std::string& i_name, const std::string& i_title);
+// Called with each frame MakeFrame builds (the scene gives the plate its opening motion).
+void SetFrameHook(std::function<void(const Frame&)> i_hook);
 // A scroll list in i_parent: i_top and i_bottom are the margins from the parent's edges,
 // the content i_width wide.
 List MakeList(engine::Node* i_parent, float i_top, float i_bottom, float i_width);

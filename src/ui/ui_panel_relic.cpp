@@ -136,8 +136,10 @@ engine::Node* UIRelicMain::BuildPage(engine::Node* i_parent) {
 
   panelui::List list = panelui::MakeList(page, 270.f, 10.f, kContentWidth);
   main->_trRoot = list.content;
-  main->_objTextNoRelic = uiw::Child(list.view, "TextNoRelic", {0.f, 1.f}, {1.f, 1.f}, {0.f, -80.f}, {-40.f, 60.f});
-  uiw::AddText(main->_objTextNoRelic, 28, {0.8f, 0.8f, 0.85f, 1.f}, engine::Localization::Get("TEXT_NORELIC"));
+  main->_objTextNoRelic = uiw::Child(list.view, "TextNoRelic", {0.f, 1.f}, {1.f, 1.f}, {0.f, -90.f}, {-40.f, 80.f});
+  // Two lines when one is not enough.
+  uiw::AddText(main->_objTextNoRelic, 28, {0.8f, 0.8f, 0.85f, 1.f}, engine::Localization::Get("TEXT_NORELIC"))
+      ->horizontalOverflow = engine::ui::HorizontalWrapMode::WRAP;
   main->_objTextNoRelic->SetActive(false);
 
   engine::Node* cursor = uiw::Centred(page, "Cursor", {}, {110.f, 106.f});

@@ -26,7 +26,6 @@ constexpr Color kInfo1On{243.f / 255.f, 228.f / 255.f, 0.f, 1.f};
 constexpr Color kInfo1Off{176.f / 255.f, 166.f / 255.f, 0.f, 1.f};
 constexpr Color kInfo2On{0.f, 253.f / 255.f, 30.f / 255.f, 1.f};
 constexpr Color kInfo2Off{0.f, 166.f / 255.f, 0.f, 1.f};
-constexpr Color kButtonOff{0.3f, 0.3f, 0.3f, 1.f};
 
 int FighterLevel() {
   const UserData* user = UserData::Instance();
@@ -40,6 +39,13 @@ const char* CoinSprite(COINTYPE i_coin) {
     case COINTYPE::GOLD: break;
   }
   return "Image/CoinGold";
+}
+
+// Shrinks the text (down to i_min) when it would be wider than its rect.
+void FitDown(engine::ui::Text* i_text, int i_min) {
+  i_text->resizeTextForBestFit = true;
+  i_text->resizeTextMinSize = i_min;
+  i_text->resizeTextMaxSize = i_text->fontSize;
 }
 
 engine::ui::Text* LeftText(engine::Node* i_parent, const char* i_name, engine::Vec2 i_pos, engine::Vec2 i_size,
@@ -63,10 +69,15 @@ UIPanelSkill* UIPanelSkill::Create(engine::Node* i_parent) {
   panel->_imageIcon->raycastTarget = false;
   panel->_textLevel = uiw::AddText(uiw::Child(row, "TextLevel", {0.f, 1.f}, {0.f, 1.f}, {62.f, -108.f}, {110.f, 26.f}),
                                    24, Color::white());
-  panel->_textName = LeftText(row, "TextName", {240.f, -22.f}, {230.f, 34.f}, 28, Color::white());
-  panel->_textActiveLevel = LeftText(row, "TextActiveLevel", {400.f, -22.f}, {140.f, 34.f}, 24, numfmt::kCyan);
+  // The text column runs from the icon to the buy button (125 to 455); the name and the level
+  // note share its first line. Each shrinks to its part rather than run on.
+  panel->_textName = LeftText(row, "TextName", {225.f, -22.f}, {200.f, 34.f}, 28, Color::white());
+  FitDown(panel->_textName, 16);
+  panel->_textActiveLevel = LeftText(row, "TextActiveLevel", {391.f, -22.f}, {128.f, 34.f}, 24, numfmt::kCyan);
   panel->_textActiveLevel->alignment = engine::ui::TextAnchor::MIDDLE_RIGHT;
-  panel->_textInfo1 = LeftText(row, "TextInfo1", {250.f, -54.f}, {250.f, 30.f}, 24, kInfo1On);
+  FitDown(panel->_textActiveLevel, 14);
+  panel->_textInfo1 = LeftText(row, "TextInfo1", {290.f, -54.f}, {330.f, 30.f}, 24, kInfo1On);
+  FitDown(panel->_textInfo1, 14);
   panel->_textInfo2 = LeftText(row, "TextInfo2", {250.f, -90.f}, {250.f, 44.f}, 24, kInfo2On);
   panel->_textInfo2->verticalOverflow = engine::ui::VerticalWrapMode::OVERFLOW;
 
@@ -172,12 +183,14 @@ void UIPanelSkill::Refresh() {
 
   if (_btnBuy != nullptr) _btnBuy->interactable = buyable;
   const Color main = buyable ? Color::white() : numfmt::kGrey;
-  if (_textButton != nullptr) _textButton->color = main;
+  // The writing on a dark disabled button is a lighter grey, so it can be read.
+  const Color onButton = buyable ? Color::white() : numfmt::kButtonTextOff;
+  if (_textButton != nullptr) _textButton->color = onButton;
   if (_textName != nullptr) _textName->color = main;
-  if (_textPrice != nullptr) _textPrice->color = main;
+  if (_textPrice != nullptr) _textPrice->color = onButton;
   if (_textInfo1 != nullptr) _textInfo1->color = buyable ? kInfo1On : kInfo1Off;
   if (_textInfo2 != nullptr) _textInfo2->color = buyable ? kInfo2On : kInfo2Off;
-  if (_imageButton != nullptr) _imageButton->color = buyable ? Color::white() : kButtonOff;
+  if (_imageButton != nullptr) _imageButton->color = buyable ? Color::white() : numfmt::kButtonOff;
   if (_objMainPanel != nullptr && _imageIcon != nullptr) {
     if (buyable) {
       _objMainPanel->GetDefMaterial(_imageIcon);

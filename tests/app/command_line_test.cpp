@@ -74,7 +74,7 @@ TEST(CommandLine, ScreenshotRun) {
 
 TEST(CommandLine, WindowFlags) {
   const CommandLineResult r =
-      Parse({"--fullscreen", "--software", "--stats", "--debris", "3", "--taps", "30"});
+      Parse({"--fullscreen", "--software", "--stats", "--debris", "3", "--taps", "30", "--script", "s.txt"});
   ASSERT_TRUE(r.ok()) << r.error;
   const rb::sdl::WindowOptions w = r.line.Window();
   EXPECT_TRUE(w.fullscreen);
@@ -82,6 +82,7 @@ TEST(CommandLine, WindowFlags) {
   EXPECT_TRUE(w.stats);
   EXPECT_EQ(w.debris, 3);
   EXPECT_FLOAT_EQ(w.taps, 30.f);
+  EXPECT_EQ(w.scriptFile, "s.txt");
 }
 
 struct ModeCase {
@@ -181,6 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--bot", "greedy"}, "--bot only goes with --headless"},
         BadCase{{"--seconds", "5"}, "--seconds only goes with --headless"},
         BadCase{{"--after", "1"}, "--after only goes with --screenshot"},
+        BadCase{{"--screenshot", "a.png", "--script", "s.txt"}, "--script only goes with a window"},
         BadCase{{"--sound-test", "--seed", "1"}, "--seed only goes with"},
         BadCase{{"--headless", "--screenshot", "a.png"}, "--headless and --screenshot do not go together"},
         BadCase{{"--sound-test", "--write-sounds", "x"}, "do not go together"},
@@ -195,7 +197,7 @@ TEST(CommandLine, HelpListsEveryOption) {
         "--help",         "--seconds N",       "--bot greedy|none", "--taps R",           "--seed S",
         "--data-dir DIR", "--lang ko|en",      "--scene NAME",      "--after SECONDS",    "--size WxH",
         "--fullscreen",   "--software",        "--assets DIR",      "--debris 0..3",      "--stats",
-        "--export-save FILE", "--import-save FILE"}) {
+        "--export-save FILE", "--import-save FILE", "--script FILE"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
   EXPECT_NE(help.find("[headless]"), std::string::npos) << help;

@@ -54,6 +54,54 @@ TEST_F(WorldTest, ComponentAddedDuringUpdateStartsAndUpdatesNextFrame) {
   EXPECT_THAT(journal, ElementsAre("late.Start", "late.Update", "late.LateUpdate"));
 }
 
+// Re-enabled during Update by another component: one created later still updates this frame,
+// one created earlier waits for the next, as in one pass in creation order.
+TEST_F(WorldTest, ComponentEnabledDuringUpdateUpdatesThisFrameOnlyWhenStillAhead) {
+  struct Enabler : engine::Behaviour {
+    engine::Behaviour* target = nullptr;
+    void Update() override {
+      if (target != nullptr) target->SetEnabled(true);
+      target = nullptr;
+    }
+  };
+  Node* node = world().CreateNode("n");
+  auto* before = node->AddComponent<Probe>(journal, "before");
+  auto* enabler = node->AddComponent<Enabler>();
+  auto* after = node->AddComponent<Probe>(journal, "after");
+  Step();
+  before->SetEnabled(false);
+  after->SetEnabled(false);
+  Step();  // both leave the frame's lists
+  journal.clear();
+  enabler->target = before;
+  Step();
+  EXPECT_THAT(journal, ElementsAre("before.OnEnable", "before.LateUpdate"));
+  after->SetEnabled(false);
+  journal.clear();
+  enabler->target = after;
+  Step();
+  EXPECT_THAT(journal, ElementsAre("before.Update", "after.OnEnable", "after.Update", "before.LateUpdate",
+                                   "after.LateUpdate"));
+}
+
+// A class without an Update of its own leaves the Update walk; its LateUpdate still runs, and
+// after a disable and enable nothing is lost.
+TEST_F(WorldTest, ClassWithoutUpdateStillGetsItsLateUpdate) {
+  struct LateOnly : engine::Behaviour {
+    Journal* journal = nullptr;
+    void LateUpdate() override { journal->push_back("late"); }
+  };
+  auto* late = world().CreateNode("n")->AddComponent<LateOnly>();
+  late->journal = &journal;
+  Step();
+  Step();
+  late->SetEnabled(false);
+  Step();
+  late->SetEnabled(true);
+  Step();
+  EXPECT_THAT(journal, ElementsAre("late", "late", "late"));
+}
+
 TEST_F(WorldTest, ComponentOnInactiveNodeWaitsForActivationToEnableAndStart) {
   Node* node = world().CreateNode("a");
   node->SetActive(false);

@@ -187,7 +187,7 @@ TEST(DropPanelSizeTest, TwoItemsToARow) {
   const struct {
     int count;
     float height;
-  } cases[] = {{1, 370.f}, {2, 370.f}, {3, 595.f}, {4, 595.f}, {0, 145.f}};
+  } cases[] = {{1, 425.f}, {2, 425.f}, {3, 650.f}, {4, 650.f}, {0, 200.f}};
   for (const auto& c : cases) {
     EXPECT_EQ(rb::UIPanelDropItem::BackSize(c.count), (engine::Vec2{580.f, c.height})) << c.count;
   }

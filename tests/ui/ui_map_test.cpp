@@ -4,6 +4,7 @@
 
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/rect.hpp"
 #include "engine/ui/text.hpp"
 #include "ui/screens_fixture.hpp"
 
@@ -89,7 +90,15 @@ TEST_F(UIMapTest, TabsRaiseTheChosenOne) {
   map->OnClickTap(0);
   const engine::RectData& r = map->_trTapButton[0]->rect();
   EXPECT_EQ(r.sizeDelta, (engine::Vec2{210.f, 80.f}));
-  EXPECT_EQ(r.anchoredPosition, (engine::Vec2{-214.f, -1.f}));
+  // The tabs sit 214 apart, centred on the bar: the first is the leftmost.
+  const float tabs = static_cast<float>(map->_trTapButton.size());
+  EXPECT_EQ(r.anchoredPosition, (engine::Vec2{-214.f * (tabs - 1.f) / 2.f, -1.f}));
+  const engine::ui::Rect back = engine::ui::RectOf(map->_trTapButton[0]->parent()->parent());
+  for (engine::Node* tab : map->_trTapButton) {
+    const engine::ui::Rect t = engine::ui::RectOf(tab);
+    EXPECT_GE(t.x, back.x) << tab->name();
+    EXPECT_LE(t.xMax(), back.xMax()) << tab->name();
+  }
   EXPECT_EQ(map->_trTapCursor->rect().anchoredPosition, r.anchoredPosition);
   EXPECT_TRUE(map->_objSubPanel[0]->activeSelf());
 }

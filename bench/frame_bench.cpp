@@ -1,0 +1,172 @@
+// A steady battle frame of the whole game (every screen built, 30 mercenaries hired, the
+// player tapping 5 times a second), with the heap allocations it makes, counted by this
+// program's operator new. Two cases: a rock that never breaks, and rocks breaking.
+//
+// RB_ALLOC_TRACE=1 prints a backtrace of every allocation made inside a measured second
+// (once the bench has settled), to find where they come from.
+#include <benchmark/benchmark.h>
+#include <execinfo.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+
+#include "battle/game_manager.hpp"
+#include "battle/rock.hpp"
+#include "battle/rock_manager.hpp"
+#include "data/skill_info_manager.hpp"
+#include "engine/localization.hpp"
+#include "engine/log.hpp"
+#include "engine/paths.hpp"
+#include "engine/random.hpp"
+#include "engine/scene_manager.hpp"
+#include "engine/world.hpp"
+#include "player/user_data.hpp"
+#include "progression/achieve_info_manager.hpp"
+#include "progression/artifact_info_manager.hpp"
+#include "progression/merc_manager.hpp"
+#include "progression/relic_info_manager.hpp"
+#include "scenes/game_scene.hpp"
+#include "scenes/game_setup.hpp"
+
+namespace {
+std::atomic<long long> g_allocations{0};
+bool g_trace = false;
+bool g_inTrace = false;
+
+void Trace() {
+  if (!g_trace || g_inTrace) return;
+  g_inTrace = true;
+  void* frames[24];
+  const int count = backtrace(frames, 24);
+  static const char kRule[] = "-- allocation\n";
+  (void)!write(2, kRule, sizeof kRule - 1);
+  backtrace_symbols_fd(frames, count, 2);
+  g_inTrace = false;
+}
+}  // namespace
+
+// GCC sees the malloc/free pair through the replaced operators and warns wrongly.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t i_size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  Trace();
+  if (void* p = std::malloc(i_size == 0 ? 1 : i_size)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t i_size) { return operator new(i_size); }
+void* operator new(std::size_t i_size, std::align_val_t i_align) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  Trace();
+  const auto align = static_cast<std::size_t>(i_align);
+  if (void* p = std::aligned_alloc(align, (i_size + align - 1) / align * align)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t i_size, std::align_val_t i_align) { return operator new(i_size, i_align); }
+void operator delete(void* i_ptr) noexcept { std::free(i_ptr); }
+void operator delete[](void* i_ptr) noexcept { std::free(i_ptr); }
+void operator delete(void* i_ptr, std::size_t) noexcept { std::free(i_ptr); }
+void operator delete[](void* i_ptr, std::size_t) noexcept { std::free(i_ptr); }
+void operator delete(void* i_ptr, std::align_val_t) noexcept { std::free(i_ptr); }
+void operator delete[](void* i_ptr, std::align_val_t) noexcept { std::free(i_ptr); }
+void operator delete(void* i_ptr, std::size_t, std::align_val_t) noexcept { std::free(i_ptr); }
+void operator delete[](void* i_ptr, std::size_t, std::align_val_t) noexcept { std::free(i_ptr); }
+
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+constexpr int kFramesPerTap = 12;  // 5 taps a second
+
+rb::GameManager& Battle() {
+  static rb::GameManager* s_game = [] {
+    engine::SetAssetDir(RB_ASSET_DIR);
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / "rb_frame_bench";
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    engine::SetDataDir(data);
+    engine::LogHub::SetStderrEnabled(false);
+    engine::Random::InitState(1);
+    engine::Localization::Load();
+
+    rb::GameSetup::RegisterAll();
+    rb::RelicInfoManager::Register();
+    rb::ArtifactInfoManager::Register();
+    rb::AchieveInfoManager::Register();
+    engine::SceneManager::LoadScene(rb::GameScene::kName);
+    engine::World::Current().Step(kFrame);
+    rb::GameManager* game = rb::GameManager::Instance();
+    if (rb::MercManager* mercs = rb::MercManager::Instance()) {
+      int hired = 0;
+      for (rb::Merc* merc : mercs->List()) {
+        if (hired == 30) break;
+        merc->SetLevel(hired * 13);
+        ++hired;
+      }
+      mercs->UpdateDps();
+    }
+    game->StartGame();
+    engine::World::Current().Run(2.f, kFrame);
+    return game;
+  }();
+  return *s_game;
+}
+
+void HardenRock(rb::GameManager& i_game) {
+  if (rb::Rock* rock = i_game.GetRockManager()->GetRock()) rock->_hp.Set(1e300, 1e300);
+}
+
+// One second of play per iteration: 60 frames, a tap every 12th (none with taps 0).
+// range(0): rocks break (1) or not (0); range(1): taps a second (0 or 5).
+void BM_BattleFrame(benchmark::State& state) {
+  rb::GameManager& game = Battle();
+  engine::World& world = engine::World::Current();
+  const bool breaking = state.range(0) != 0;
+  const bool tapping = state.range(1) != 0;
+  // Settle: the pools and buffers have grown to what this play needs.
+  for (int i = 0; i < 5; ++i) {
+    for (int f = 0; f < 60; ++f) {
+      if (!breaking) HardenRock(game);
+      if (tapping && f % kFramesPerTap == 0) game.Attack();
+      world.Step(kFrame);
+    }
+  }
+  g_trace = std::getenv("RB_ALLOC_TRACE") != nullptr;
+  long long allocations = 0;
+  long long frames = 0;
+  for (auto _ : state) {
+    const long long before = g_allocations.load(std::memory_order_relaxed);
+    for (int f = 0; f < 60; ++f) {
+      if (!breaking) HardenRock(game);
+      if (tapping && f % kFramesPerTap == 0) game.Attack();
+      world.Step(kFrame);
+    }
+    allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    frames += 60;
+  }
+  g_trace = false;
+  state.SetLabel(std::string(breaking ? "rocks breaking" : "rock never breaks") +
+                 (tapping ? ", 5 taps/s" : ", no taps"));
+  const double perFrame = static_cast<double>(allocations) / static_cast<double>(std::max(1ll, frames));
+  state.counters["allocs/frame"] = perFrame;
+  // Per tap: what a tapped second makes beyond the same second without taps (measured by the
+  // case before this one).
+  static double s_quietPerFrame[2] = {-1.0, -1.0};
+  if (!tapping) s_quietPerFrame[breaking ? 1 : 0] = perFrame;
+  if (tapping && s_quietPerFrame[breaking ? 1 : 0] >= 0.0) {
+    state.counters["allocs/tap"] = (perFrame - s_quietPerFrame[breaking ? 1 : 0]) * kFramesPerTap;
+  }
+  state.counters["us/frame"] = benchmark::Counter(static_cast<double>(frames) * 1e-6,
+                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["mercs"] = rb::MercManager::Instance()->TotalCount();
+}
+BENCHMARK(BM_BattleFrame)
+    ->ArgsProduct({{0, 1}, {0, 5}})
+    ->ArgNames({"breaking", "taps"})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,63 @@
+#include "look/widget_motion.hpp"
+
+#include <cmath>
+
+#include "engine/animator.hpp"
+#include "engine/node.hpp"
+
+namespace rb::look {
+
+void WidgetMotion::SetMotion(std::string i_state, std::vector<MotionKey> i_keys) {
+  _motions[std::move(i_state)] = std::move(i_keys);
+}
+
+bool WidgetMotion::HasMotion(std::string_view i_state) const { return _motions.contains(std::string(i_state)); }
+
+MotionKey WidgetMotion::Sample(const std::vector<MotionKey>& i_keys, float i_time) {
+  if (i_keys.empty()) return {};
+  if (i_time <= i_keys.front().time) return i_keys.front();
+  for (std::size_t i = 1; i < i_keys.size(); ++i) {
+    const MotionKey& a = i_keys[i - 1];
+    const MotionKey& b = i_keys[i];
+    if (i_time > b.time) continue;
+    const float span = b.time - a.time;
+    const float t = span > 0.f ? (i_time - a.time) / span : 1.f;
+    MotionKey key;
+    key.time = i_time;
+    key.scale = a.scale + (b.scale - a.scale) * t;
+    key.offset = {a.offset.x + (b.offset.x - a.offset.x) * t, a.offset.y + (b.offset.y - a.offset.y) * t};
+    return key;
+  }
+  return i_keys.back();
+}
+
+void WidgetMotion::LateUpdate() {
+  const engine::Animator* anim = node()->GetComponent<engine::Animator>();
+  const engine::AnimatorState* state = anim != nullptr ? anim->CurrentState() : nullptr;
+  if (state == nullptr) {
+    Apply({});
+    return;
+  }
+  const auto found = _motions.find(state->name);
+  if (found == _motions.end()) {
+    Apply({});
+    return;
+  }
+  float time = anim->StateTime();
+  const float length = state->clip.length;
+  if (state->clip.loop && length > 0.f) time = std::fmod(time, length);
+  Apply(Sample(found->second, time));
+}
+
+void WidgetMotion::OnDisable() { Apply({}); }
+
+void WidgetMotion::Apply(const MotionKey& i_key) {
+  node()->SetLocalScale({i_key.scale, i_key.scale, 1.f});
+  // Moves by the change of offset only, so a layout that places the widget meanwhile holds.
+  engine::Vec2& position = node()->rect().anchoredPosition;
+  position.x += i_key.offset.x - _offset.x;
+  position.y += i_key.offset.y - _offset.y;
+  _offset = i_key.offset;
+}
+
+}  // namespace rb::look

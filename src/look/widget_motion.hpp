@@ -1,0 +1,46 @@
+#pragma once
+// WidgetMotion: what a widget's animator states look like, as its scale and offset over time.
+//
+// The animator on the same node keeps the clips (lengths, loops, events); this component
+// turns the current state and its time into the node's local scale and an offset of its
+// anchored position, which the canvas drawing honours. A state without motion leaves the
+// widget at rest (scale 1, its own position).
+//
+//   auto* motion = node->AddComponent<look::WidgetMotion>();
+//   motion->SetMotion("second3", {{0.f, 1.f}, {0.1f, 1.3f}, {0.5f, 1.f}});
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/behaviour.hpp"
+#include "engine/math.hpp"
+
+namespace rb::look {
+
+struct MotionKey {
+  float time = 0.f;   // seconds into the state
+  float scale = 1.f;  // uniform local scale
+  engine::Vec2 offset{};  // added to the anchored position, canvas units, y up
+};
+
+class WidgetMotion : public engine::Behaviour {
+ public:
+  // Keys in time order; a looping clip of the state repeats them over the clip's length.
+  void SetMotion(std::string i_state, std::vector<MotionKey> i_keys);
+  bool HasMotion(std::string_view i_state) const;
+
+  // The keys' value at i_time (linear between keys, held past the ends).
+  static MotionKey Sample(const std::vector<MotionKey>& i_keys, float i_time);
+
+  void LateUpdate() override;
+  void OnDisable() override;
+
+ private:
+  void Apply(const MotionKey& i_key);
+
+  std::unordered_map<std::string, std::vector<MotionKey>> _motions;
+  engine::Vec2 _offset{};  // the offset applied last
+};
+
+}  // namespace rb::look

@@ -1,0 +1,37 @@
+#pragma once
+// Animator controllers and motions of the screens' widgets (the boss countdown's pulse ...).
+// The clips are data of the scene; look::WidgetMotion turns their states into scale and offset.
+#include <memory>
+
+namespace engine {
+class AnimatorController;
+class Node;
+}  // namespace engine
+
+namespace rb {
+
+class UIRageBar;
+
+class WidgetClips {
+ public:
+  // "second1", "second2", "second3": a pulse each second, stronger as the time runs out.
+  static std::shared_ptr<const engine::AnimatorController> BossCountController();
+  // Gives i_node the countdown's animator and its motion.
+  static void AddBossCountMotion(engine::Node* i_node);
+  // "open" then "idle": the plate of a menu panel springs up each time the panel opens.
+  static std::shared_ptr<const engine::AnimatorController> PanelOpenController();
+  static void AddPanelOpenMotion(engine::Node* i_plate);
+  // The rage gauge bounces while it is full ("bounce", the bool "bouncing") and once when
+  // rage starts ("bounceOnce"); connects the bar's StartBounce to the animator on i_node.
+  static std::shared_ptr<const engine::AnimatorController> RageBounceController();
+  // "idle" and "start" (the trigger "start"): the button pops in from small, overshooting.
+  static std::shared_ptr<const engine::AnimatorController> PopInController();
+  static void AddPopInMotion(engine::Node* i_node);
+  // "normal" and "selected" (the bool "selected"): the chosen map pin or area button swells
+  // and breathes.
+  static std::shared_ptr<const engine::AnimatorController> SelectedController();
+  static void AddSelectedMotion(engine::Node* i_node);
+  static void AddRageBounceMotion(engine::Node* i_node, UIRageBar& i_bar);
+};
+
+}  // namespace rb
