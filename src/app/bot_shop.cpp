@@ -38,16 +38,17 @@ BotShop::Spent BotShop::Shop() {
   struct Potion {
     BuffData* slot;
     int32_t price;
-    void (UIPanelShopMain2::*click)();
+    BuffData::BUFFTYPE type;
   };
   const Potion potions[] = {
-      {user->PowerBUff(), shop->_pricePotionPow, &UIPanelShopMain2::OnClickPotionBuff},
-      {user->SpeedBUff(), shop->_pricePotionSpd, &UIPanelShopMain2::OnClickPotionSpeed},
-      {user->GoldBUff(), shop->_pricePotionGold, &UIPanelShopMain2::OnClickPotionGold},
+      {user->PowerBUff(), shop->_pricePotionPow, BuffData::BUFFTYPE::POWER_POTION},
+      {user->SpeedBUff(), shop->_pricePotionSpd, BuffData::BUFFTYPE::SPEED_POTION},
+      {user->GoldBUff(), shop->_pricePotionGold, BuffData::BUFFTYPE::GOLD_POTION},
   };
   for (const Potion& potion : potions) {
     if (Running(potion.slot) || user->Crystal() < static_cast<double>(potion.price)) continue;
-    (shop->*potion.click)();
+    // The same as the potion's own button.
+    shop->DrinkPotion(potion.type, potion.price);
     CloseAlert();
     ++spent.potions;
   }

@@ -26,6 +26,9 @@ VolumeSettings& Settings() {
 }
 
 const bool s_reset = engine::StaticResets::Register([] { Settings() = VolumeSettings{}; });
+// The manager that is up (Instance() would create one).
+SoundManager* s_live = nullptr;
+const bool s_resetLive = engine::StaticResets::Register([] { s_live = nullptr; });
 
 int Index(VOLUME_TYPE i_type) { return static_cast<int>(i_type); }
 bool IsKnown(VOLUME_TYPE i_type) { return Index(i_type) >= 0 && Index(i_type) < 3; }
@@ -64,7 +67,17 @@ std::optional<float> SoundManager::VolumeOf(VOLUME_TYPE i_type) const {
   return GetVolume(i_type) * 0.01f;
 }
 
+void SoundManager::ApplyVolumes() {
+  (void)s_resetLive;
+  if (s_live != nullptr) s_live->ResetVolume();
+}
+
+void SoundManager::OnDestroy() {
+  if (s_live == this) s_live = nullptr;
+}
+
 void SoundManager::Awake() {
+  s_live = this;
   SoundObject::RegisterPrefab();
   SoundBank::Instance().InstallAsClipProvider();
   LoadSoundInfo();

@@ -47,6 +47,9 @@ class SoundManager : public MonoSingleton<SoundManager> {
   SoundInfo* GetInfo(SOUND_ID i_id) const;
   // Re-applies the volume settings to every sound now playing.
   void ResetVolume();
+  // ResetVolume on the manager if one is up; creates none (the settings' owner calls it
+  // whenever a volume changes or is loaded).
+  static void ApplyVolumes();
   // Reads the sound table; false when it is missing or empty.
   bool LoadSoundInfo();
 
@@ -59,6 +62,7 @@ class SoundManager : public MonoSingleton<SoundManager> {
 
   void Awake() override;
   void Update() override;
+  void OnDestroy() override;
 
  private:
   // The volume of a class as a 0..1 gain; none (and the log line) for a class that is none

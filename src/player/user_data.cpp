@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "audio/sound_manager.hpp"
 #include "data/game_config.hpp"
 #include "data/info_tables.hpp"
 #include "data/initialize_manager.hpp"
@@ -167,16 +168,19 @@ void UserData::SaveGoldimmediately() {
 void UserData::SetValueBGM(float i_value) {
   _valueBGM = ClampVolume(i_value);
   SaveSettingES();
+  SoundManager::ApplyVolumes();
 }
 
 void UserData::SetValueSFX(float i_value) {
   _valueSFX = ClampVolume(i_value);
   SaveSettingES();
+  SoundManager::ApplyVolumes();
 }
 
 void UserData::SetValueVCE(float i_value) {
   _valueVCE = ClampVolume(i_value);
   SaveSettingES();
+  SoundManager::ApplyVolumes();
 }
 
 void UserData::SetTargetFrameRate(int32_t i_value) {
@@ -191,8 +195,25 @@ void UserData::Init() {
   _clothData.Init();
   Load();
   _isInit = true;
+  // From now on every sound plays at the stored volumes, read when it starts.
+  SoundManager::SetVolumeProvider([this](VOLUME_TYPE i_type) {
+    switch (i_type) {
+      case VOLUME_TYPE::SFX:
+        return _valueSFX;
+      case VOLUME_TYPE::BGM:
+        return _valueBGM;
+      case VOLUME_TYPE::VCE:
+        return _valueVCE;
+    }
+    return 0.f;
+  });
+  SoundManager::ApplyVolumes();
   // Packs the store approved while the game could not credit them (it stopped first).
   (void)StoreCredit::CreditUnconsumed();
+}
+
+void UserData::OnDestroy() {
+  if (_isInit) SoundManager::SetVolumeProvider(nullptr);
 }
 
 bool UserData::Load() {
@@ -206,6 +227,7 @@ bool UserData::Load() {
     _clothData.Load();
   }
   LoadBuff();
+  SoundManager::ApplyVolumes();
   return true;
 }
 

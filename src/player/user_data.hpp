@@ -58,6 +58,7 @@ class UserData : public MonoSingleton<UserData> {
   static void RegisterStartup();
 
   void Update() override;
+  void OnDestroy() override;
 
   // --- wallet ---------------------------------------------------------------------------
   double Gold() const { return _gold; }

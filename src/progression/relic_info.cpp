@@ -10,6 +10,7 @@
 #include "data/game_config.hpp"
 #include "data/skill_info_manager.hpp"
 #include "engine/enum_names.hpp"
+#include "engine/localization.hpp"
 #include "player/save_manager.hpp"
 #include "progression/merc.hpp"
 #include "progression/merc_info.hpp"
@@ -50,6 +51,9 @@ std::string NumberText(double i_value) {
   std::snprintf(buffer, sizeof(buffer), "%.15G", i_value);
   return std::string(buffer);
 }
+
+// One line of the description: the term's text and a line break.
+std::string Line(std::string_view i_term) { return engine::Localization::Get(i_term) + "\n"; }
 
 std::string Replace(std::string i_format, std::string_view i_placeholder, std::string_view i_value) {
   const std::size_t at = i_format.find(i_placeholder);
@@ -132,38 +136,36 @@ std::string RelicInfo::GetInfoText() const {
     const std::string x = NumberText(buf._value * n);
     switch (buf._type) {
       case TYPE::ADDPOW:
-        text += Replace("공격력이 <size=26><color=#7fff7f>{0}</color></size> 증가한다\n", "{0}", x);
+        text += Replace(Line("Relic/RELICDESC_ADDPOW"), "{0}", x);
         break;
       case TYPE::GOLDRATE:
-        text += Replace("골드 획득이 <size=26><color=#7fff7f>{0}</color></size> % 증가한다\n", "{0}", x);
+        text += Replace(Line("Relic/RELICDESC_GOLDRATE"), "{0}", x);
         break;
       case TYPE::EXPRATE:
-        text += Replace("경험치 획득량이 <size=26><color=#7fff7f>{0}</color></size> % 증가한다\n", "{0}", x);
+        text += Replace(Line("Relic/RELICDESC_EXPRATE"), "{0}", x);
         break;
       case TYPE::CRIRATE:
-        text += Replace("치명타 확률이 <size=26><color=#7fff7f>{0}</color></size> % 증가한다\n", "{0}", x);
+        text += Replace(Line("Relic/RELICDESC_CRIRATE"), "{0}", x);
         break;
       case TYPE::ADDEXP:
-        text += Replace("경험치 획득량이 <size=26><color=#7fff7f>{0}</color></size> 증가한다\n", "{0}", x);
+        text += Replace(Line("Relic/RELICDESC_ADDEXP"), "{0}", x);
         break;
       case TYPE::ADDATKSPEED:
-        text += Replace("공격 속도가 <size=26><color=#7fff7f>{0}</color></size> 증가한다\n", "{0}",
+        text += Replace(Line("Relic/RELICDESC_ADDATKSPEED"), "{0}",
                         NumberText(buf._value * (n * 0.01)));
         break;
       case TYPE::SKILLUP_RATE:
-        text += Replace(Replace("<size=26><color=#ffff1f>[{0}]</color></size> 스킬이 "
-                                "<size=26><color=#7fff7f>{1}</color></size> % 강해진다\n",
+        text += Replace(Replace(Line("Relic/RELICDESC_SKILLUP_RATE"),
                                 "{0}", SkillName(buf._idTarget)),
                         "{1}", x);
         break;
       case TYPE::MERCUP_RATE:
-        text += Replace(Replace("<size=26><color=#ffff1f>[{0}]</color></size> 용병이 "
-                                "<size=26><color=#7fff7f>{1}</color></size> % 강해진다\n",
+        text += Replace(Replace(Line("Relic/RELICDESC_MERCUP_RATE"),
                                 "{0}", MercName(buf._idTarget)),
                         "{1}", x);
         break;
       case TYPE::DOUBLE_STRIKE:
-        text += "일정 확률로 적을 두번 공격한다.";
+        text += engine::Localization::Get("Relic/RELICDESC_DOUBLE_STRIKE");
         break;
       case TYPE::NONE:
         break;

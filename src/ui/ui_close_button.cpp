@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/animator.hpp"
-#include "engine/device.hpp"
 #include "engine/node.hpp"
 #include "engine/ui/button.hpp"
+#include "ui/ui_back_key.hpp"
 #include "ui/ui_panel.hpp"
 #include "ui/ui_popup_manager.hpp"
 
@@ -42,8 +42,16 @@ void UICloseButton::HookAnimation() {
   });
 }
 
+void UICloseButton::OnEnable() {
+  UIBackKey::Register(this, UIBackKey::LAYER::PANEL, [this] { OnClickClose(); });
+}
+
+void UICloseButton::OnDisable() { UIBackKey::Unregister(this); }
+
 void UICloseButton::OnClickClose() {
   UIPopupManager::PlayClickSound();
+  // A closing panel takes no further press; the next goes to what lies behind it.
+  if (_objPanel != nullptr) UIBackKey::Unregister(this);
   if (_anim != nullptr) {
     HookAnimation();
     _anim->SetEnabled(true);
@@ -64,8 +72,8 @@ void UICloseButton::OnAniEnd() {
 }
 
 void UICloseButton::Update() {
-  // The phone's back key (Escape on the desktop) closes every open panel.
-  if (engine::Device::backKeyDown()) OnClickClose();
+  // The phone's back key (Escape on the desktop) closes the front-most panel only.
+  UIBackKey::Dispatch();
 }
 
 }  // namespace rb

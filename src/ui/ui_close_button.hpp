@@ -1,6 +1,6 @@
 #pragma once
-// UICloseButton: the close button every panel carries. A click (or the back key, for every
-// close button active at that moment) plays the click sound and the button's press
+// UICloseButton: the close button every panel carries. A click (or the back key, when its
+// panel is the front-most taker of UIBackKey) plays the click sound and the button's press
 // animation, sends "PanelClose" to the panel's components that answer it, and deactivates
 // the panel 0.3 s later.
 #include "engine/behaviour.hpp"
@@ -28,6 +28,8 @@ class UICloseButton : public engine::Behaviour {
 
   void Awake() override;
   void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
 
   engine::Animator* _anim = nullptr;

@@ -4,7 +4,6 @@
 #include "audio/sound_manager.hpp"
 #include "data/initialize_manager.hpp"
 #include "data/util.hpp"
-#include "engine/device.hpp"
 #include "engine/node.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
@@ -15,6 +14,7 @@
 #include "player/user_data.hpp"
 #include "ui/costume_change.hpp"
 #include "ui/scene_changer.hpp"
+#include "ui/ui_back_key.hpp"
 #include "ui/ui_indicator.hpp"
 #include "ui/ui_panel_cloth_item.hpp"
 #include "ui/ui_popup_manager.hpp"
@@ -40,9 +40,13 @@ void UIClothRoom::Start() {
   Invoke(&UIClothRoom::InitBodyView, kFirstListDelay);
 }
 
-void UIClothRoom::Update() {
-  if (engine::Device::backKeyDown()) OnClickExit();
+void UIClothRoom::OnEnable() {
+  UIBackKey::Register(this, UIBackKey::LAYER::SCREEN, [this] { OnClickExit(); });
 }
+
+void UIClothRoom::OnDisable() { UIBackKey::Unregister(this); }
+
+void UIClothRoom::Update() { UIBackKey::Dispatch(); }
 
 void UIClothRoom::InitBodyView() { OnClickSelectTap(0); }
 

@@ -41,6 +41,8 @@ class UIClothRoom : public engine::Behaviour {
   static constexpr int kTabs = 4;
 
   void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
 
   // The open costumes of a slot, in table order, one card each.

@@ -26,6 +26,7 @@
 #include "player/user_data.hpp"
 #include "progression/relic_manager.hpp"
 #include "ui/scene_changer.hpp"
+#include "ui/ui_back_key.hpp"
 #include "ui/ui_area_info.hpp"
 #include "ui/ui_game_menu.hpp"
 #include "ui/ui_panel_damage.hpp"
@@ -109,15 +110,24 @@ void UIGame::Unsubscribe() {
 
 // --- every frame ------------------------------------------------------------------------
 
-void UIGame::Update() {
-  if (engine::Device::backKeyDown()) {
-    if (UIPopupManager* popup = UIPopupManager::Instance()) {
-      popup->_delClickAlert.Remove<&UIGame::OnEventAlert>(this);
-      popup->_delClickAlert.Add<&UIGame::OnEventAlert>(this);
-      popup->ShowAlert(UIPopupManager::kAlertExit, UIPanelAlert::TYPE::YESNO, std::string(UIPopupManager::kExitTitle),
-                       std::string(UIPopupManager::kExitMessage), 0.f);
-    }
+void UIGame::OnEnable() {
+  UIBackKey::Register(this, UIBackKey::LAYER::SCREEN, [this] { AskQuit(); });
+}
+
+void UIGame::OnDisable() { UIBackKey::Unregister(this); }
+
+void UIGame::AskQuit() {
+  if (UIPopupManager* popup = UIPopupManager::Instance()) {
+    popup->_delClickAlert.Remove<&UIGame::OnEventAlert>(this);
+    popup->_delClickAlert.Add<&UIGame::OnEventAlert>(this);
+    popup->ShowAlert(UIPopupManager::kAlertExit, UIPanelAlert::TYPE::YESNO,
+                     engine::Localization::Get(UIPopupManager::kExitTitle),
+                     engine::Localization::Get(UIPopupManager::kExitMessage), 0.f);
   }
+}
+
+void UIGame::Update() {
+  UIBackKey::Dispatch();
   GameManager* game = GameManager::Instance();
   if (game == nullptr || !game->IsStart()) return;
   Subscribe(game);

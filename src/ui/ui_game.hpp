@@ -52,7 +52,12 @@ class UIGame : public engine::Behaviour {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
+
+  // The quit question; the back key asks it when nothing is open in front of the screen.
+  void AskQuit();
 
   // --- controller events ----------------------------------------------------------------
   void OnDamaged(Rock* i_rock, double i_damage, bool i_isCritical);

@@ -60,6 +60,10 @@ engine::Node* UILeaderboard::Build(engine::Node* i_parent) {
     Row& r = board->_rows[static_cast<std::size_t>(i)];
     r.name = CellText(row, "TextName", {310.f, -30.f}, {580.f, 40.f}, 30, panelui::kTitle, TextAnchor::MIDDLE_LEFT);
     r.best = CellText(row, "TextBest", {170.f, -90.f}, {300.f, 56.f}, 44, Color::white(), TextAnchor::MIDDLE_LEFT);
+    // A long "no score yet" shrinks to its box; a score keeps its large size.
+    r.best->resizeTextForBestFit = true;
+    r.best->resizeTextMinSize = 18;
+    r.best->resizeTextMaxSize = 44;
     r.rank = CellText(row, "TextRank", {470.f, -78.f}, {260.f, 40.f}, 28, {0.4f, 1.f, 0.6f, 1.f}, TextAnchor::MIDDLE_RIGHT);
     r.when = CellText(row, "TextWhen", {470.f, -118.f}, {260.f, 30.f}, 20, {0.75f, 0.75f, 0.8f, 1.f},
                       TextAnchor::MIDDLE_RIGHT);

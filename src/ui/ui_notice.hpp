@@ -17,6 +17,8 @@ class UINotice : public engine::Behaviour {
   void OnClickOK();
   void Start() override;
   // The back key closes it like OK.
+  void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
 
   engine::ui::Text* _textVer = nullptr;

@@ -10,6 +10,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
+#include "ui/ui_back_key.hpp"
 #include "ui/ui_popup_manager.hpp"
 
 namespace rb {
@@ -119,12 +120,32 @@ void UIPanelAlert::ShowAlert(int32_t i_idAlert, TYPE i_type, std::string i_strTi
   }
   _isShow = true;
   node()->SetActive(true);
+  // The alert is modal: the back key answers it before anything behind it.
+  UIBackKey::Register(this, UIBackKey::LAYER::ALERT, [this] { OnBackKey(); });
 }
+
+void UIPanelAlert::OnBackKey() {
+  if (!_isShow) return;
+  switch (_type) {
+    case TYPE::CLOSE:
+      CloseAlert(RESULT::CLOSE);
+      break;
+    case TYPE::YESNO:
+      CloseAlert(RESULT::NO);
+      break;
+    case TYPE::TIME:
+      CloseAlert(RESULT::TIME);
+      break;
+  }
+}
+
+void UIPanelAlert::OnDisable() { UIBackKey::Unregister(this); }
 
 void UIPanelAlert::CloseAlert(RESULT i_result) {
   UIPopupManager::PlayClickSound();
   _isShow = false;
   _result = i_result;
+  UIBackKey::Unregister(this);
   node()->SetActive(false);
   UIPopupManager* host = _host != nullptr ? _host : UIPopupManager::InstanceIfExists();
   if (host != nullptr) host->OnClickAlertButton(_idAlert, i_result);
@@ -157,6 +178,7 @@ std::string UIPanelAlert::Title() const { return _textTitle != nullptr ? _textTi
 std::string UIPanelAlert::Info() const { return _textInfo != nullptr ? _textInfo->text() : std::string{}; }
 
 void UIPanelAlert::Update() {
+  UIBackKey::Dispatch();
   if (!_isShow || _type != TYPE::TIME) return;
   _delay -= engine::Time::deltaTime();
   if (_delay <= 0.f) CloseAlert(RESULT::TIME);

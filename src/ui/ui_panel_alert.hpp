@@ -41,6 +41,8 @@ class UIPanelAlert : public engine::Behaviour {
   void OnClickClose();
   void OnClickCancel();
   void OnClickOK();
+  // The back key: CLOSE for a close alert, NO for a question, TIME (early) for a timed one.
+  void OnBackKey();
 
   // Presses the button that reports i_result, as a player would (tests, bots, the front
   // end's keys). False when the alert is not shown or that button is not on it.
@@ -61,6 +63,7 @@ class UIPanelAlert : public engine::Behaviour {
   // Connects the three buttons to their handlers; Build calls it.
   void BindButtons();
   void Update() override;
+  void OnDisable() override;
 
   int32_t _idAlert = 0;
   TYPE _type = TYPE::CLOSE;

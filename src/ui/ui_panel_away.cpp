@@ -5,12 +5,12 @@
 #include <cstdio>
 
 #include "data/util.hpp"
-#include "engine/device.hpp"
 #include "engine/localization.hpp"
 #include "engine/node.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
+#include "ui/ui_back_key.hpp"
 #include "ui/ui_number_format.hpp"
 #include "ui/ui_popup_manager.hpp"
 #include "ui/ui_widgets.hpp"
@@ -102,9 +102,13 @@ UIPanelAway* UIPanelAway::Show(const BattleLinks::AbsencePay& i_pay, const std::
   return panel;
 }
 
-void UIPanelAway::Update() {
-  if (engine::Device::backKeyDown()) OnClickOk();
+void UIPanelAway::OnEnable() {
+  UIBackKey::Register(this, UIBackKey::LAYER::PANEL, [this] { OnClickOk(); });
 }
+
+void UIPanelAway::OnDisable() { UIBackKey::Unregister(this); }
+
+void UIPanelAway::Update() { UIBackKey::Dispatch(); }
 
 void UIPanelAway::OnClickOk() {
   UIPopupManager::PlayClickSound();

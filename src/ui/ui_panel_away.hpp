@@ -26,6 +26,8 @@ class UIPanelAway : public engine::Behaviour {
   // The rage line: "+25%", or the full-gauge text when the time filled it.
   static std::string RageText(const BattleLinks::AbsencePay& i_pay);
 
+  void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
   void OnClickOk();
 

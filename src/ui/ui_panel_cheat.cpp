@@ -153,7 +153,7 @@ void UIPanelCheat::OnClickDataClear() {
   }
   if (UIGame* ui = UIGame::Instance()) ui->Refresh();
 
-  ShowDone(std::string(kClearedMessage));
+  ShowDone(engine::Localization::Get(kClearedMessage));
 }
 
 void UIPanelCheat::OnClickGold() {
@@ -165,7 +165,9 @@ void UIPanelCheat::OnClickGold() {
   user->AddGold(static_cast<double>(*amount));
   // A cheat is a reward: nothing is left to a later write.
   user->SaveGoldimmediately();
-  ShowDone(GroupThousands(*amount) + std::string(kGoldMessageTail));
+  std::string message = engine::Localization::Get(kGoldMessage);
+  if (const std::size_t at = message.find("{0}"); at != std::string::npos) message.replace(at, 3, GroupThousands(*amount));
+  ShowDone(message);
 }
 
 std::optional<int64_t> UIPanelCheat::ParseWholeNumber(std::string_view i_text) {

@@ -37,8 +37,9 @@ class UIDigitInput : public engine::Behaviour {
 class UIPanelCheat : public engine::Behaviour {
  public:
   static constexpr int32_t kAlertId = 100;
-  static constexpr std::string_view kClearedMessage = "데이타를 모두 삭제했습니다.";
-  static constexpr std::string_view kGoldMessageTail = " 골드를 지급했습니다.";
+  static constexpr std::string_view kClearedMessage = "Alert/TEXT_ALERT_CHEAT_CLEARED";
+  // "{0}" is the amount with thousands separators.
+  static constexpr std::string_view kGoldMessage = "Alert/TEXT_ALERT_CHEAT_GOLD";
 
   // The panel under i_parent, hidden.
   static engine::Node* Build(engine::Node* i_parent);

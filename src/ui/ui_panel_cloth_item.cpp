@@ -102,7 +102,7 @@ UIPanelClothItem* UIPanelClothItem::Create(engine::Node* i_parent) {
   item->_imageIcon->raycastTarget = false;
   item->_textName = CardText(card, "TextName", 100.f, 34.f, 24, Color::white());
   item->_textInfo = CardText(card, "TextInfo", 136.f, 64.f, 17, {0.8f, 0.8f, 0.85f, 1.f});
-  item->_textInfoDetail = CardText(card, "TextInfoDetail", 202.f, 70.f, 15, {0.9f, 0.9f, 0.9f, 1.f});
+  item->_textInfoDetail = CardText(card, "TextInfoDetail", 202.f, 78.f, 13, {0.9f, 0.9f, 0.9f, 1.f});
   item->_textInfoDetail->alignment = engine::ui::TextAnchor::MIDDLE_LEFT;
 
   engine::Node* price = uiw::Child(card, "Price", {0.f, 0.f}, {1.f, 0.f}, {0.f, 92.f}, {-16.f, 32.f});
@@ -136,11 +136,15 @@ std::string UIPanelClothItem::GetClothType(CLOTHTYPE i_type) {
 
 std::string UIPanelClothItem::DetailText(const ClothInfo& i_info) {
   auto line = [](const char* i_term, CLOTHTYPE i_type, double i_value) {
-    return engine::Localization::Get(i_term) + "\n    " + GetClothType(i_type) + " : <size=19><color=#00ff00>" +
+    const std::string kind = GetClothType(i_type);
+    // A costume without this bonus says nothing rather than " : 0 %".
+    if (kind.empty()) return std::string();
+    return engine::Localization::Get(i_term) + "\n    " + kind + " : <size=15><color=#00ff00>" +
            numfmt::Format(i_value, "n0") + "</color></size> %";
   };
-  return line("TEXT_IF_EQUIPPED", i_info._equipType, i_info._equipValue) + "\n" +
-         line("TEXT_IF_COLLECTED", i_info._collectType, i_info._collectValue);
+  const std::string worn = line("TEXT_IF_EQUIPPED", i_info._equipType, i_info._equipValue);
+  const std::string owned = line("TEXT_IF_COLLECTED", i_info._collectType, i_info._collectValue);
+  return worn.empty() || owned.empty() ? worn + owned : worn + "\n" + owned;
 }
 
 void UIPanelClothItem::Refresh() {

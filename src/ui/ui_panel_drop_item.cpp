@@ -14,6 +14,7 @@
 #include "progression/relic_info.hpp"
 #include "progression/relic_info_manager.hpp"
 #include "progression/relic_manager.hpp"
+#include "ui/ui_back_key.hpp"
 #include "ui/ui_popup_manager.hpp"
 
 namespace rb {
@@ -37,9 +38,9 @@ void UIPanelItem::SetDropItem(const DropItem& i_item) {
   switch (i_item._type) {
     case DropItem::TYPE::POTION:
       if (i_item._id == DropItem::kPotionExp) {
-        set("Image/grad03", "Image/Potion/bottle_leaf", "경험치 물약");
+        set("Image/grad03", "Image/Potion/bottle_leaf", engine::Localization::Get("TEXT_POTION_EXP"));
       } else if (i_item._id == DropItem::kPotionPower) {
-        set("Image/grad03", "Image/Potion/bottle_fire", "파워 물약");
+        set("Image/grad03", "Image/Potion/bottle_fire", engine::Localization::Get("TEXT_POTION_POWER"));
       } else {
         set("Image/grad03", {}, {});
       }
@@ -60,12 +61,17 @@ void UIPanelItem::SetDropItem(const DropItem& i_item) {
     }
     case DropItem::TYPE::GOLD: {
       const std::string amount = Util::GetMoneyString(i_item._value);
+      auto named = [&amount](const char* i_term) {
+        std::string text = engine::Localization::Get(i_term);
+        if (const std::size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, amount);
+        return text;
+      };
       if (i_item._id == DropItem::kGold) {
-        set("Image/grad01", "Image/CoinGold", amount + " 골드");
+        set("Image/grad01", "Image/CoinGold", named("TEXT_DROP_GOLD"));
       } else if (i_item._id == DropItem::kRuby) {
-        set("Image/grad01", "Image/CoinCrystal", amount + " 루비");
+        set("Image/grad01", "Image/CoinCrystal", named("TEXT_DROP_RUBY"));
       } else if (i_item._id == DropItem::kRebirthCoin) {
-        set("Image/grad01", "Image/CoinRevive", amount + " 환생코인");
+        set("Image/grad01", "Image/CoinRevive", named("TEXT_DROP_REVIVECOIN"));
       } else {
         set("Image/grad01", {}, {});
       }
@@ -105,7 +111,13 @@ void UIPanelDropItem::OnEnable() {
   }
   CancelInvoke(&UIPanelDropItem::ShowOK);
   Invoke(&UIPanelDropItem::ShowOK, kOkDelay);
+  // The back key acts as OK once OK is shown; before that it is swallowed.
+  UIBackKey::Register(this, UIBackKey::LAYER::PANEL, [this] {
+    if (_btnOK != nullptr && _btnOK->interactable && _btnOK->node()->activeInHierarchy()) OnClickOK();
+  });
 }
+
+void UIPanelDropItem::OnDisable() { UIBackKey::Unregister(this); }
 
 void UIPanelDropItem::ShowOK() {
   if (_btnOK != nullptr) {
@@ -123,6 +135,15 @@ void UIPanelDropItem::OnClickOK() {
   UIPopupManager::PlayClickSound();
   node()->SetActive(false);
   RelicManager* relics = Relics();
+  // OK is where the player takes the drop: a relic among it is heard being picked up.
+  if (relics != nullptr) {
+    for (int i = 0; i < _countItem; ++i) {
+      if (relics->GetDropItem(i)._type == DropItem::TYPE::RELIC) {
+        PlaySound(SOUND_ID::SFX_RELIC_PICKUP);
+        break;
+      }
+    }
+  }
   const bool isTest = relics != nullptr && relics->IsTestDrop();
   if (!isTest) {
     if (GameManager* game = GameManager::Instance()) game->GotoNextArea();
@@ -130,6 +151,7 @@ void UIPanelDropItem::OnClickOK() {
 }
 
 void UIPanelDropItem::Update() {
+  UIBackKey::Dispatch();
   for (std::size_t i = 0; i < _trLight.size(); ++i) {
     if (_trLight[i] == nullptr) continue;
     engine::Quat& r = _trLight[i]->localRotation();

@@ -41,6 +41,7 @@ class UIPanelDropItem : public engine::Behaviour {
   static engine::Vec2 BackSize(int i_count);
 
   void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
   void ShowOK();
   void OnClickOK();

@@ -397,16 +397,16 @@ void UIPanelSetting::OnClickCloudSave() {
   UIPopupManager* popup = UIPopupManager::Instance();
   if (popup == nullptr) return;
   popup->AddClickAlertListener<&UIPanelSetting::OnEventAlert>(this);
-  popup->ShowAlert(UIPopupManager::kAlertCloudSave, UIPanelAlert::TYPE::YESNO, std::string(kAlertTitle),
-                   std::string(kAskCloudSave), 0.f);
+  popup->ShowAlert(UIPopupManager::kAlertCloudSave, UIPanelAlert::TYPE::YESNO, AlertText(kAlertTitle),
+                   AlertText(kAskCloudSave), 0.f);
 }
 
 void UIPanelSetting::OnClickCloudLoad() {
   UIPopupManager* popup = UIPopupManager::Instance();
   if (popup == nullptr) return;
   popup->AddClickAlertListener<&UIPanelSetting::OnEventAlert>(this);
-  popup->ShowAlert(UIPopupManager::kAlertGeneral, UIPanelAlert::TYPE::YESNO, std::string(kAlertTitle),
-                   std::string(kAskCloudLoad), 0.f);
+  popup->ShowAlert(UIPopupManager::kAlertGeneral, UIPanelAlert::TYPE::YESNO, AlertText(kAlertTitle),
+                   AlertText(kAskCloudLoad), 0.f);
 }
 
 void UIPanelSetting::OnEventAlert(int32_t i_idAlert, UIPanelAlert::RESULT i_result) {
@@ -489,10 +489,16 @@ void UIPanelSetting::OnEventLoadComplete(SavedGameRequestStatus i_status, const 
   ShowResult(kCloudLoaded);
 }
 
+std::string UIPanelSetting::AlertText(std::string_view i_term) {
+  std::string text = engine::Localization::Get(i_term);
+  for (std::size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1)) text.replace(at, 2, "\n");
+  return text;
+}
+
 void UIPanelSetting::ShowResult(std::string_view i_message) {
   if (UIPopupManager* popup = UIPopupManager::Instance()) {
-    popup->ShowAlert(UIPopupManager::kAlertNotice, UIPanelAlert::TYPE::CLOSE, std::string(kAlertTitle),
-                     std::string(i_message), 0.f);
+    popup->ShowAlert(UIPopupManager::kAlertNotice, UIPanelAlert::TYPE::CLOSE, AlertText(kAlertTitle),
+                     AlertText(i_message), 0.f);
   }
 }
 

@@ -40,14 +40,17 @@ class UIPanelSetting : public UIPanel {
   static constexpr int kVolumeCount = 3;  // music, effects, voice
   static constexpr int kVolumeStep = 10;
 
-  static constexpr std::string_view kAlertTitle = "알림";
-  static constexpr std::string_view kAskCloudSave = "클라우드에\n저장하겠습니까?";
-  static constexpr std::string_view kAskCloudLoad = "클라우드에서\n읽어오겠습니까?";
-  static constexpr std::string_view kCloudSaved = "Cloud에 저장했습니다.";
-  static constexpr std::string_view kCloudLoaded = "Cloud에서 읽어왔습니다.";
-  static constexpr std::string_view kCloudSaveFailed = "Cloud에 저장하지 못했습니다.";
-  static constexpr std::string_view kCloudLoadFailed = "Cloud에서 읽어오지 못했습니다.";
-  static constexpr std::string_view kNotReady = "준비중입니다...";
+  // Terms of the alerts ("\n" in a text is a line break).
+  static constexpr std::string_view kAlertTitle = "Alert/TEXT_ALERT";
+  static constexpr std::string_view kAskCloudSave = "Alert/TEXT_ALERT_CLOUD_SAVE_ASK";
+  static constexpr std::string_view kAskCloudLoad = "Alert/TEXT_ALERT_CLOUD_LOAD_ASK";
+  static constexpr std::string_view kCloudSaved = "Alert/TEXT_ALERT_CLOUD_SAVED";
+  static constexpr std::string_view kCloudLoaded = "Alert/TEXT_ALERT_CLOUD_LOADED";
+  static constexpr std::string_view kCloudSaveFailed = "Alert/TEXT_ALERT_CLOUD_SAVE_FAILED";
+  static constexpr std::string_view kCloudLoadFailed = "Alert/TEXT_ALERT_CLOUD_LOAD_FAILED";
+  static constexpr std::string_view kNotReady = "Alert/TEXT_ALERT_PREPARING";
+  // The text of an alert term, with "\n" turned into a line break.
+  static std::string AlertText(std::string_view i_term);
 
   // The whole panel under i_parent (hidden by the caller).
   static engine::Node* Build(engine::Node* i_parent);

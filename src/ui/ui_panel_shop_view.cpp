@@ -52,10 +52,11 @@ Row MakeRow(Node* i_page, const std::string& i_name, int i_index, const char* i_
   row.icon = uiw::AddImage(uiw::Child(row.node, "Icon", {0.f, 0.5f}, {0.f, 0.5f}, {60.f, 0.f}, {84.f, 84.f}), i_sprite,
                            Color::white());
   row.icon->raycastTarget = false;
-  row.title = uiw::AddText(uiw::Child(row.node, "TextTitle", {0.f, 1.f}, {1.f, 1.f}, {-5.f, -28.f}, {-290.f, 40.f}),
+  // Between the icon and the buy button: 110 to 450 of the row's 640.
+  row.title = uiw::AddText(uiw::Child(row.node, "TextTitle", {0.f, 1.f}, {1.f, 1.f}, {-40.f, -28.f}, {-300.f, 40.f}),
                            28, kTextColour, i_title);
   row.title->alignment = engine::ui::TextAnchor::MIDDLE_LEFT;
-  row.desc = uiw::AddText(uiw::Child(row.node, "TextDesc", {0.f, 0.f}, {1.f, 0.f}, {-5.f, 32.f}, {-290.f, 48.f}), 20,
+  row.desc = uiw::AddText(uiw::Child(row.node, "TextDesc", {0.f, 0.f}, {1.f, 0.f}, {-40.f, 32.f}, {-300.f, 48.f}), 18,
                           kDescColour, i_desc);
   row.desc->alignment = engine::ui::TextAnchor::MIDDLE_LEFT;
   row.desc->horizontalOverflow = engine::ui::HorizontalWrapMode::WRAP;

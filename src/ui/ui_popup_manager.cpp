@@ -4,6 +4,7 @@
 
 #include "audio/sound_manager.hpp"
 #include "engine/device.hpp"
+#include "engine/localization.hpp"
 #include "engine/log.hpp"
 #include "engine/node.hpp"
 #include "engine/prefabs.hpp"
@@ -117,7 +118,8 @@ void UIPopupManager::ShowExitQuestion(bool i_quitOnYes) {
     _delClickAlert.Remove<&UIPopupManager::OnEventExitAlert>(this);
     _delClickAlert.Add<&UIPopupManager::OnEventExitAlert>(this);
   }
-  ShowAlert(kAlertExit, UIPanelAlert::TYPE::YESNO, std::string(kExitTitle), std::string(kExitMessage), 0.f);
+  ShowAlert(kAlertExit, UIPanelAlert::TYPE::YESNO, engine::Localization::Get(kExitTitle),
+            engine::Localization::Get(kExitMessage), 0.f);
 }
 
 void UIPopupManager::OnEventExitAlert(int32_t i_idAlert, UIPanelAlert::RESULT i_result) {

@@ -46,9 +46,9 @@ class UIPopupManager : public engine::Behaviour {
   static constexpr int32_t kAlertCloudSave = 200;
   static constexpr int32_t kAlertExit = 1000;
 
-  // The exit question of the battle screen.
-  static constexpr std::string_view kExitTitle = "알림";
-  static constexpr std::string_view kExitMessage = "게임을 종료하시겠습니까?";
+  // The terms of the exit question of the battle screen.
+  static constexpr std::string_view kExitTitle = "Alert/TEXT_ALERT";
+  static constexpr std::string_view kExitMessage = "Alert/TEXT_ALERT_EXIT";
 
   // The host of the scene; one is created (for the current scene) when there is none.
   static UIPopupManager* Instance();

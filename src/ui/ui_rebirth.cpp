@@ -10,6 +10,7 @@
 #include "engine/ui/text.hpp"
 #include "player/user_data.hpp"
 #include "ui/scene_changer.hpp"
+#include "ui/ui_back_key.hpp"
 #include "ui/ui_panel_fade_start.hpp"
 #include "ui/ui_popup_manager.hpp"
 
@@ -24,13 +25,21 @@ void UIRebirth::Start() {
   Invoke(&UIRebirth::OpenRevivePanel, _delay);
 }
 
+void UIRebirth::OnEnable() {
+  UIBackKey::Register(this, UIBackKey::LAYER::SCREEN, [this] {
+    if (_objPanelRevive != nullptr && _objPanelRevive->activeSelf()) OnClickRevive();
+  });
+}
+
+void UIRebirth::OnDisable() { UIBackKey::Unregister(this); }
+
 void UIRebirth::Update() {
   if (!_isInit) _isInit = InitializeManager::IsInit();
   if (_isInit && _textRebirthCoin != nullptr) {
     if (const UserData* user = UserData::Instance()) _textRebirthCoin->SetText(Util::GetMoneyString(user->RebirthCoin()));
   }
   // The back key leaves the way the revive button does, once the panel is up.
-  if (engine::Device::backKeyDown() && _objPanelRevive != nullptr && _objPanelRevive->activeSelf()) OnClickRevive();
+  UIBackKey::Dispatch();
 }
 
 void UIRebirth::OpenRevivePanel() {

@@ -23,6 +23,8 @@ class UIRebirth : public engine::Behaviour {
   static constexpr float kGameDelay = 3.f;
 
   void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
 
   void OpenRevivePanel();

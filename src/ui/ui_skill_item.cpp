@@ -155,7 +155,7 @@ void UIPanelSkill::Refresh() {
   const bool buyable = IsEnableBuy(false);
 
   if (_textName != nullptr) _textName->SetText(_info->Name());
-  if (_textInfo1 != nullptr) _textInfo1->SetText(_info->_isBuyEnable ? _info->_info : std::string(kNotBuyable));
+  if (_textInfo1 != nullptr) _textInfo1->SetText(_info->_isBuyEnable ? _info->_info : engine::Localization::Get(kNotBuyable));
   if (_textLevel != nullptr) {
     _textLevel->SetText(levels._isInfinity ? std::to_string(k) : std::to_string(k) + "/" + std::to_string(levels._maxLevel));
   }

@@ -37,7 +37,7 @@ class ISkillPanelOwner {
 class UIPanelSkill : public engine::Behaviour {
  public:
   static constexpr std::string_view kBuyAnim = "buy";
-  static constexpr std::string_view kNotBuyable = "구매 불가, Coming Soon~";
+  static constexpr std::string_view kNotBuyable = "TEXT_SKILL_NOT_BUYABLE";
 
   // The row of a default layout under i_parent (640 x 130 slot).
   static UIPanelSkill* Create(engine::Node* i_parent);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 
 #include "progression/char_core.hpp"
@@ -262,11 +264,40 @@ struct TextCase {
   const char* text;
 };
 
+// The shipped terms: the Korean texts are the game's own, the English ones their translation.
+void UseShippedTerms(const char* i_language) {
+  engine::Localization::Load();
+  engine::Localization::SetLanguage(i_language);
+}
+
+bool HasHangul(const std::string& i_text) {
+  // Hangul syllables are U+AC00..U+D7A3: lead bytes 0xEA..0xED in UTF-8.
+  return std::any_of(i_text.begin(), i_text.end(), [](char i_c) {
+    const auto b = static_cast<unsigned char>(i_c);
+    return b >= 0xEA && b <= 0xED;
+  });
+}
+
 class RelicTextTest : public RelicInfoTest, public ::testing::WithParamInterface<TextCase> {};
 
 TEST_P(RelicTextTest, DescribesTheBuffAtItsCount) {
   const TextCase& c = GetParam();
+  UseShippedTerms("ko");
   EXPECT_EQ(Relic(c.type, c.value, c.count).GetInfoText(), c.text);
+}
+
+TEST_P(RelicTextTest, EnglishDescriptionHasNoHangulAndKeepsTheValue) {
+  const TextCase& c = GetParam();
+  UseShippedTerms("en");
+  const std::string text = Relic(c.type, c.value, c.count).GetInfoText();
+  EXPECT_FALSE(HasHangul(text)) << text;
+  EXPECT_EQ(text.empty(), std::string(c.text).empty()) << text;
+  const std::string korean(c.text);
+  const std::size_t open = korean.find("#7fff7f>");
+  if (open != std::string::npos) {
+    const std::string value = korean.substr(open, korean.find('<', open) - open);
+    EXPECT_NE(text.find(value), std::string::npos) << text;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -290,6 +321,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& i_info) { return std::string(i_info.param.name); });
 
 TEST_F(RelicInfoTest, MercenaryDescriptionNamesTheMercenary) {
+  UseShippedTerms("ko");
   MercTable(SmallMercTable());
   world().CreateNode("MercManager")->AddComponent<MercManager>()->CreateAll();
   const std::string name = MercInfoManager::Instance()->Get(1)->Name();

@@ -152,6 +152,10 @@ TEST_F(ClothSceneTest, BuyingTakesItsOwnCurrencyAndWearingIsSavedOnLeaving) {
   EXPECT_EQ(maid->_textButton->text(), engine::Localization::Get("TEXT_EQUIPPED"));
   EXPECT_EQ(Card(0)->_textButton->text(), engine::Localization::Get("TEXT_EQUIPENABLE"));
 
+  // The first press closes the purchase alert in front of the room, the second leaves.
+  Back();
+  Step();
+  EXPECT_FALSE(room->IsLeaving());
   Back();
   Step();
   engine::Device::SetBackKeyDown(false);

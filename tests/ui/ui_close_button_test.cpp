@@ -77,7 +77,7 @@ TEST_F(CloseButtonTest, PressAnimationRunsOnlyWhilePressed) {
   EXPECT_FALSE(panel.press->enabled());
 }
 
-TEST_F(CloseButtonTest, BackKeyClosesEveryOpenPanelButNotHiddenOnes) {
+TEST_F(CloseButtonTest, BackKeyClosesOnlyTheFrontPanelThenTheOneBehind) {
   Panel first = MakePanel("First");
   Panel second = MakePanel("Second");
   Panel hidden = MakePanel("Hidden");
@@ -85,12 +85,49 @@ TEST_F(CloseButtonTest, BackKeyClosesEveryOpenPanelButNotHiddenOnes) {
   Step();
   engine::Device::SetBackKeyDown(true);
   Step();
-  EXPECT_EQ(first.receiver->closes, 1);
+  EXPECT_EQ(first.receiver->closes, 0);
   EXPECT_EQ(second.receiver->closes, 1);
   EXPECT_EQ(hidden.receiver->closes, 0);
   Run(0.4f);
-  EXPECT_FALSE(first.node->activeSelf());
+  EXPECT_TRUE(first.node->activeSelf());
   EXPECT_FALSE(second.node->activeSelf());
+  engine::Device::SetBackKeyDown(true);
+  Step();
+  EXPECT_EQ(first.receiver->closes, 1);
+  EXPECT_EQ(second.receiver->closes, 1);
+}
+
+TEST_F(CloseButtonTest, SecondPressWhileClosingGoesToThePanelBehind) {
+  Panel first = MakePanel("First");
+  Panel second = MakePanel("Second");
+  Step();
+  engine::Device::SetBackKeyDown(true);
+  Step();
+  engine::Device::SetBackKeyDown(true);
+  Step();
+  EXPECT_EQ(second.receiver->closes, 1);
+  EXPECT_EQ(first.receiver->closes, 1);
+}
+
+TEST_F(CloseButtonTest, TapOnCloseButtonNeverReachesTheButtonUnderIt) {
+  // A screen button exactly under the panel's close button, on a canvas behind the panel.
+  engine::Node* screen = world().CreateNode("Screen");
+  screen->AddComponent<engine::ui::Canvas>()->sortOrder = -1;
+  engine::Node* under = world().CreateNode("BtnUnder", screen);
+  under->rect().anchorMin = under->rect().anchorMax = {1.f, 1.f};
+  under->rect().anchoredPosition = {-60.f, -60.f};
+  under->AddComponent<engine::ui::Image>();
+  int underClicks = 0;
+  under->AddComponent<engine::ui::Button>()->onClick.Add(&underClicks, [&underClicks] { ++underClicks; });
+  Panel panel = MakePanel("Panel");
+  Step();
+  TapOn(panel.buttonNode);
+  Run(0.4f);
+  EXPECT_EQ(panel.receiver->closes, 1);
+  EXPECT_EQ(underClicks, 0);
+  // With the panel gone the same tap reaches the screen's button.
+  TapOn(under);
+  EXPECT_EQ(underClicks, 1);
 }
 
 TEST_F(CloseButtonTest, PanelWithoutReceiverOrAnimationStillCloses) {

@@ -197,6 +197,7 @@ TEST_F(UIGameTest, DropItemNamesByType) {
   StartScreens();
   rb::UIPanelItem* item = ui->_objPanelDropItem->GetComponentInChildren<rb::UIPanelItem>(true);
   ASSERT_NE(item, nullptr);
+  engine::Localization::SetLanguage("ko");
   const struct {
     rb::DropItem drop;
     const char* name;
@@ -213,6 +214,19 @@ TEST_F(UIGameTest, DropItemNamesByType) {
     EXPECT_EQ(item->_textName->text(), c.name);
     EXPECT_EQ(item->_imageIcon->sprite, c.icon);
     EXPECT_EQ(item->_imageBack->sprite, c.back);
+  }
+  engine::Localization::SetLanguage("en");
+  const struct {
+    rb::DropItem drop;
+    const char* name;
+  } english[] = {{{rb::DropItem::TYPE::POTION, 1, 1}, "Experience potion"},
+                 {{rb::DropItem::TYPE::POTION, 0, 1}, "Power potion"},
+                 {{rb::DropItem::TYPE::GOLD, 0, 90}, "90 Gold"},
+                 {{rb::DropItem::TYPE::GOLD, 1, 20}, "20 Rubies"},
+                 {{rb::DropItem::TYPE::GOLD, 2, 3}, "3 Rebirth Coins"}};
+  for (const auto& c : english) {
+    item->SetDropItem(c.drop);
+    EXPECT_EQ(item->_textName->text(), c.name);
   }
 }
 

@@ -59,7 +59,7 @@ TEST_F(UIPanelCheatTest, GoldIsAddedAndAnnouncedWithGroupedDigits) {
   EXPECT_EQ(popup->panelAlert()->IdAlert(), 100);
   EXPECT_EQ(popup->panelAlert()->Type(), UIPanelAlert::TYPE::CLOSE);
   EXPECT_EQ(popup->panelAlert()->Title(), engine::Localization::Get("Alert/TEXT_ALERT"));
-  EXPECT_EQ(popup->panelAlert()->Info(), "1,000,000 골드를 지급했습니다.");
+  EXPECT_EQ(popup->panelAlert()->Info(), "1,000,000 gold given.");
 }
 
 TEST_F(UIPanelCheatTest, InputThatIsNotAWholeNumberAddsNothing) {
@@ -126,7 +126,7 @@ TEST_F(UIPanelCheatTest, DataClearWipesTheRecordsOnDiskAndInTheBattle) {
   EXPECT_EQ(mercs->List().front()->Level(), -1);
   ASSERT_TRUE(popup->panelAlert()->IsShow());
   EXPECT_EQ(popup->panelAlert()->IdAlert(), 100);
-  EXPECT_EQ(popup->panelAlert()->Info(), UIPanelCheat::kClearedMessage);
+  EXPECT_EQ(popup->panelAlert()->Info(), engine::Localization::Get(UIPanelCheat::kClearedMessage));
 
   // What is on disk is the wiped record too.
   Step();

@@ -262,7 +262,7 @@ TEST_F(UIPanelSettingTest, VersionTextAndLinks) {
 
   panel->OnClickShare();
   EXPECT_TRUE(popup->panelAlert()->IsShow());
-  EXPECT_EQ(AlertInfo(), UIPanelSetting::kNotReady);
+  EXPECT_EQ(AlertInfo(), UIPanelSetting::AlertText(UIPanelSetting::kNotReady));
 }
 
 // --- cloud -------------------------------------------------------------------------------
@@ -273,7 +273,7 @@ TEST_F(UIPanelSettingTest, CloudSaveWritesBothRecordsThenSaysSo) {
   Open();
   panel->OnClickCloudSave();
   EXPECT_EQ(popup->panelAlert()->IdAlert(), UIPopupManager::kAlertCloudSave);
-  EXPECT_EQ(AlertInfo(), UIPanelSetting::kAskCloudSave);
+  EXPECT_EQ(AlertInfo(), UIPanelSetting::AlertText(UIPanelSetting::kAskCloudSave));
   ASSERT_TRUE(popup->panelAlert()->Answer(RESULT::YES));
   EXPECT_EQ(panel->CloudMode(), UIPanelSetting::CLOUDMODE::USERDATA);
   Settle();
@@ -284,7 +284,7 @@ TEST_F(UIPanelSettingTest, CloudSaveWritesBothRecordsThenSaysSo) {
   ASSERT_TRUE(ach.has_value());
   EXPECT_EQ(SocialManager::BytesToString(*ach), AchieveInfoManager::Get()->SaveToString());
   EXPECT_TRUE(popup->panelAlert()->IsShow());
-  EXPECT_EQ(AlertInfo(), UIPanelSetting::kCloudSaved);
+  EXPECT_EQ(AlertInfo(), UIPanelSetting::AlertText(UIPanelSetting::kCloudSaved));
   EXPECT_FALSE(SocialManager::callbackToCloud().HasListeners());
 }
 
@@ -317,14 +317,14 @@ TEST_F(UIPanelSettingTest, CloudLoadRestoresTheBackupAndWritesIt) {
   engine::LogCapture log;
   panel->OnClickCloudLoad();
   EXPECT_EQ(popup->panelAlert()->IdAlert(), UIPopupManager::kAlertGeneral);
-  EXPECT_EQ(AlertInfo(), UIPanelSetting::kAskCloudLoad);
+  EXPECT_EQ(AlertInfo(), UIPanelSetting::AlertText(UIPanelSetting::kAskCloudLoad));
   popup->panelAlert()->Answer(RESULT::YES);
   Settle();
   EXPECT_DOUBLE_EQ(user->Gold(), 5000.0);
   EXPECT_DOUBLE_EQ(engine::SaveStore::LoadDouble("gold", -1.0, UserData::kFileName), 5000.0);
   EXPECT_TRUE(log.Contains("USERDATA dataStr : "));
   EXPECT_TRUE(log.Contains("ACHIEVE dataStr : "));
-  EXPECT_EQ(AlertInfo(), UIPanelSetting::kCloudLoaded);
+  EXPECT_EQ(AlertInfo(), UIPanelSetting::AlertText(UIPanelSetting::kCloudLoaded));
   EXPECT_FALSE(SocialManager::callbackFromCloud().HasListeners());
 }
 
@@ -337,7 +337,7 @@ TEST_F(UIPanelSettingTest, LoadWithNothingInTheCloudKeepsTheProgressAndSaysItFai
   Settle();
   EXPECT_DOUBLE_EQ(user->Gold(), 777.0);
   EXPECT_TRUE(popup->panelAlert()->IsShow());
-  EXPECT_EQ(AlertInfo(), UIPanelSetting::kCloudLoadFailed);
+  EXPECT_EQ(AlertInfo(), UIPanelSetting::AlertText(UIPanelSetting::kCloudLoadFailed));
   EXPECT_FALSE(SocialManager::callbackFromCloud().HasListeners());
 }
 
@@ -348,7 +348,7 @@ TEST_F(UIPanelSettingTest, FailedWriteIsNotReportedAsSaved) {
   ASSERT_EQ(panel->CloudMode(), UIPanelSetting::CLOUDMODE::USERDATA);
   SocialManager::callbackToCloud().Raise(SavedGameRequestStatus::INTERNAL_ERROR, SavedGameMetadata{});
   EXPECT_TRUE(popup->panelAlert()->IsShow());
-  EXPECT_EQ(AlertInfo(), UIPanelSetting::kCloudSaveFailed);
+  EXPECT_EQ(AlertInfo(), UIPanelSetting::AlertText(UIPanelSetting::kCloudSaveFailed));
   EXPECT_FALSE(SocialManager::callbackToCloud().HasListeners());
 }
 
@@ -364,7 +364,7 @@ TEST_F(UIPanelSettingTest, SaveAfterAFailedOpenReportsOnce) {
   popup->panelAlert()->Answer(RESULT::YES);
   // The first completion must start the achievement step, not end the sequence early.
   for (int i = 0; i < 12 && !popup->panelAlert()->IsShow(); ++i) Step();
-  EXPECT_EQ(AlertInfo(), UIPanelSetting::kCloudSaved);
+  EXPECT_EQ(AlertInfo(), UIPanelSetting::AlertText(UIPanelSetting::kCloudSaved));
   EXPECT_TRUE(GameServices::PeekSavedGame(SocialManager::SavedGameName("ach")).has_value());
 }
 

@@ -158,25 +158,26 @@ TEST_F(UIPanelShopTest, VideoRewardFollowsItsCoolTime) {
 }
 
 TEST_F(UIPanelShopTest, PotionsCostTheirRubiesAndSayWhatTheyDid) {
+  UIPanelShopMain2* target = shop;
   struct Case {
-    void (UIPanelShopMain2::*click)();
+    std::function<void()> click;
     int32_t price;
     const char* message;
   };
   const Case cases[] = {
-      {&UIPanelShopMain2::OnClickPotionBuff, 1, "Alert/TEXT_ALERT_POWERUP"},
-      {&UIPanelShopMain2::OnClickPotionSpeed, 1, "Alert/TEXT_ALERT_SPEEDUP"},
-      {&UIPanelShopMain2::OnClickPotionGold, 2, "Alert/TEXT_ALERT_GOLDRATEUP"},
-      {&UIPanelShopMain2::OnClickRagePotion, 1, "Alert/TEXT_ALERT_RAGEFULL"},
+      {[target] { target->OnClickPotionBuff(); }, 1, "Alert/TEXT_ALERT_POWERUP"},
+      {[target] { target->OnClickPotionSpeed(); }, 1, "Alert/TEXT_ALERT_SPEEDUP"},
+      {[target] { target->OnClickPotionGold(); }, 2, "Alert/TEXT_ALERT_GOLDRATEUP"},
+      {[target] { target->OnClickRagePotion(); }, 1, "Alert/TEXT_ALERT_RAGEFULL"},
   };
   for (const Case& c : cases) {
     User()->SetCrystal(static_cast<double>(c.price) - 1.0);
-    (shop->*c.click)();
+    c.click();
     EXPECT_EQ(Alert(), T("Alert/TEXT_ALERT_NOTENOUGH_RUBY")) << c.message;
     EXPECT_DOUBLE_EQ(User()->Crystal(), static_cast<double>(c.price) - 1.0);
     CloseAlert();
     User()->SetCrystal(static_cast<double>(c.price));
-    (shop->*c.click)();
+    c.click();
     EXPECT_EQ(Alert(), T(c.message));
     EXPECT_DOUBLE_EQ(User()->Crystal(), 0.0) << c.message;
     CloseAlert();

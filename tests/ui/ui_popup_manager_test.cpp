@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/device.hpp"
+#include "engine/localization.hpp"
 #include "engine/node.hpp"
 #include "engine/prefabs.hpp"
 #include "engine/ui/button.hpp"
@@ -226,10 +227,12 @@ TEST_F(PopupManagerTest, TimeAlertWithNoDelayClosesOnTheNextFrame) {
 // --- the exit question -----------------------------------------------------------------
 
 TEST_F(PopupManagerTest, ExitQuestionQuitsOnYes) {
+  engine::Localization::SetLanguage("ko");
   Host()->ShowExitQuestion();
   EXPECT_EQ(Alert().IdAlert(), UIPopupManager::kAlertExit);
   EXPECT_EQ(Alert().Title(), "알림");
   EXPECT_EQ(Alert().Info(), "게임을 종료하시겠습니까?");
+  engine::Localization::SetLanguage("en");
   ASSERT_TRUE(Alert().Answer(RESULT::YES));
   EXPECT_TRUE(engine::Device::quitRequested());
 }
