@@ -11,8 +11,10 @@ TEST_DIR := build-test
 BENCH_DIR := build-bench
 FUZZ_DIR := build-fuzz
 FUZZ_SECONDS ?= 30
+BALANCE_SECONDS ?= 604800
+BALANCE_JOBS ?= 6
 
-.PHONY: deps release play test bench fuzz lint headless clean
+.PHONY: deps release play test bench fuzz lint headless balance clean
 
 # Installs only what is missing; silent when everything is there.
 deps:
@@ -59,6 +61,16 @@ fuzz: deps
 	  echo "== $$name for $(FUZZ_SECONDS) s"; \
 	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $(FUZZ_DIR)/corpus/$$name fuzz/seeds/$$name 2>&1 | tail -n 5 || exit 1; \
 	done
+
+# The balancing report: 5 seeds x 0 and 8 taps/s, a week of game time each (BALANCE_SECONDS
+# for a quicker look), into $(RELEASE_DIR)/balance/report.md with its plots.
+balance: release
+	@dpkg-query -W -f='$${Status}' python3-matplotlib 2>/dev/null | grep -q "install ok installed" || { \
+	  sudo=""; [ "$$(id -u)" -ne 0 ] && sudo=sudo; \
+	  $$sudo apt-get update -qq && \
+	  DEBIAN_FRONTEND=noninteractive $$sudo apt-get install -y -qq --no-install-recommends python3-matplotlib; }
+	/usr/bin/python3 tools/balance/balance.py --bin $(RELEASE_DIR)/rockbreaker --seconds $(BALANCE_SECONDS) \
+	  --jobs $(BALANCE_JOBS) --out $(RELEASE_DIR)/balance
 
 # clang-tidy on the C++ files changed against main's upstream (or the last commit).
 lint:

@@ -6,8 +6,8 @@ level, each level costing 7 % more than the one before. Later mercenaries are a 
 better value than earlier ones, because rocks harden (x1.55 per area) faster than their
 gold grows (x1.45): a run keeps moving as new mercenaries arrive and slows down, without
 a wall, once the affordable ones are all hired, which is when a rebirth starts to pay.
-The fighter level each one asks for rises with it; the last ones are meant for fighters
-who already went through a rebirth or two (the level survives it).
+The fighter level each one asks for rises with it, one level for two mercenaries past the
+twentieth, so that a day's play reaches the last ones (the level survives a rebirth).
 
 terms.tsv is shared: only missing "Mercenary/..." rows are appended, in one write at the
 end; rows already there are never changed or reordered.
@@ -30,8 +30,10 @@ DAMAGE_BASE = 1.0
 DAMAGE_STEP = 3.3
 
 # Fighter level needed to hire each mercenary.
+# Past the twentieth a level opens two: experience grows x1.2 a level against a flat gain a
+# rock, and a limit of 40 was out of reach for a day's play.
 LEVEL_LIMITS = [1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
-                20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 32, 34, 36, 38, 40]
+                20, 20, 21, 21, 22, 22, 23, 23, 24, 24, 25, 25, 26, 27, 28, 29]
 
 # (English name, Korean name, English description, Korean description)
 MERCS = [

@@ -74,6 +74,8 @@ const std::array kOptions = {
         "--data-dir", "DIR",
         "where saves and logs go (else ROCKBREAKER_DATA, else the user folder; headless: ./rockbreaker-data)",
         kPlay | Bit(RunMode::EXPORT_SAVE) | Bit(RunMode::IMPORT_SAVE), cli::Text(&CommandLine::dataDir)},
+    Option{"--trace", "FILE", "write a CSV row per game minute (area, gold, DPS, purchases ...) into FILE",
+           kHeadless, cli::Text(&CommandLine::trace)},
     Option{"--lang", "ko|en", "language of the texts (else the system's)", kPlay,
            cli::OneOf(&CommandLine::language, {"ko", "en"})},
     Option{"--scene", "NAME", "first scene (Title, Intro, Game10 ...), default Title", kPicture,
@@ -150,6 +152,7 @@ HeadlessOptions CommandLine::Headless() const {
   o.greedyBot = bot == "greedy";
   o.dataDir = dataDir;
   o.language = language;
+  o.traceFile = trace;
   return o;
 }
 

@@ -55,6 +55,7 @@ struct CommandLine {
   // Headless.
   std::optional<double> seconds;
   std::string bot = "none";
+  std::filesystem::path trace;
 
   // Window and screenshot.
   std::string scene = "Title";

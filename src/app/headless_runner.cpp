@@ -1,10 +1,14 @@
 #include "app/headless_runner.hpp"
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -31,6 +35,8 @@
 #include "progression/merc_manager.hpp"
 #include "progression/rebirth.hpp"
 #include "progression/relic_info_manager.hpp"
+#include "progression/relic_manager.hpp"
+#include "progression/drop_item.hpp"
 #include "scenes/game_scene.hpp"
 #include "scenes/game_setup.hpp"
 
@@ -102,7 +108,90 @@ void PrintProgress(double i_gameSeconds, const GreedyBot* i_bot, bool i_isEnd) {
   std::fflush(stdout);
 }
 
+// The balancing trace: one CSV row per game minute. Tap damage comes from the battle's damage
+// event (the fighter's hits); the mercenaries' share is their strike damage, once a second.
+class Trace {
+ public:
+  static constexpr double kInterval = 60.0;
+
+  explicit Trace(std::FILE* i_file) : _file(i_file) {
+    std::fprintf(_file, "%s\n", kTraceColumns);
+    std::fflush(_file);
+  }
+  ~Trace() {
+    if (_game != nullptr && _game == GameManager::Instance()) {
+      _game->OnDamaged.Remove(this);
+      if (_relics != nullptr) _relics->_delItemDrop.Remove(this);
+    }
+    std::fclose(_file);
+  }
+  Trace(const Trace&) = delete;
+  Trace& operator=(const Trace&) = delete;
+
+  // Every frame: follows a battle scene that was loaded again, keeps the best area.
+  void Watch() {
+    GameManager* game = GameManager::Instance();
+    if (game != _game) {
+      _game = game;
+      if (_game != nullptr) {
+        _game->OnDamaged.Add(this, [this](Rock*, double i_damage, bool) { _tapDamage += i_damage; });
+        _relics = _game->GetRelicManager();
+        if (_relics != nullptr) _relics->_delItemDrop.Add(this, [this] { CountDrops(); });
+      }
+    }
+    if (const MissionManager* missions = MissionManager::Instance()) {
+      _bestArea = std::max(_bestArea, missions->CurMission());
+    }
+  }
+
+  // The boss reward roll: relics and potions are the rewards a player waits for.
+  void CountDrops() {
+    for (int i = 0; i < _relics->NewDropCount(); ++i) {
+      const DropItem::TYPE type = _relics->GetDropItem(i)._type;
+      if (type == DropItem::TYPE::RELIC) ++_relicDrops;
+      if (type == DropItem::TYPE::POTION) ++_potionDrops;
+    }
+  }
+
+  void Row(double i_gameSeconds, const GreedyBot* i_bot) {
+    const MissionManager* missions = MissionManager::Instance();
+    const UserData* user = UserData::Instance();
+    const MercManager* mercs = MercManager::Instance();
+    const PlayData* play = PlayData::Instance();
+    const double span = i_gameSeconds - _lastRow;
+    const double tapDps = span > 0.0 ? _tapDamage / span : 0.0;
+    GreedyBot::Stats stats;
+    if (i_bot != nullptr) stats = i_bot->GetStats();
+    std::fprintf(_file, "%.0f,%d,%d,%d,%.6g,%.6g,%.6g,%.6g,%.6g,%.6g,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d\n", i_gameSeconds,
+                 (missions != nullptr ? missions->CurMission() : 0) + 1, _bestArea + 1,
+                 user != nullptr ? user->charData().Level() : 0, user != nullptr ? user->Gold() : 0.0,
+                 user != nullptr ? user->Crystal() : 0.0, user != nullptr ? user->RebirthCoin() : 0.0,
+                 play != nullptr ? Rebirth::CoinsFor(play->_totalGold) : 0.0,
+                 mercs != nullptr ? mercs->StrikeDamage() : 0.0, tapDps, stats.mercBuys, stats.skillBuys,
+                 stats.artifactBuys, stats.mercBuys + stats.skillBuys + stats.artifactBuys,
+                 play != nullptr ? play->_rebirthCount : 0, stats.bossWins, stats.bossFails, stats.rewards,
+                 stats.relics, stats.gemBoxes, _relicDrops, _potionDrops);
+    std::fflush(_file);
+    _tapDamage = 0.0;
+    _lastRow = i_gameSeconds;
+  }
+
+ private:
+  std::FILE* _file;
+  GameManager* _game = nullptr;
+  RelicManager* _relics = nullptr;
+  int _relicDrops = 0;
+  int _potionDrops = 0;
+  double _tapDamage = 0.0;
+  double _lastRow = 0.0;
+  int _bestArea = 0;
+};
+
 }  // namespace
+
+const char* const kTraceColumns =
+    "seconds,area,best_area,level,gold,rubies,rebirth_coins,rebirth_gain,merc_dps,tap_dps,merc_buys,skill_buys,"
+    "artifact_buys,purchases,rebirths,boss_wins,boss_fails,rewards,relics,insects,relic_drops,potion_drops";
 
 int RunHeadless(const HeadlessOptions& i_options) {
   const std::filesystem::path dataDir = i_options.dataDir.empty() ? DefaultDataDir() : i_options.dataDir;
@@ -118,6 +207,16 @@ int RunHeadless(const HeadlessOptions& i_options) {
     std::fprintf(stderr, "rockbreaker: no game data in \"%s\" (set ROCKBREAKER_ASSETS to the assets folder)\n",
                  assets.string().c_str());
     return 1;
+  }
+  std::unique_ptr<Trace> trace;
+  if (!i_options.traceFile.empty()) {
+    std::FILE* file = std::fopen(i_options.traceFile.string().c_str(), "w");
+    if (file == nullptr) {
+      std::fprintf(stderr, "rockbreaker: cannot write the trace \"%s\": %s\n", i_options.traceFile.string().c_str(),
+                   std::strerror(errno));
+      return 1;
+    }
+    trace = std::make_unique<Trace>(file);
   }
   engine::SetDataDir(std::filesystem::absolute(dataDir, error));
   engine::SetAssetDir(assets);
@@ -160,6 +259,7 @@ int RunHeadless(const HeadlessOptions& i_options) {
   const auto startedAt = std::chrono::steady_clock::now();
   const long frames = std::lround(i_options.seconds / static_cast<double>(kFrameTime));
   const long framesPerReport = std::max(1l, std::lround(i_options.reportInterval / static_cast<double>(kFrameTime)));
+  const long framesPerRow = std::lround(Trace::kInterval / static_cast<double>(kFrameTime));
   double tapBudget = 0.0;
   long frame = 0;
   for (; frame < frames && g_interrupted == 0; ++frame) {
@@ -169,12 +269,19 @@ int RunHeadless(const HeadlessOptions& i_options) {
       if (GameManager* current = GameManager::Instance()) current->Attack();
     }
     world.Step(kFrameTime);
+    if (trace) {
+      trace->Watch();
+      if ((frame + 1) % framesPerRow == 0) trace->Row(static_cast<double>(frame + 1) * static_cast<double>(kFrameTime), bot);
+    }
     if ((frame + 1) % framesPerReport == 0 && frame + 1 < frames) {
       PrintProgress(static_cast<double>(frame + 1) * static_cast<double>(kFrameTime), bot, false);
     }
   }
   const double played = static_cast<double>(frame) * static_cast<double>(kFrameTime);
   PrintProgress(played, bot, true);
+  // A run that stopped between two minutes still shows where it ended.
+  if (trace && frame % framesPerRow != 0) trace->Row(played, bot);
+  trace.reset();
   const double real =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt).count();
   std::printf("played %s of game time in %.1f s of real time%s\n", Clock(played).c_str(), real,

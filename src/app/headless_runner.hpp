@@ -6,6 +6,7 @@
 // "rockbreaker.log" in the data folder.
 //
 //   rockbreaker --headless --seconds 3600 --taps 5 --bot greedy --seed 1 --data-dir /tmp/rb
+//   --trace run.csv adds a table of one row per game minute (see kTraceColumns).
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -29,7 +30,12 @@ struct HeadlessOptions {
   std::string language;
   // Seconds of game time between progress lines.
   double reportInterval = 60.0;
+  // Empty: no trace. Else a CSV table, one row per game minute, for the balancing report.
+  std::filesystem::path traceFile;
 };
+
+// The trace's header row (without the line end): the columns every row has, in order.
+extern const char* const kTraceColumns;
 
 // Plays the run; 0 when it ran to its end (or was interrupted), 1 when it could not start.
 int RunHeadless(const HeadlessOptions& i_options);

@@ -28,7 +28,7 @@ TEST(CommandLine, NoOptionsOpenTheTitleInAWindow) {
 
 TEST(CommandLine, HeadlessRun) {
   const CommandLineResult r = Parse({"--headless", "--seconds", "3600", "--taps", "5", "--bot", "greedy",
-                                     "--seed", "4294967295", "--data-dir", "/tmp/rb", "--lang", "ko"});
+                                     "--seed", "4294967295", "--data-dir", "/tmp/rb", "--lang", "ko", "--trace", "run.csv"});
   ASSERT_TRUE(r.ok()) << r.error;
   EXPECT_EQ(r.line.mode, RunMode::HEADLESS);
   const rb::HeadlessOptions h = r.line.Headless();
@@ -38,6 +38,7 @@ TEST(CommandLine, HeadlessRun) {
   EXPECT_EQ(h.seed, 4294967295u);
   EXPECT_EQ(h.dataDir, "/tmp/rb");
   EXPECT_EQ(h.language, "ko");
+  EXPECT_EQ(h.traceFile, "run.csv");
 }
 
 TEST(CommandLine, HeadlessDefaults) {
