@@ -282,8 +282,9 @@ void PlayerPrefs::DeleteAll() {
 }
 
 void PlayerPrefs::Save() {
-  // Committed with every other change at the end of this frame.
-  SaveStore::RequestSavePoint();
+  // Committed with every other change at the end of this frame, on the writer thread: no
+  // caller acts on the preferences being on disk.
+  SaveStore::RequestBackgroundSavePoint();
 }
 
 bool PlayerPrefs::HasUnsavedChanges() {
@@ -293,18 +294,22 @@ bool PlayerPrefs::HasUnsavedChanges() {
 
 namespace detail {
 
-void PrefsCollect(std::vector<JournalRow>& o_rows) {
+void PrefsTake(std::vector<JournalRow>& o_rows) {
   PrefsState& s = S();
   for (const std::string& key : s.dirty) {
     auto it = s.values.find(key);
     o_rows.push_back(JournalRow{"", key, it == s.values.end() ? StoredValue{} : Stored(it->second)});
   }
+  s.dirty.clear();
 }
 
-void PrefsCommitted() {
+void PrefsSettle(const std::vector<JournalRow>& i_rows, bool i_committed) {
   PrefsState& s = S();
-  s.staged.insert(s.dirty.begin(), s.dirty.end());
-  s.dirty.clear();
+  if (!s.loaded) return;
+  for (const JournalRow& row : i_rows) {
+    if (!row.file.empty()) continue;
+    (i_committed ? s.staged : s.dirty).insert(row.key);
+  }
 }
 
 bool PrefsHasFoldWork() {
@@ -339,6 +344,10 @@ int PrefsFold() {
 
 void PlayerPrefs::Reload() { Close(); }
 
-void PlayerPrefs::Close() { S() = PrefsState{}; }
+void PlayerPrefs::Close() {
+  // A commit under way may hold some of its changes: let it settle first.
+  SaveStore::WaitForBackgroundSavePoint();
+  S() = PrefsState{};
+}
 
 }  // namespace engine

@@ -23,8 +23,10 @@ struct JournalRow {
 };
 
 // The preferences store's side.
-void PrefsCollect(std::vector<JournalRow>& o_rows);  // its changes since the last save point
-void PrefsCommitted();                               // they are in the journal now
+// Its changes since the last save point, taken out of its changed set.
+void PrefsTake(std::vector<JournalRow>& o_rows);
+// What the commit of those rows did: in the journal now, or changes again for the next one.
+void PrefsSettle(const std::vector<JournalRow>& i_rows, bool i_committed);
 int PrefsFold();                                     // writes them into prefs.db; SQLite code
 bool PrefsHasFoldWork();
 

@@ -1,5 +1,6 @@
 #include "engine/save_store.hpp"
 
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <limits>
@@ -7,7 +8,10 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <system_error>
+#include <thread>
 
+#include <pthread.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -53,7 +57,8 @@ struct StoreState {
   bool journalHasRows = false;
   // The save points.
   bool changed = false;          // a change waits for a save point
-  bool requested = false;        // a save point is asked for at the end of this frame
+  bool requested = false;        // a durable save point is asked for at the end of this frame
+  bool requestedInBackground = false;  // one that may commit while the game goes on
   float sinceChange = 0.f;       // unscaled seconds since the oldest waiting change
   float sinceDeep = 0.f;         // since the last deep save point
   SaveNotice health = SaveNotice::SAVING_AGAIN;
@@ -88,6 +93,10 @@ std::string Quote(std::string_view i_text) {
   quoted.append(1, '"').append(i_text).append(1, '"');
   return quoted;
 }
+
+// Takes the result of the commit under way on the writer thread (waiting for it): before
+// anything else touches the journal, or the state its rows came from.
+void WaitForWriter();
 
 void Notify(SaveNotice i_notice, std::string_view i_file) {
   if (S().notice) S().notice(i_notice, i_file);
@@ -365,6 +374,7 @@ void MarkChanged() {
 }
 
 std::vector<JournalRow> TakeReplay(const std::string& i_file) {
+  WaitForWriter();
   ReadJournalOnce();
   std::vector<JournalRow> rows;
   auto it = S().replay.find(i_file);
@@ -436,55 +446,190 @@ void Worked() {
 
 int SystemErrno(StorageDb* i_db) { return i_db ? sqlite3_system_errno(i_db->Handle()) : 0; }
 
-// One transaction of the journal with every change since the last save point.
-bool CommitJournal() {
-  StoreState& s = S();
+// One commit of the save journal: a snapshot of the changed values and what became of it.
+struct CommitJob {
+  StorageDb* journal = nullptr;
   std::vector<JournalRow> rows;
-  for (auto& [name, e] : s.files) {
-    for (const std::string& key : e.dirty) {
-      auto it = e.rows.find(key);
-      rows.push_back(JournalRow{name, key, it == e.rows.end() ? Row{} : it->second});
-    }
-  }
-  detail::PrefsCollect(rows);
-  if (rows.empty()) return true;
-  if (s.observer) s.observer(false);
-  StorageDb* journal = Journal(true);
-  if (!journal) {
-    Failed("the save journal cannot be opened", SQLITE_CANTOPEN, errno);
-    return false;
-  }
+  int rc = SQLITE_OK;
+  int sysErrno = 0;
+};
+
+// The journal's transaction. Runs on the writer thread or the main thread: it touches the
+// journal's connection and the job only, and logs nothing.
+void WriteJournal(CommitJob& io_job) {
+  StorageDb* journal = io_job.journal;
   sqlite3* db = journal->Handle();
   int rc = journal->Exec("BEGIN IMMEDIATE") ? SQLITE_OK : sqlite3_extended_errcode(db);
   if (rc == SQLITE_OK) {
     Statement put(db, "INSERT OR REPLACE INTO journal(file, key, type, value) VALUES(?1, ?2, ?3, ?4)");
     rc = put.Ok() ? SQLITE_OK : sqlite3_extended_errcode(db);
-    for (std::size_t i = 0; rc == SQLITE_OK && i < rows.size(); ++i) {
+    for (std::size_t i = 0; rc == SQLITE_OK && i < io_job.rows.size(); ++i) {
+      const JournalRow& row = io_job.rows[i];
       put.Reset();
-      put.BindText(1, rows[i].file);
-      put.BindText(2, rows[i].key);
-      put.BindInt(3, rows[i].value.type);
-      BindValue(put, 4, rows[i].value);
-      int step = put.Step();
-      if (step != SQLITE_DONE) rc = sqlite3_extended_errcode(db);
+      put.BindText(1, row.file);
+      put.BindText(2, row.key);
+      put.BindInt(3, row.value.type);
+      BindValue(put, 4, row.value);
+      if (put.Step() != SQLITE_DONE) rc = sqlite3_extended_errcode(db);
     }
     put = Statement();
     if (rc == SQLITE_OK && !journal->Exec("COMMIT")) rc = sqlite3_extended_errcode(db);
   }
   if (rc != SQLITE_OK) {
-    int sysErr = SystemErrno(journal);
+    io_job.sysErrno = SystemErrno(journal);
     if (!sqlite3_get_autocommit(db)) journal->Exec("ROLLBACK");
-    Failed("a save point failed", rc, sysErr);
+  }
+  io_job.rc = rc;
+}
+
+// The one commit that may run beside the game: started on a thread of its own at a frame's
+// save point, joined when its result is taken on the main thread. A thread per commit keeps
+// forking safe (nothing idles across a fork) and a save point comes only every few seconds.
+class JournalWriter {
+ public:
+  JournalWriter() {
+    // A fork (the kill tests) must not copy a commit half done: the child would find the
+    // journal mid-transaction with no thread to finish it.
+    ::pthread_atfork([] { Instance().Join(); }, nullptr, nullptr);
+  }
+  ~JournalWriter() { Join(); }
+  JournalWriter(const JournalWriter&) = delete;
+  JournalWriter& operator=(const JournalWriter&) = delete;
+
+  static JournalWriter& Instance() {
+    (void)S();  // the store outlives the writer: a commit still running at exit is joined first
+    static JournalWriter s_writer;
+    return s_writer;
+  }
+
+  // False when no thread could be started: the caller commits the job itself.
+  bool Start(CommitJob& io_job) {
+    _job = std::move(io_job);
+    _finished.store(false, std::memory_order_relaxed);
+    try {
+      _thread = std::thread([this] {
+        WriteJournal(_job);
+        _finished.store(true, std::memory_order_release);
+      });
+    } catch (const std::system_error&) {
+      io_job = std::move(_job);
+      return false;
+    }
+    _pending = true;
+    return true;
+  }
+  // A commit was started and its result not yet taken.
+  bool Pending() const { return _pending; }
+  // Its result can be taken without waiting.
+  bool Finished() const { return _pending && _finished.load(std::memory_order_acquire); }
+  // Waits for the commit and hands back its job.
+  CommitJob Take() {
+    Join();
+    _pending = false;
+    return std::move(_job);
+  }
+
+ private:
+  void Join() {
+    if (_thread.joinable()) _thread.join();
+  }
+
+  std::thread _thread;
+  std::atomic<bool> _finished{false};
+  bool _pending = false;
+  CommitJob _job;
+};
+
+// Takes every change since the last save point out of the dirty sets: a copy of each
+// changed value (a deleted key as a row of type 0).
+std::vector<JournalRow> TakeChanges() {
+  std::vector<JournalRow> rows;
+  for (auto& [name, e] : S().files) {
+    for (const std::string& key : e.dirty) {
+      auto it = e.rows.find(key);
+      rows.push_back(JournalRow{name, key, it == e.rows.end() ? Row{} : it->second});
+    }
+    e.dirty.clear();
+  }
+  detail::PrefsTake(rows);
+  return rows;
+}
+
+// What a commit did with its rows: on disk now (staged for the files), or back among the
+// changes for the next save point.
+bool Settle(const CommitJob& i_job, std::string_view i_failure = "a save point failed") {
+  StoreState& s = S();
+  const bool ok = i_job.rc == SQLITE_OK;
+  for (const JournalRow& row : i_job.rows) {
+    if (row.file.empty()) continue;
+    auto it = s.files.find(row.file);
+    if (it == s.files.end()) continue;  // deleted meanwhile
+    (ok ? it->second.staged : it->second.dirty).insert(row.key);
+  }
+  detail::PrefsSettle(i_job.rows, ok);
+  if (!ok) {
+    s.changed = true;
+    s.sinceChange = 0.f;  // tried again after the next delay
+    Failed(i_failure, i_job.rc, i_job.sysErrno);
     return false;
   }
   s.journalHasRows = true;
-  for (auto& [name, e] : s.files) {
-    e.staged.insert(e.dirty.begin(), e.dirty.end());
-    e.dirty.clear();
-  }
-  detail::PrefsCommitted();
   if (s.observer) s.observer(true);
+  Worked();
   return true;
+}
+
+// Takes the result of a commit under way on the writer thread, waiting for it if needed.
+void WaitForWriter() {
+  JournalWriter& writer = JournalWriter::Instance();
+  if (writer.Pending()) (void)Settle(writer.Take());
+}
+
+// Starts a commit of every change since the last save point: the snapshot. None when there
+// is nothing to commit, or when the journal cannot be opened (o_ok false, changes kept).
+std::optional<CommitJob> BeginCommit(bool& o_ok) {
+  o_ok = true;
+  WaitForWriter();  // one commit at a time, in order
+  CommitJob job;
+  job.rows = TakeChanges();
+  if (job.rows.empty()) return std::nullopt;
+  if (S().observer) S().observer(false);
+  job.journal = Journal(true);
+  if (!job.journal) {
+    job.sysErrno = errno;
+    job.rc = SQLITE_CANTOPEN;
+    o_ok = Settle(job, "the save journal cannot be opened");
+    return std::nullopt;
+  }
+  return job;
+}
+
+// One transaction of the journal with every change since the last save point, durable on
+// return when true.
+bool CommitJournal() {
+  bool ok = true;
+  std::optional<CommitJob> job = BeginCommit(ok);
+  if (!job) return ok;
+  WriteJournal(*job);
+  return Settle(*job);
+}
+
+// The same handed to the writer thread: the game goes on while it syncs. Its result is
+// taken at a later frame's end or by the next save point.
+void CommitInBackground() {
+  bool ok = true;
+  std::optional<CommitJob> job = BeginCommit(ok);
+  StoreState& s = S();
+  if (!ok) {
+    s.sinceChange = 0.f;
+    return;
+  }
+  s.changed = false;
+  s.sinceChange = 0.f;
+  if (!job) return;
+  if (JournalWriter::Instance().Start(*job)) return;
+  WriteJournal(*job);
+  (void)Settle(*job);
 }
 
 // Writes the staged values of one file into it, in one transaction.
@@ -535,6 +680,7 @@ int FoldFile(FileEntry& e) {
 // Every staged value into its file; the journal emptied once all of them are there.
 bool Fold() {
   StoreState& s = S();
+  WaitForWriter();
   // Values of files this run never opened still wait in the journal.
   ReadJournalOnce();
   std::vector<std::string> waiting;
@@ -757,6 +903,7 @@ bool SaveStore::FileExists(const SaveSettings& i_file) {
 
 bool SaveStore::DeleteFile(const SaveSettings& i_file) {
   if (!IsPlainName(i_file.path)) return false;
+  WaitForWriter();
   std::filesystem::path path = DataDir() / i_file.path;
   auto& files = S().files;
   if (auto it = files.find(i_file.path); it != files.end()) files.erase(it);
@@ -786,6 +933,7 @@ void SaveStore::DeleteKey(std::string_view i_key, const SaveSettings& i_file) {
 bool SaveStore::CreateBackup(const SaveSettings& i_file) {
   FileEntry* e = Use(i_file);
   if (!e) return false;
+  WaitForWriter();
   // The backup is of the file: bring it up to date first.
   if (!e->dirty.empty() || !e->staged.empty()) {
     if (!SavePoint(SavePointKind::DEEP)) return false;
@@ -795,6 +943,7 @@ bool SaveStore::CreateBackup(const SaveSettings& i_file) {
 
 bool SaveStore::RestoreBackup(const SaveSettings& i_file) {
   if (!Usable(i_file)) return false;
+  WaitForWriter();
   std::filesystem::path path = DataDir() / i_file.path;
   auto& files = S().files;
   if (auto it = files.find(i_file.path); it != files.end()) files.erase(it);
@@ -830,21 +979,36 @@ bool SaveStore::SavePoint(SavePointKind i_kind) {
 
 void SaveStore::EndOfFrame(float i_unscaledDeltaTime) {
   StoreState& s = S();
+  // A commit the writer has finished: its result, without waiting. In a run without faults
+  // nothing of it reaches the game.
+  if (JournalWriter::Instance().Finished()) WaitForWriter();
   if (i_unscaledDeltaTime > 0.f) s.sinceDeep += i_unscaledDeltaTime;
   if (!s.changed) {
     s.requested = false;
+    s.requestedInBackground = false;
     return;
   }
   if (i_unscaledDeltaTime > 0.f) s.sinceChange += i_unscaledDeltaTime;
-  if (s.sinceChange < kSavePointDelay && !s.requested) return;
+  if (s.sinceChange < kSavePointDelay && !s.requested && !s.requestedInBackground) return;
+  const bool durable = s.requested;
   s.requested = false;
-  (void)SavePoint(s.sinceDeep >= kDeepSavePointInterval ? SavePointKind::DEEP
-                                                        : SavePointKind::QUICK);
+  s.requestedInBackground = false;
+  if (s.sinceDeep >= kDeepSavePointInterval) {
+    (void)SavePoint(SavePointKind::DEEP);
+  } else if (durable) {
+    (void)SavePoint(SavePointKind::QUICK);
+  } else {
+    CommitInBackground();
+  }
 }
 
 bool SaveStore::HasUnsavedChanges() { return S().changed; }
 
 void SaveStore::RequestSavePoint() { S().requested = true; }
+
+void SaveStore::RequestBackgroundSavePoint() { S().requestedInBackground = true; }
+
+void SaveStore::WaitForBackgroundSavePoint() { WaitForWriter(); }
 
 void SaveStore::SetNoticeHandler(std::function<void(SaveNotice, std::string_view)> i_handler) {
   S().notice = std::move(i_handler);
@@ -857,11 +1021,14 @@ void SaveStore::SetCommitObserver(std::function<void(bool)> i_observer) {
 }
 
 void SaveStore::CloseAll() {
+  WaitForWriter();
   if (S().changed || S().journalHasRows) (void)SavePoint(SavePointKind::DEEP);
   Discard();
 }
 
 void SaveStore::Discard() {
+  // A commit under way is let finish (as a kill a moment later would), never cut off.
+  if (JournalWriter::Instance().Pending()) (void)JournalWriter::Instance().Take();
   PlayerPrefs::Close();
   StoreState& s = S();
   auto notice = std::move(s.notice);

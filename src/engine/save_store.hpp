@@ -10,6 +10,10 @@
 //   at the deep save points (pause, quit, scene change, every few minutes) and replayed on
 //   the next start when a crash came first. The engine makes a save point at the end of any
 //   frame that follows a change by kSavePointDelay; SavePoint() makes one at once.
+// - The engine's timed save points commit on a writer thread: the frame only takes a copy of
+//   the changed values and the game goes on while the journal syncs. The next save point
+//   waits for that commit if it has not finished. SavePoint(), a deep save point and a
+//   RequestSavePoint() commit before they return, for the callers that act on the result.
 // - A failed save point keeps every change in memory and is retried at the next one; the
 //   notice handler hears once when saving starts failing and once when it works again.
 // - Doubles and floats are stored as their exact bits (-0.0 and subnormals included); a
@@ -20,7 +24,9 @@
 //   file opens in a run), or else the file starts empty; the log says which. A file locked by
 //   another process, or written by a newer game, is left untouched: reads give defaults and
 //   writes are dropped for the rest of the run.
-// - Nothing throws into game code. Everything runs on the main thread.
+// - Nothing throws into game code. Everything but the writer's commit runs on the main
+//   thread, and the commit's result reaches the game there (at a frame's end or the next
+//   save point).
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -103,16 +109,26 @@ class SaveStore {
   // Commits every change of every file and of the preferences store together. True when
   // they are durably on disk (or there were none); on false they stay for the next try.
   [[nodiscard]] static bool SavePoint(SavePointKind i_kind = SavePointKind::QUICK);
-  // Asks for a save point at the end of this frame.
+  // Asks for a save point at the end of this frame, durable before the next frame starts
+  // (rebirth, awards).
   static void RequestSavePoint();
+  // Asks for a save point at the end of this frame that commits on the writer thread while
+  // the game goes on (the preferences' flush).
+  static void RequestBackgroundSavePoint();
+  // Waits for a commit under way on the writer thread and takes its result (notices,
+  // retries). Tests and tools; every save point and CloseAll do it themselves.
+  static void WaitForBackgroundSavePoint();
   // Called by the engine at the end of every frame with the frame's unscaled time.
   static void EndOfFrame(float i_unscaledDeltaTime);
   // True while a change waits for a save point.
   static bool HasUnsavedChanges();
   // Receives the notices about saving (one handler; empty to remove).
   static void SetNoticeHandler(std::function<void(SaveNotice, std::string_view)> i_handler);
-  // Hears every save point that has changes: false right before its commit, true once it is
-  // durably done (kill tests and diagnostics; one observer, empty to remove).
+  // Hears every save point that has changes: false right before its commit (the values it
+  // commits are the ones in memory then), true once it is durably done (for a commit on the
+  // writer thread, when its result is taken: then memory may have moved on). Always on the
+  // main thread, in order, false and true in pairs (kill tests and diagnostics; one observer,
+  // empty to remove).
   static void SetCommitObserver(std::function<void(bool i_done)> i_observer);
   // The notice of the save points' current trouble, or SAVING_AGAIN when they work.
   static SaveNotice Health();

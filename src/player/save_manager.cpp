@@ -89,8 +89,8 @@ void SaveManager::Process() {
   _saveTime += engine::Time::deltaTime();
   if (_saveTime >= kFlushDelay) {
     _isFlushed = false;
-    // Committed with every other change at the end of this frame.
-    engine::SaveStore::RequestSavePoint();
+    // Committed with every other change at the end of this frame, while the game goes on.
+    engine::SaveStore::RequestBackgroundSavePoint();
     _saveTime = 0.f;
   }
 }

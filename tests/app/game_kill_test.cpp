@@ -1,5 +1,5 @@
 // The whole game is killed at random moments amid its saving and started again on the same
-// folder. The child reports what each save point commits, right before and right after; after
+// folder. The child reports what each save point commits, when it begins and when it is done; after
 // every kill the files pass SQLite's integrity check and the game reads back exactly one of
 // the last two commits: never a part of one (the files agree), never anything older.
 #include <fcntl.h>
@@ -76,8 +76,12 @@ struct Report {
   ::dup2(null, STDOUT_FILENO);
   ::dup2(null, STDERR_FILENO);
   ::setenv("ROCKBREAKER_ASSETS", RB_ASSET_DIR, 1);
+  // A commit is told done when the game takes its result, maybe frames after its start (it
+  // runs on the writer thread): what it committed is what memory held when it began.
   SaveStore::SetCommitObserver([i_out](bool i_done) {
-    Report r{i_done ? 1u : 0u, Read()};
+    static Progress s_begun;
+    if (!i_done) s_begun = Read();
+    Report r{i_done ? 1u : 0u, s_begun};
     if (::write(i_out, &r, sizeof r) != static_cast<ssize_t>(sizeof r)) ::_exit(4);
   });
   engine::StorageFaults::KillAfterWrites(i_killAfter);

@@ -3,6 +3,9 @@
 // backup instead of starting over.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/log.hpp"
@@ -74,6 +77,84 @@ TEST_F(SavePointTest, TheEngineCommitsFiveSecondsAfterTheFirstChange) {
   EXPECT_EQ(SaveStore::LoadInt("merc0", -1, "merc.dat"), 2);
 }
 
+// The frame's timed save points commit on the writer thread; the ones a caller acts on do not.
+TEST_F(SavePointTest, ADurableSavePointIsOnDiskWhenItReturns) {
+  const std::function<void()> kDurable[] = {
+      [] { (void)SaveStore::SavePoint(); },
+      [] { SaveStore::RequestSavePoint(); SaveStore::EndOfFrame(0.f); },
+      [] { (void)SaveStore::SavePoint(SavePointKind::DEEP); },
+  };
+  int gold = 0;
+  for (const auto& savePoint : kDurable) {
+    SCOPED_TRACE("gold " + std::to_string(++gold));
+    SaveStore::SaveDouble("gold", gold, "pow.dat");
+    savePoint();
+    // Nothing waits for a writer here: a second connection sees the value at once.
+    const std::string journal = RawQuery(File("saves.journal"), "SELECT count(*) FROM journal");
+    const bool inFile = std::filesystem::exists(File("pow.dat")) &&
+                        RawQuery(File("pow.dat"), "SELECT count(*) FROM kv WHERE key = 'gold'") == "1";
+    EXPECT_TRUE(journal != "0" || inFile);
+  }
+  Kill();
+  EXPECT_EQ(SaveStore::LoadDouble("gold", 0.0, "pow.dat"), 3.0);
+}
+
+TEST_F(SavePointTest, ABackgroundCommitTakesTheValuesOfItsFrameAndLaterChangesWait) {
+  std::vector<bool> seen;
+  const auto mainThread = std::this_thread::get_id();
+  SaveStore::SetCommitObserver([&](bool i_done) {
+    EXPECT_EQ(std::this_thread::get_id(), mainThread);
+    seen.push_back(i_done);
+  });
+  SaveStore::SaveDouble("gold", 1.0, "pow.dat");
+  PlayerPrefs::SetInt("pd_hitCount", 1);
+  SaveStore::RequestBackgroundSavePoint();
+  SaveStore::EndOfFrame(0.f);
+  EXPECT_FALSE(SaveStore::HasUnsavedChanges());
+  // Changed while the writer commits: kept for the next save point, not slipped into this one.
+  SaveStore::SaveDouble("gold", 2.0, "pow.dat");
+  PlayerPrefs::SetInt("pd_hitCount", 2);
+  EXPECT_TRUE(SaveStore::HasUnsavedChanges());
+  SaveStore::WaitForBackgroundSavePoint();
+  EXPECT_EQ(seen, (std::vector<bool>{false, true}));
+  EXPECT_TRUE(SaveStore::HasUnsavedChanges());
+  SaveStore::SetCommitObserver({});
+  Kill();
+  EXPECT_EQ(SaveStore::LoadDouble("gold", 0.0, "pow.dat"), 1.0);
+  EXPECT_EQ(PlayerPrefs::GetInt("pd_hitCount"), 1);
+
+  // The next save point waits for a commit still under way, then commits after it.
+  SaveStore::SaveDouble("gold", 3.0, "pow.dat");
+  SaveStore::RequestBackgroundSavePoint();
+  SaveStore::EndOfFrame(0.f);
+  SaveStore::SaveDouble("gold", 4.0, "pow.dat");
+  ASSERT_TRUE(SaveStore::SavePoint(SavePointKind::DEEP));
+  Kill();
+  EXPECT_EQ(SaveStore::LoadDouble("gold", 0.0, "pow.dat"), 4.0);
+}
+
+TEST_F(SavePointTest, AFailedBackgroundCommitIsToldOnceAndRetried) {
+  StorageFaults::SetMode(StorageFaults::Mode::DISK_FULL);
+  for (int i = 1; i <= 3; ++i) {
+    SaveStore::SaveDouble("gold", i, "pow.dat");
+    SaveStore::EndOfFrame(SaveStore::kSavePointDelay);
+    SaveStore::WaitForBackgroundSavePoint();
+    EXPECT_TRUE(SaveStore::HasUnsavedChanges());  // back among the changes
+  }
+  EXPECT_EQ(_notices, std::vector<SaveNotice>{SaveNotice::DISK_FULL});
+  // A failed commit is retried after the save point delay, not at the very next frame.
+  StorageFaults::SetMode(StorageFaults::Mode::NONE);
+  SaveStore::EndOfFrame(SaveStore::kSavePointDelay / 2);
+  SaveStore::WaitForBackgroundSavePoint();
+  EXPECT_TRUE(SaveStore::HasUnsavedChanges());
+  SaveStore::EndOfFrame(SaveStore::kSavePointDelay / 2);
+  SaveStore::WaitForBackgroundSavePoint();
+  EXPECT_FALSE(SaveStore::HasUnsavedChanges());
+  EXPECT_EQ(_notices, (std::vector<SaveNotice>{SaveNotice::DISK_FULL, SaveNotice::SAVING_AGAIN}));
+  Kill();
+  EXPECT_EQ(SaveStore::LoadDouble("gold", 0.0, "pow.dat"), 3.0);
+}
+
 TEST_F(SavePointTest, DeletedKeysAndFilesStayDeleted) {
   SaveStore::SaveInt("a", 1, "art.dat");
   SaveStore::SaveInt("b", 1, "art.dat");
@@ -123,6 +204,7 @@ TEST_P(FailingDiskTest, TheFailureIsToldOnceRetriedAndTheRecoveryToldOnce) {
   StorageFaults::SetMode(StorageFaults::Mode::NONE);
   SaveStore::EndOfFrame(SaveStore::kSavePointDelay);
   EXPECT_FALSE(SaveStore::HasUnsavedChanges());
+  SaveStore::WaitForBackgroundSavePoint();  // the frame's commit ran on the writer thread
   EXPECT_EQ(_notices, (std::vector<SaveNotice>{GetParam().notice, SaveNotice::SAVING_AGAIN}));
   Kill();
   EXPECT_EQ(SaveStore::LoadDouble("gold", 0.0, "pow.dat"), 5.0);
