@@ -12,22 +12,24 @@
 #include "engine/log.hpp"
 #include "engine/paths.hpp"
 #include "engine/save_store.hpp"
+#include "engine/storage_db.hpp"
 #include "engine/storage_faults.hpp"
+#include "fuzz_env.hpp"
 
 namespace {
 
 const std::filesystem::path& FuzzDir() {
   static const std::filesystem::path dir = [] {
-    // Before SQLite starts: no per-connection lookaside buffers, no memory statistics. Each
-    // input opens a dozen connections, and under the sanitizers their allocations dominate.
-    sqlite3_config(SQLITE_CONFIG_LOOKASIDE, 0, 0);
-    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    // Each input opens a dozen connections, and under the sanitizers their allocations
+    // dominate: SQLite's own page buffers and lookaside instead.
+    rbfuzz::FastSqlite();
     engine::LogHub::SetStderrEnabled(false);
     // The fuzzer only: no sync reaches the disk, so thousands of inputs a second get through.
     engine::StorageFaults::SetNoSync(true);
     engine::SaveStore::SetAutoBackup(false);
     // Nothing else holds these files: a lock a fuzzed file claims is not waited for.
     engine::SaveStore::SetBusyTimeout(0);
+    engine::StorageDb::DefaultOptions().scratch = true;
     // A folder in memory when the system has one: the file work is what is fuzzed, not the disk.
     std::error_code shm;
     const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", shm)

@@ -227,6 +227,10 @@ ProbeResult TryOpen(const fs::path& i_path, bool i_create, int i_busyMs, bool i_
   if (rc != SQLITE_OK) return Fail(db, Classify(rc), db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, i_busyMs);
+  // Before the first read: the lock mode is taken when the file is first locked.
+  const bool scratch = StorageDb::DefaultOptions().scratch;
+  if (scratch)
+    sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=MEMORY", nullptr, nullptr, nullptr);
 
   std::string why;
   rc = QuickCheck(db, why);
@@ -253,7 +257,7 @@ ProbeResult TryOpen(const fs::path& i_path, bool i_create, int i_busyMs, bool i_
     Statement probe(db, "SELECT key, type, value FROM kv LIMIT 0");
     if (!probe.Ok()) return Fail(db, Probe::DAMAGED, "no values table");
   }
-  if (!i_readOnly) {
+  if (!i_readOnly && !scratch) {
     // The save files use a rollback journal: no WAL that grows before its checkpoint, and
     // nothing beside the file between commits. The save journal itself is a WAL kept small
     // (one sync per save point, checkpointed every 256 pages, trimmed to 256 KiB after).

@@ -78,6 +78,11 @@ class StorageDb {
     bool wal = false;
     // A file without this key (or without any value when none) counts as holding no save.
     const char* requiredKey = nullptr;
+    // The fuzzer only, whose files are scratch copies nothing else opens: each connection
+    // keeps its file locked until it closes (no lock calls per transaction) and keeps its
+    // rollback journal in memory, not in a file made and removed at each transaction. A
+    // crash may then damage a file, so the game never sets it.
+    bool scratch = false;
   };
   // Shared by the save store and the preferences store.
   static Options& DefaultOptions();

@@ -281,7 +281,14 @@ bool GameServicesStore::ReportScore(std::string_view i_board, const Profile& i_p
   stmt.Text(3, i_player.name);
   stmt.Int(4, i_value);
   stmt.Int(5, i_nowMs);
-  if (stmt.Step() != SQLITE_DONE) {
+  // A board keeps the highest score and the game reports again with every rise: a score
+  // need not reach the disk before the game goes on (it is reported from the frame's rules).
+  // Its commit is written to the WAL without a sync, so a kill loses nothing; the next
+  // durable write or checkpoint syncs it, and a power cut may lose only the last scores.
+  sqlite3_exec(_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  const int rc = stmt.Step();
+  sqlite3_exec(_db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_DONE) {
     LogFailure("reporting a score");
     return false;
   }

@@ -1,7 +1,8 @@
 #pragma once
 // The game-services stand-in's SQLite file: the local profile, the leaderboard scores and
 // the saved games. Every value is bound, never pasted into SQL; every write is its own
-// transaction, durable when the call returns (a small WAL). A damaged, foreign, emptied or
+// transaction, durable when the call returns (a small WAL), but for a score, which the next
+// durable write or checkpoint syncs (a kill loses none). A damaged, foreign, emptied or
 // lost file is moved aside as "<file>.corrupt-N" and its newest good backup restored, or a
 // fresh one started; backups rotate at open from a file that holds something. Rows are
 // checked when read. Internal to services/.
