@@ -1,7 +1,8 @@
 // The storage work the game does while it plays. A gold change on the frame only changes the
 // value in memory and marks it; the save point that follows commits every change of every
 // file in one transaction of the save journal (one sync), and a deep save point also writes
-// the files themselves. The save points are the cost of the disk's sync.
+// the files themselves. The save points are the cost of the disk's sync; the frame's timed
+// ones pay only the handoff to the writer thread.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -77,6 +78,32 @@ void BM_SavePointQuick(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SavePointQuick)->Unit(benchmark::kMicrosecond);
+
+// The same save point as the frame makes it: the snapshot of the changed values handed to
+// the writer thread. Timed is what the frame pays; the commit runs on the writer, waited
+// for outside the timing.
+void BM_SavePointHandoff(benchmark::State& state) {
+  BenchDataDir dir;
+  double gold = 1e9;
+  int round = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine::SaveStore::WaitForBackgroundSavePoint();
+    ++round;
+    gold += 1.5;
+    engine::SaveStore::SaveDouble("gold", gold, "pow.dat");
+    engine::SaveStore::SaveFloat("rewardCoolTime", 0.f, "pow.dat");
+    for (int m = 0; m < 3; ++m) engine::SaveStore::SaveInt("merc" + std::to_string(m), round, "merc.dat");
+    engine::SaveStore::SaveString("msn3", std::to_string(round) + ",True,False", "msn.dat");
+    for (int k = 0; k < 20; ++k) engine::PlayerPrefs::SetInt("pd_stat_" + std::to_string(k), round);
+    engine::SaveStore::RequestBackgroundSavePoint();
+    state.ResumeTiming();
+    engine::SaveStore::EndOfFrame(0.f);
+  }
+  engine::SaveStore::WaitForBackgroundSavePoint();
+  if (engine::SaveStore::HasUnsavedChanges()) state.SkipWithError("save point failed");
+}
+BENCHMARK(BM_SavePointHandoff)->Unit(benchmark::kMicrosecond);
 
 // A deep save point (pause, quit, scene change): the journal folded into four files.
 void BM_SavePointDeep(benchmark::State& state) {
