@@ -90,7 +90,7 @@ void ClothScene::Build(engine::World&) {
   room->_objReadyText = ready;
 
   engine::Node* busy = uiw::Centred(canvas, "Indicator", {0.f, 100.f}, {90.f, 90.f});
-  uiw::AddImage(busy, "UI/Indicator", Color::white())->raycastTarget = false;
+  uiw::AddImage(busy, "UI/Spinner", Color::white())->raycastTarget = false;
   busy->SetActive(false);
   auto* indicator = busy->AddComponent<UIIndicator>();
   indicator->_trIndicator = busy;
