@@ -88,6 +88,25 @@ TEST_F(PlacedPictures, TheIntroShowsTheFighterHerTalkingCoachAndTheBeetles) {
     ++seen;
   }
   EXPECT_GT(seen, 0);
+
+  // A squashed beetle is drawn darker, with a pale crack across its shell.
+  rb::Bug* squashed = nullptr;
+  engine::Vec2 at{};
+  for (rb::Bug* bug : engine::World::FindObjectsOfType<rb::Bug>()) {
+    const engine::Vec3 w = bug->node()->position();
+    const engine::Vec2 c{360.f + w.x * rb::Bug::kCanvasUnitsPerUnit, 640.f - w.y * rb::Bug::kCanvasUnitsPerUnit};
+    if (c.x > 60.f && c.x < 660.f && c.y > 620.f && c.y < 1120.f) {
+      squashed = bug;
+      at = c;
+    }
+  }
+  ASSERT_NE(squashed, nullptr);
+  const auto crack = [](rb::look::Rgba i_c) { return i_c.r > 200 && i_c.g > 210 && i_c.b > 180 && i_c.b < 230; };
+  const int before = Shoot().Count(Box(at, 30.f), crack);
+  squashed->OnTap();
+  const Picture flat = Shoot();
+  flat.Save("intro_squashed");
+  EXPECT_GT(flat.Count(Box(at, 30.f), crack), before + 10);
 }
 
 TEST_F(PlacedPictures, TheCostumeRoomSpinsARingWhileItIsLeft) {
