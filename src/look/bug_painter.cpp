@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "battle/bug.hpp"
+#include "engine/animator.hpp"
 #include "engine/node.hpp"
 #include "engine/time.hpp"
 #include "engine/world.hpp"
@@ -112,7 +113,9 @@ void PaintBugs(DrawList& o_list) {
     const float step = now * bug->Speed() * kStepsPerUnit + PhaseOf(bug);
     o_list.PushTransform(Transform2D::Trs(centre, ScreenDegrees(node),
                                           {scale.x * Bug::kCanvasUnitsPerUnit, scale.y * Bug::kCanvasUnitsPerUnit}));
-    PaintBeetle(o_list, bug->IsDead(), step);
+    // The squashed look follows its animator's flag, as the other looks follow theirs.
+    const bool squashed = bug->_anim != nullptr ? bug->_anim->GetBool(Bug::kDeadFlag) : bug->IsDead();
+    PaintBeetle(o_list, squashed, step);
     o_list.PopTransform();
   }
 }

@@ -4,6 +4,7 @@
 #include "battle/actor.hpp"
 #include "battle/bug.hpp"
 #include "battle/face_controller.hpp"
+#include "engine/animator.hpp"
 #include "engine/input.hpp"
 #include "engine/localization.hpp"
 #include "engine/node.hpp"
@@ -54,7 +55,9 @@ void IntroScene::Register() {
   engine::Prefabs::Register(kBeetle, [](engine::Node* i_parent) {
     engine::Node* bug = engine::World::Current().CreateNode("Beetle", i_parent);
     engine::World::Current().CreateNode(Bug::kPictureName, bug);
-    bug->AddComponent<Bug>();
+    // Its animator carries the squashed flag the look reads.
+    auto* anim = bug->AddComponent<engine::Animator>();
+    bug->AddComponent<Bug>()->_anim = anim;
     return bug;
   });
 }

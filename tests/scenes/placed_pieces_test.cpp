@@ -10,6 +10,7 @@
 #include "battle/bug.hpp"
 #include "battle/face_controller.hpp"
 #include "data/initialize_manager.hpp"
+#include "engine/animator.hpp"
 #include "engine/device.hpp"
 #include "engine/input.hpp"
 #include "engine/log.hpp"
@@ -167,6 +168,8 @@ TEST_F(PlacedPiecesTest, BeetlesCrawlAcrossTheIntroAndATapSquashesTheOneUnderIt)
   const float speed = target->Speed();
   TapAt(CanvasPointOf(*target));
   EXPECT_TRUE(target->IsDead());
+  ASSERT_NE(target->_anim, nullptr);
+  EXPECT_TRUE(target->_anim->GetBool(rb::Bug::kDeadFlag));
   EXPECT_FLOAT_EQ(target->Speed(), speed * 0.5f);
   EXPECT_GE(engine::World::FindObjectsOfType<rb::Bug>().size(), living);
   // A second later the squashed one is gone (the others were not touched).
