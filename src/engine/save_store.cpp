@@ -990,10 +990,14 @@ void SaveStore::EndOfFrame(float i_unscaledDeltaTime) {
   }
   if (i_unscaledDeltaTime > 0.f) s.sinceChange += i_unscaledDeltaTime;
   if (s.sinceChange < kSavePointDelay && !s.requested && !s.requestedInBackground) return;
+  const bool deep = s.sinceDeep >= kDeepSavePointInterval;
+  // The writer still commits the last one: these changes join the commit after it, a frame
+  // or two later, rather than hold up the frame.
+  if (!deep && !s.requested && JournalWriter::Instance().Pending()) return;
   const bool durable = s.requested;
   s.requested = false;
   s.requestedInBackground = false;
-  if (s.sinceDeep >= kDeepSavePointInterval) {
+  if (deep) {
     (void)SavePoint(SavePointKind::DEEP);
   } else if (durable) {
     (void)SavePoint(SavePointKind::QUICK);
