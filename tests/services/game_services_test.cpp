@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/log.hpp"
+#include "engine/storage_faults.hpp"
 #include "support/world_fixture.hpp"
 
 namespace rb {
@@ -266,6 +267,20 @@ TEST_F(GameServicesTest, BoardKeepsTheBestScoreOfThePlayer) {
   EXPECT_EQ(scores[0].value, 40);
   EXPECT_EQ(scores[0].playerId, GameServices::LocalUserId());
   EXPECT_TRUE(GameServices::LoadScores("leaderboard_mission").empty());
+}
+
+// Scores are reported from the frame's rules: no sync there, and still kept across runs.
+TEST_F(GameServicesTest, AScoreSyncsNothingAndIsKeptForTheNextRun) {
+  SignIn();
+  const long syncs = engine::StorageFaults::SyncCount();
+  GameServices::ReportScore(40, "leaderboard_level", {});
+  Step();
+  EXPECT_EQ(engine::StorageFaults::SyncCount(), syncs);
+  Restart();
+  SignIn();
+  std::vector<LeaderboardScore> scores = GameServices::LoadScores("leaderboard_level");
+  ASSERT_EQ(scores.size(), 1u);
+  EXPECT_EQ(scores[0].value, 40);
 }
 
 TEST_F(GameServicesTest, ReportFailsWithoutAPlayerOrABoard) {
