@@ -170,7 +170,45 @@ FighterOutfit OutfitOf(const engine::World&) {
   return FighterOutfit::FromSlots(id(0, 0), id(1, 100), id(2, -1));
 }
 
+StageView ViewOf(const CamManager* i_cams, const CharMain* i_fighter, const Rock* i_rock, const Viewport& i_viewport) {
+  engine::CameraPose camPose;
+  camPose.position = kDefaultEye;
+  if (const engine::CameraRig* rig = engine::CameraRig::current(); rig != nullptr && rig->liveCamera() != nullptr) {
+    camPose = rig->pose();
+  }
+  return StageView::FromPose(camPose, FocusFor(i_cams, camPose, i_fighter, i_rock), i_viewport);
+}
+
 }  // namespace
+
+namespace {
+
+StageView CurrentView(const Viewport& i_viewport) {
+  const GameManager* game = engine::World::FindObjectOfType<GameManager>();
+  const std::vector<CharMain*> fighters = engine::World::FindObjectsOfType<CharMain>();
+  const std::vector<Rock*> rocks = engine::World::FindObjectsOfType<Rock>();
+  return ViewOf(game != nullptr ? game->GetCamManager() : nullptr, fighters.empty() ? nullptr : fighters.front(),
+                rocks.empty() ? nullptr : rocks.front(), i_viewport);
+}
+
+}  // namespace
+
+std::optional<engine::Vec2> WorldPainter::WorldToCanvas(Vec3 i_world, const Viewport& i_viewport) {
+  const auto projected = CurrentView(i_viewport).Project(i_world);
+  if (!projected) return std::nullopt;
+  return projected->point;
+}
+
+std::optional<Vec3> WorldPainter::CanvasToWorld(engine::Vec2 i_canvasPoint, float i_planeZ, const Viewport& i_viewport) {
+  const StageView view = CurrentView(i_viewport);
+  const Vec2 c = view.center();
+  const Vec3 ray = view.forward() + view.right() * ((i_canvasPoint.x - c.x) / view.focal()) -
+                   view.up() * ((i_canvasPoint.y - c.y) / view.focal());
+  if (std::fabs(ray.z) < 1e-5f) return std::nullopt;
+  const float t = (i_planeZ - view.eye().z) / ray.z;
+  if (t * Vec3::Dot(ray, view.forward()) < StageView::kNearPlane) return std::nullopt;
+  return view.eye() + ray * t;
+}
 
 void WorldPainter::Paint(engine::World& i_world, DrawList& o_list, const Viewport& i_viewport) {
   State& state = *_state;
@@ -185,13 +223,7 @@ void WorldPainter::Paint(engine::World& i_world, DrawList& o_list, const Viewpor
   const Rock* mainRock = rocks.empty() ? nullptr : rocks.front();
 
   // --- view ------------------------------------------------------------------------------
-  engine::CameraPose camPose;
-  camPose.position = kDefaultEye;
-  if (const engine::CameraRig* rig = engine::CameraRig::current(); rig != nullptr && rig->liveCamera() != nullptr) {
-    camPose = rig->pose();
-  }
-  const StageView view =
-      StageView::FromPose(camPose, FocusFor(cams, camPose, mainFighter, mainRock), i_viewport);
+  const StageView view = ViewOf(cams, mainFighter, mainRock, i_viewport);
 
   // --- scenery ---------------------------------------------------------------------------
   SceneryLook scenery;

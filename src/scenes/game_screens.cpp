@@ -1,11 +1,13 @@
 #include "scenes/game_screens.hpp"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
 #include "battle/game_manager.hpp"
 #include "battle/rage_bar.hpp"
 #include "battle/treasure_box.hpp"
+#include "engine/device.hpp"
 #include "engine/localization.hpp"
 #include "engine/node.hpp"
 #include "engine/scene_manager.hpp"
@@ -15,6 +17,7 @@
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
+#include "look/world_painter.hpp"
 #include "scenes/game_scene.hpp"
 #include "scenes/widget_clips.hpp"
 #include "ui/ui_area_info.hpp"
@@ -305,6 +308,13 @@ void BuildRageAndInsect(Node* i_parent, UIGame* i_ui, GameManager& i_game) {
   Node* bug = uiw::Centred(i_parent, "GemBox", {}, {120.f, 120.f});
   auto* box = bug->AddComponent<UITreasureBox>();
   box->_btn = AddButton(bug, "Image/GemBox", Color::white());
+  // Its world point is where the drawn world meets it: the reward's coins burst there.
+  box->_cam = [](engine::Vec3 i_screenPoint) {
+    const float w = static_cast<float>(std::max(1, engine::Device::screenWidth()));
+    const float h = static_cast<float>(std::max(1, engine::Device::screenHeight()));
+    const engine::Vec2 canvas{i_screenPoint.x * 720.f / w, 1280.f - i_screenPoint.y * 1280.f / h};
+    return look::WorldPainter::CanvasToWorld(canvas, 0.f).value_or(engine::Vec3{0.f, 3.f, 0.f});
+  };
   bug->SetActive(false);
   i_ui->_objGemBoxButton = bug;
 }
