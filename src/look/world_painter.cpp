@@ -170,6 +170,21 @@ FighterOutfit OutfitOf(const engine::World&) {
   return FighterOutfit::FromSlots(id(0, 0), id(1, 100), id(2, -1));
 }
 
+// Her head and eyes turned toward her look-at target (the animator's look-at pass), as
+// seen on screen; returns the eyes' gaze.
+Vec2 LookAt(const CharMain* i_fighter, const StageView& i_view, Vec2 i_feet, float i_scale, FighterPose& io_pose) {
+  const engine::Animator* anim = i_fighter->_anim;
+  if (anim == nullptr) return {};
+  const engine::IKLookAt& ik = anim->lookAt();
+  if (ik.weight <= 0.f) return {};
+  const auto target = i_view.Project(ik.position);
+  if (!target) return {};
+  const Vec2 head = FigureToCanvas(io_pose, FighterSkeleton::Solve(io_pose).headCenter, i_feet, i_scale);
+  const float facing = io_pose.facing < 0.f ? -1.f : 1.f;
+  const Vec2 direction{(target->point.x - head.x) * facing, head.y - target->point.y};
+  return ApplyLookAt(io_pose, direction, {ik.weight, ik.bodyWeight, ik.headWeight, ik.eyesWeight, ik.clampWeight});
+}
+
 StageView ViewOf(const CamManager* i_cams, const CharMain* i_fighter, const Rock* i_rock, const Viewport& i_viewport) {
   engine::CameraPose camPose;
   camPose.position = kDefaultEye;
@@ -363,8 +378,9 @@ void WorldPainter::Paint(engine::World& i_world, DrawList& o_list, const Viewpor
     // She faces the rock (or the battle's centre) on screen.
     const Vec3 target = mainRock != nullptr ? mainRock->node()->position() : Vec3{};
     if (const auto t = view.Project(target); t && t->point.x < feet->point.x - 1.f) pose.facing = -pose.facing;
-    look.pose = pose;
     const float scale = feet->scale * kFighterHeight / 100.f * std::max(0.01f, model->lossyScale().y);
+    look.gaze = LookAt(fighter, view, feet->point, scale, pose);
+    look.pose = pose;
     PaintFighter(o_list, look, feet->point, scale);
   }
   // Forget fighters that are gone.

@@ -84,6 +84,22 @@ TEST_F(LookFighterPreview, DISABLED_FighterSheet) {
   EXPECT_TRUE(raster.WritePng(OutPath("look_fighter.png")));
 }
 
+// Her head and eyes turned toward targets around her (ahead, up, down, behind), close up.
+TEST_F(LookFighterPreview, DISABLED_LookSheet) {
+  DrawList list;
+  const engine::Vec2 directions[] = {{1.f, 0.f}, {1.f, 1.f}, {0.f, 1.f}, {1.f, -0.7f}, {-1.f, 0.3f}};
+  for (int i = 0; i < 5; ++i) {
+    FighterLook look;
+    look.pose = FighterClips::Guard(0.f);
+    look.gaze = ApplyLookAt(look.pose, directions[i], {1.f, 0.5f, 1.f, 0.5f, 0.5f});
+    PaintFighter(list, look, {70.f + 145.f * static_cast<float>(i), 560.f}, 3.f);
+  }
+  Raster raster(720, 600);
+  raster.Clear(Rgba::Hex(0x8FD3FF));
+  raster.Draw(list);
+  EXPECT_TRUE(raster.WritePng(OutPath("look_directions.png")));
+}
+
 }  // namespace
 }  // namespace rb::look
 

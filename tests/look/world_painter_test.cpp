@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "battle/char_main.hpp"
 #include "battle/game_manager.hpp"
 #include "battle/rock.hpp"
 #include "battle/rock_manager.hpp"
+#include "engine/animator.hpp"
 #include "engine/camera_rig.hpp"
 #include "engine/node.hpp"
 #include "engine/scene_manager.hpp"
@@ -115,6 +118,35 @@ TEST_F(WorldPainterTest, CostumeChangesShowOnTheFighter) {
   UserData::Instance()->clothData().SetParts(PARTTYPE::BODY, 5);
   const DrawList after = Paint();
   EXPECT_NE(before.vertices().size(), after.vertices().size());
+}
+
+// Her look-at target (the rock, an insect ...) turns the drawn head and eyes; the rest of
+// the picture stays.
+TEST_F(WorldPainterTest, HerHeadAndEyesFollowTheLookTarget) {
+  StartBattle();
+  game->GetRockManager()->_isStart = false;
+  engine::Animator* anim = game->Player()->_anim;
+  ASSERT_NE(anim, nullptr);
+  ASSERT_GT(anim->lookAt().weight, 0.f);
+  const Vec3 her = game->Player()->Model()->position();
+  anim->SetLookAtPosition(her + Vec3{0.f, 30.f, -2.f});
+  const Raster up = Render(Paint());
+  anim->SetLookAtPosition(her + Vec3{0.f, -3.f, -6.f});
+  const Raster down = Render(Paint());
+  int changed = 0, minY = 640, maxY = 0, maxX = 0;
+  for (int y = 0; y < 640; ++y) {
+    for (int x = 0; x < 360; ++x) {
+      if (up.At(x, y) == down.At(x, y)) continue;
+      ++changed;
+      minY = std::min(minY, y);
+      maxY = std::max(maxY, y);
+      maxX = std::max(maxX, x);
+    }
+  }
+  EXPECT_GT(changed, 40);
+  // Only her upper body, on the left of the screen.
+  EXPECT_LT(maxX, 200);
+  EXPECT_LT(maxY - minY, 200);
 }
 
 TEST(StageView, FighterLeftOfTheRockOnTheBattleCamera) {
