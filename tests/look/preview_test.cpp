@@ -131,6 +131,24 @@ class LookBattlePreview : public rbtest::WorldFixture {
   }
 };
 
+// The walk to the next area: its start, middle and end.
+TEST_F(LookBattlePreview, DISABLED_WalkFrames) {
+  engine::SceneManager::LoadScene(GameScene::kName);
+  Step();
+  GameManager* game = GameManager::Instance();
+  ASSERT_NE(game, nullptr);
+  WorldPainter painter;
+  game->StartGame();
+  Run(2.5f);
+  game->GotoNextArea();
+  for (int frame = 0; frame <= 80; ++frame) {
+    Step();
+    DrawList list;
+    painter.Paint(world(), list);
+    if (frame % 20 == 0) Shot(painter, "look_walk_" + std::to_string(frame / 20) + ".png");
+  }
+}
+
 TEST_F(LookBattlePreview, DISABLED_BattleFrames) {
   engine::SceneManager::LoadScene(GameScene::kName);
   Step();

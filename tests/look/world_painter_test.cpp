@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "battle/cam_manager.hpp"
 #include "battle/char_main.hpp"
 #include "battle/game_manager.hpp"
 #include "battle/rock.hpp"
@@ -147,6 +148,36 @@ TEST_F(WorldPainterTest, HerHeadAndEyesFollowTheLookTarget) {
   // Only her upper body, on the left of the screen.
   EXPECT_LT(maxX, 200);
   EXPECT_LT(maxY - minY, 200);
+}
+
+// On the walk to the next area ("GoNextScene" on the camera rig) the floor slides under her;
+// at rest it stays.
+TEST_F(WorldPainterTest, TheWalkToTheNextAreaSlidesTheFloor) {
+  StartBattle();
+  engine::Animator* rig = game->GetCamManager()->_animGameCam;
+  ASSERT_NE(rig, nullptr);
+  // Rows near the bottom of the picture show only the floor.
+  auto floorChanged = [&](float i_seconds) {
+    const Raster before = Render(Paint());
+    for (float t = 0.f; t < i_seconds; t += 1.f / 60.f) {
+      Step();
+      Paint();
+    }
+    const Raster after = Render(Paint());
+    int changed = 0;
+    for (int y = 580; y < 640; ++y) {
+      for (int x = 0; x < 360; ++x) changed += before.At(x, y) == after.At(x, y) ? 0 : 1;
+    }
+    return changed;
+  };
+  EXPECT_EQ(floorChanged(0.2f), 0);
+  rig->SetTrigger(CamManager::kNextSceneTrigger);
+  Step();
+  EXPECT_GT(floorChanged(0.2f), 500);
+  EXPECT_GT(floorChanged(0.2f), 500);
+  Run(1.5f);
+  Paint();
+  EXPECT_EQ(floorChanged(0.2f), 0);
 }
 
 TEST(StageView, FighterLeftOfTheRockOnTheBattleCamera) {
