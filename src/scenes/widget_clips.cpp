@@ -30,6 +30,8 @@ constexpr float kCloseLength = UICloseButton::kCloseDelay;
 constexpr float kBounceLength = 0.6f;
 constexpr float kSelectedLength = 1.2f;
 constexpr float kPopLength = 0.35f;
+constexpr float kLogoOpenLength = 0.8f;
+constexpr float kLogoBreathLength = 2.4f;
 
 // On a panel: its close plays the close clip and stops its input; it is whole again when shown.
 class PanelCloseMotion : public engine::Behaviour, public IPanelCloseReceiver {
@@ -167,6 +169,25 @@ std::shared_ptr<const engine::AnimatorController> WidgetClips::PopInController()
 void WidgetClips::AddPopInMotion(engine::Node* i_node) {
   i_node->AddComponent<engine::Animator>()->SetController(PopInController());
   i_node->AddComponent<look::WidgetMotion>()->SetMotion("start", {{0.f, 0.3f}, {0.2f, 1.15f}, {kPopLength, 1.f}});
+}
+
+std::shared_ptr<const engine::AnimatorController> WidgetClips::LogoController() {
+  static const std::shared_ptr<const engine::AnimatorController> s_controller = [] {
+    auto c = std::make_shared<engine::AnimatorController>();
+    c->AddState("open", {"open", kLogoOpenLength, false});
+    c->AddState("idle", {"idle", kLogoBreathLength, true});
+    c->AddTransition("open", "idle").ExitTime(1.f);
+    return c;
+  }();
+  return s_controller;
+}
+
+void WidgetClips::AddLogoMotion(engine::Node* i_node) {
+  i_node->AddComponent<engine::Animator>()->SetController(LogoController());
+  i_node->AddComponent<engine::ui::CanvasGroup>();
+  auto* motion = i_node->AddComponent<look::WidgetMotion>();
+  motion->SetMotion("open", {{0.f, 0.3f, {}, 0.f}, {0.45f, 1.08f, {}, 1.f}, {kLogoOpenLength, 1.f, {}, 1.f}});
+  motion->SetMotion("idle", {{0.f, 1.f}, {kLogoBreathLength * 0.5f, 1.03f}, {kLogoBreathLength, 1.f}});
 }
 
 }  // namespace rb

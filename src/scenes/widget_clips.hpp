@@ -36,6 +36,10 @@ class WidgetClips {
   static std::shared_ptr<const engine::AnimatorController> SelectedController();
   static void AddSelectedMotion(engine::Node* i_node);
   static void AddRageBounceMotion(engine::Node* i_node, UIRageBar& i_bar);
+  // "open" then "idle": the title's logo grows in from small as it fades in, overshooting a
+  // little, then breathes slowly.
+  static std::shared_ptr<const engine::AnimatorController> LogoController();
+  static void AddLogoMotion(engine::Node* i_node);
 };
 
 }  // namespace rb

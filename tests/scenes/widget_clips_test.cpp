@@ -285,6 +285,22 @@ TEST_F(WidgetClipsTest, TheCurrentAreaStandsOutOnTheMaps) {
   ExpectSelectedSwells<rb::UIPanelMapMain2, rb::UIPanelArea>("areas");
 }
 
+// The title's logo grows in as it fades in, then breathes.
+TEST_F(WidgetClipsTest, TheTitleLogoOpensAndBreathes) {
+  rb::GameSetup::RegisterAll();
+  engine::SceneManager::LoadScene("Title");
+  Step();
+  engine::Node* logo = engine::World::Find("TitleCanvas/Logo");
+  ASSERT_NE(logo, nullptr);
+  Step();
+  EXPECT_LT(logo->localScale().x, 0.5f);
+  EXPECT_LT(engine::ui::CanvasGroup::AlphaOf(logo), 0.3f);
+  EXPECT_GT(PeakScale(logo, 0.6f), 1.05f);
+  Run(0.3f);
+  EXPECT_FLOAT_EQ(engine::ui::CanvasGroup::AlphaOf(logo), 1.f);
+  EXPECT_GT(PeakScale(logo, 0.4f), 1.01f);
+}
+
 // The drop panel's OK pops in when it shows, a second after the panel.
 TEST_F(WidgetClipsTest, TheDropPanelsOkPopsIn) {
   rb::GameSetup::RegisterAll();
