@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "battle/cam_manager.hpp"
 #include "battle/char_main.hpp"
+#include "battle/face_controller.hpp"
 #include "battle/game_manager.hpp"
 #include "battle/rock.hpp"
 #include "battle/rock_manager.hpp"
@@ -178,6 +180,34 @@ TEST_F(WorldPainterTest, TheWalkToTheNextAreaSlidesTheFloor) {
   Run(1.5f);
   Paint();
   EXPECT_EQ(floorChanged(0.2f), 0);
+}
+
+// While she talks her mouth changes shape (MOUTH_A to MOUTH_O), and each shape is drawn.
+TEST_F(WorldPainterTest, HerTalkingMouthShapesAreDrawn) {
+  StartBattle();
+  game->GetRockManager()->_isStart = false;
+  CharMain* her = game->Player();
+  ASSERT_NE(her->_face, nullptr);
+  her->_isTalking = true;
+  std::set<FACE_TYPE> shown;
+  for (int frame = 0; frame < 120; ++frame) {
+    Step();
+    shown.insert(her->_face->Face());
+  }
+  EXPECT_GE(shown.size(), 3u);
+  for (const FACE_TYPE mouth : shown) {
+    EXPECT_GE(static_cast<int>(mouth), static_cast<int>(FACE_TYPE::MOUTH_A));
+    EXPECT_LE(static_cast<int>(mouth), static_cast<int>(FACE_TYPE::MOUTH_O));
+  }
+  her->_isTalking = false;
+  her->_face->SetFace(FACE_TYPE::MOUTH_A);
+  const std::size_t a = Paint().vertices().size();
+  her->_face->SetFace(FACE_TYPE::MOUTH_O);
+  const std::size_t o = Paint().vertices().size();
+  her->_face->SetFace(FACE_TYPE::DEFAULT);
+  const std::size_t rest = Paint().vertices().size();
+  EXPECT_NE(a, rest);
+  EXPECT_NE(a, o);
 }
 
 TEST(StageView, FighterLeftOfTheRockOnTheBattleCamera) {
