@@ -43,6 +43,15 @@ struct MethodKey {
   }
   bool operator==(const MethodKey&) const = default;
 };
+
+// A bound delayed call: the object and a thunk that calls the member the key names. Plain
+// data, so scheduling a call allocates nothing (a std::function of a member pointer would).
+struct BoundCall {
+  void* self = nullptr;
+  void (*thunk)(void* i_self, const MethodKey& i_key) = nullptr;
+  explicit operator bool() const { return self != nullptr && thunk != nullptr; }
+  void operator()(const MethodKey& i_key) const { thunk(self, i_key); }
+};
 }  // namespace detail
 
 class Behaviour {
@@ -109,13 +118,16 @@ class Behaviour {
   friend class World;
 
   template <class T>
-  std::function<void()> Bind(void (T::*i_method)()) {
+  detail::BoundCall Bind(void (T::*)()) {
     T* self = dynamic_cast<T*>(this);
     if (self == nullptr) return {};
-    return [self, i_method] { (self->*i_method)(); };
+    return {self, [](void* i_self, const detail::MethodKey& i_key) {
+              void (T::*method)() = nullptr;
+              std::memcpy(&method, i_key.bytes.data(), sizeof method);
+              (static_cast<T*>(i_self)->*method)();
+            }};
   }
-  void ScheduleInvoke(const detail::MethodKey& i_key, std::function<void()> i_call, float i_delay,
-                      float i_repeat);
+  void ScheduleInvoke(const detail::MethodKey& i_key, detail::BoundCall i_call, float i_delay, float i_repeat);
   void CancelInvokeKey(const detail::MethodKey& i_key);
   bool IsInvokingKey(const detail::MethodKey& i_key) const;
 

@@ -116,6 +116,14 @@ class Node {
     }
     return out;
   }
+  // The same into a list the caller keeps (cleared first), so a frame need not allocate.
+  template <class T>
+  void GetComponents(std::vector<T*>& o_out) const {
+    o_out.clear();
+    for (const auto& c : _components) {
+      if (auto* t = dynamic_cast<T*>(c.get())) o_out.push_back(t);
+    }
+  }
   // This node first, then its descendants depth first; inactive nodes are skipped unless
   // i_includeInactive.
   template <class T>
@@ -137,6 +145,16 @@ class Node {
       return true;
     });
     return out;
+  }
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& o_out, bool i_includeInactive = false) const {
+    o_out.clear();
+    Visit(i_includeInactive, [&](const Node& n) {
+      for (const auto& c : n._components) {
+        if (auto* t = dynamic_cast<T*>(c.get())) o_out.push_back(t);
+      }
+      return true;
+    });
   }
   // This node first, then its ancestors.
   template <class T>

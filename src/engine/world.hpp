@@ -96,7 +96,7 @@ class World {
   struct InvokeEntry {
     Behaviour* owner;
     detail::MethodKey key;
-    std::function<void()> call;
+    detail::BoundCall call;
     double due;
     double repeat;  // below 0: once
     std::uint64_t seq;
@@ -122,8 +122,8 @@ class World {
   void Walk(PhaseList& io_list, Call i_call, Keep i_keep);
 
   // Invoke support.
-  void AddInvoke(Behaviour* i_owner, const detail::MethodKey& i_key, std::function<void()> i_call,
-                 float i_delay, float i_repeat);
+  void AddInvoke(Behaviour* i_owner, const detail::MethodKey& i_key, detail::BoundCall i_call, float i_delay,
+                 float i_repeat);
   void CancelInvokes(const Behaviour* i_owner, const detail::MethodKey* i_key);
   bool HasInvoke(const Behaviour* i_owner, const detail::MethodKey* i_key) const;
   void RunInvokes();
@@ -156,11 +156,16 @@ class World {
   std::vector<InvokeEntry> _invokes;
   std::uint64_t _invokeSeq = 0;
   std::vector<std::unique_ptr<detail::RoutineTask>> _routines;  // start order
+  std::vector<std::unique_ptr<detail::RoutineTask>> _spareTasks;  // finished, kept for reuse
   std::uint64_t _routineSeq = 0;
   int _routineDepth = 0;  // > 0 while iterating _routines
   std::vector<Node*> _nodesToDestroy;
   std::vector<Node*> _timedDestroys;
   std::vector<Behaviour*> _behavioursToDestroy;
+  // Reused by the destruction pass (one list per nesting level), so a frame need not allocate.
+  std::vector<std::vector<Node*>> _subtreeLists;
+  int _destroyDepth = 0;
+  std::vector<Node*> _dueDestroys;
   Phase _phase = Phase::IDLE;
 };
 
