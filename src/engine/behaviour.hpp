@@ -54,6 +54,11 @@ struct BoundCall {
 };
 }  // namespace detail
 
+// Engine component families that a frame looks up on many nodes (every widget's canvas
+// groups, the canvas above it): a tag on the component and a mask on its node replace a
+// dynamic_cast per node and ancestor.
+enum class ComponentKind : std::uint8_t { OTHER = 0, CANVAS = 1, CANVAS_GROUP = 2, GRAPHIC = 3, RECT_MASK = 4 };
+
 class Behaviour {
  public:
   Behaviour();
@@ -63,6 +68,7 @@ class Behaviour {
 
   Node* node() const { return _node; }
   World& world() const;
+  ComponentKind kind() const { return _kind; }
 
   bool enabled() const { return _enabled; }
   void SetEnabled(bool i_enabled);
@@ -113,6 +119,10 @@ class Behaviour {
   // Expires when the behaviour is destroyed; events use it to drop dead listeners.
   std::weak_ptr<const void> lifetime() const { return _lifetime; }
 
+ protected:
+  // For the engine's tagged families only (the base class of the family sets it).
+  explicit Behaviour(ComponentKind i_kind) : Behaviour() { _kind = i_kind; }
+
  private:
   friend class Node;
   friend class World;
@@ -145,6 +155,7 @@ class Behaviour {
   bool _destroyed = false;   // OnDestroy called
   bool _noUpdate = false;    // the base Update ran: the class has none
   bool _noLateUpdate = false;
+  ComponentKind _kind = ComponentKind::OTHER;
   std::uint64_t _order = 0;  // creation order, the key of the world's phase lists
   std::shared_ptr<const void> _lifetime;
 };

@@ -165,6 +165,25 @@ class Node {
     }
     return nullptr;
   }
+  // Tagged families (ComponentKind): a look-up that costs a bit test on nodes without one.
+  bool HasKind(ComponentKind i_kind) const { return (_kinds & KindBit(i_kind)) != 0; }
+  // T names its family as T::kKind; the first component of that family, or nullptr.
+  template <class T>
+  T* GetComponentOfKind() const {
+    if (!HasKind(T::kKind)) return nullptr;
+    for (const auto& c : _components) {
+      if (c->kind() == T::kKind) return static_cast<T*>(c.get());
+    }
+    return nullptr;
+  }
+  // Calls i_visit(T&) for each component of T's family, in order.
+  template <class T, class F>
+  void ForEachOfKind(F&& i_visit) const {
+    if (!HasKind(T::kKind)) return;
+    for (std::size_t i = 0; i < _components.size(); ++i) {
+      if (_components[i]->kind() == T::kKind) i_visit(*static_cast<T*>(_components[i].get()));
+    }
+  }
   int componentCount() const { return static_cast<int>(_components.size()); }
   // Changes whenever a component is added or removed: lets a caller keep what it found.
   std::uint64_t componentsVersion() const { return _componentsVersion; }
@@ -176,6 +195,8 @@ class Node {
   Node(World& i_world, std::string i_name);
 
   void Attach(std::unique_ptr<Behaviour> i_component);
+  static std::uint32_t KindBit(ComponentKind i_kind) { return 1u << static_cast<unsigned>(i_kind); }
+  void RefreshKinds();
   // Depth-first from this node; i_visit returns false to stop. Returns false when stopped.
   template <class F>
   bool Visit(bool i_includeInactive, F&& i_visit) const {
@@ -205,6 +226,7 @@ class Node {
   std::vector<std::unique_ptr<Node>> _children;
   std::vector<std::unique_ptr<Behaviour>> _components;
   std::uint64_t _componentsVersion = 0;
+  std::uint32_t _kinds = 0;  // KindBit of every tagged component
 
   Vec3 _localPosition{};
   Vec3 _localScale{1.f, 1.f, 1.f};

@@ -547,6 +547,7 @@ void World::DestroyNow(Behaviour* i_behaviour, bool i_callbacks) {
   Node* node = i_behaviour->_node;
   ++node->_componentsVersion;
   std::erase_if(node->_components, [i_behaviour](const auto& c) { return c.get() == i_behaviour; });
+  node->RefreshKinds();
 }
 
 void World::Forget(Behaviour* i_behaviour) {
