@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/device.hpp"
 #include "engine/input.hpp"
@@ -243,6 +244,30 @@ void World::Reset() {
   _toStart.items.clear();
   _toUpdate.items.clear();
   _toLateUpdate.items.clear();
+}
+
+double World::SecondsToNextScheduled() const {
+  double next = std::numeric_limits<double>::infinity();
+  const double scale = static_cast<double>(Time::timeScale());
+  const double gameNow = Time::timeAsDouble();
+  const auto gameWait = [&](double i_due) {
+    if (scale > 0.0) next = std::min(next, std::max(0.0, (i_due - gameNow) / scale));
+  };
+  for (const InvokeEntry& e : _invokes) {
+    if (!e.dead) gameWait(e.due);
+  }
+  for (const Node* n : _timedDestroys) gameWait(n->_destroyAt);
+  for (const auto& task : _routines) {
+    if (task->finished || !task->root) continue;
+    switch (task->wait) {
+      case detail::WaitKind::GAME_TIME: gameWait(task->until); break;
+      case detail::WaitKind::REAL_TIME:
+        next = std::min(next, std::max(0.0, task->until - Time::realtimeAsDouble()));
+        break;
+      default: return 0.0;  // waits for a frame
+    }
+  }
+  return next;
 }
 
 // --- registry -------------------------------------------------------------------------------

@@ -85,6 +85,11 @@ class World {
 
   bool inFrame() const { return _phase != Phase::IDLE; }
 
+  // Real seconds until the next delayed call, timed routine or delayed destroy is due: 0 when
+  // a routine waits for the next frame, infinity when nothing is scheduled (game-time waits
+  // never come due while the time scale is 0). A front end that idles sleeps no longer.
+  double SecondsToNextScheduled() const;
+
  private:
   friend class Behaviour;
   friend class Node;
