@@ -203,7 +203,7 @@ void Node::Attach(std::unique_ptr<Behaviour> i_component) {
   Behaviour* b = i_component.get();
   b->_node = this;
   _components.push_back(std::move(i_component));
-  ++_componentsVersion;
+  TouchComponents();
   if (b->kind() != ComponentKind::OTHER) _kinds |= KindBit(b->kind());
   _world->Register(b);
   b->Call(&Behaviour::Awake);

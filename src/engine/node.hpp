@@ -185,7 +185,8 @@ class Node {
     }
   }
   int componentCount() const { return static_cast<int>(_components.size()); }
-  // Changes whenever a component is added or removed: lets a caller keep what it found.
+  // Changes whenever a component is added or removed: lets a caller keep what it found. The
+  // values are unique across nodes, so a node made where a destroyed one was never matches.
   std::uint64_t componentsVersion() const { return _componentsVersion; }
 
  private:
@@ -197,6 +198,10 @@ class Node {
   void Attach(std::unique_ptr<Behaviour> i_component);
   static std::uint32_t KindBit(ComponentKind i_kind) { return 1u << static_cast<unsigned>(i_kind); }
   void RefreshKinds();
+  void TouchComponents() {
+    static std::uint64_t s_serial = 0;
+    _componentsVersion = ++s_serial;
+  }
   // Depth-first from this node; i_visit returns false to stop. Returns false when stopped.
   template <class F>
   bool Visit(bool i_includeInactive, F&& i_visit) const {
@@ -225,13 +230,33 @@ class Node {
   Node* _parent = nullptr;
   std::vector<std::unique_ptr<Node>> _children;
   std::vector<std::unique_ptr<Behaviour>> _components;
-  std::uint64_t _componentsVersion = 0;
+  std::uint64_t _componentsVersion = 0;  // 0: no component yet
   std::uint32_t _kinds = 0;  // KindBit of every tagged component
 
   Vec3 _localPosition{};
   Vec3 _localScale{1.f, 1.f, 1.f};
   Quat _localRotation{};
   RectData _rect;
+};
+
+// A component of a node found once and looked up again only when the node, or its set of
+// components, changes: for lookups made every frame.
+template <class T>
+class CachedComponent {
+ public:
+  T* Get(const Node* i_node) {
+    if (i_node != _node || i_node == nullptr || i_node->componentsVersion() != _version) {
+      _node = i_node;
+      _version = i_node != nullptr ? i_node->componentsVersion() : 0;
+      _found = i_node != nullptr ? i_node->template GetComponent<T>() : nullptr;
+    }
+    return _found;
+  }
+
+ private:
+  const Node* _node = nullptr;
+  std::uint64_t _version = 0;
+  T* _found = nullptr;
 };
 
 }  // namespace engine

@@ -570,7 +570,7 @@ void World::DestroyNow(Behaviour* i_behaviour, bool i_callbacks) {
   i_behaviour->_live = false;
   Forget(i_behaviour);
   Node* node = i_behaviour->_node;
-  ++node->_componentsVersion;
+  node->TouchComponents();
   std::erase_if(node->_components, [i_behaviour](const auto& c) { return c.get() == i_behaviour; });
   node->RefreshKinds();
 }

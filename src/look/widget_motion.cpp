@@ -9,6 +9,7 @@ namespace rb::look {
 
 void WidgetMotion::SetMotion(std::string i_state, std::vector<MotionKey> i_keys) {
   _motions[std::move(i_state)] = std::move(i_keys);
+  _keysState = nullptr;  // found again
 }
 
 bool WidgetMotion::HasMotion(std::string_view i_state) const { return _motions.contains(std::string(i_state)); }
@@ -32,21 +33,26 @@ MotionKey WidgetMotion::Sample(const std::vector<MotionKey>& i_keys, float i_tim
 }
 
 void WidgetMotion::LateUpdate() {
-  const engine::Animator* anim = node()->GetComponent<engine::Animator>();
+  const engine::Animator* anim = _anim.Get(node());
   const engine::AnimatorState* state = anim != nullptr ? anim->CurrentState() : nullptr;
   if (state == nullptr) {
     Apply({});
     return;
   }
-  const auto found = _motions.find(state->name);
-  if (found == _motions.end()) {
+  if (state != _keysState || anim->controller() != _keysController) {
+    const auto found = _motions.find(state->name);
+    _keys = found != _motions.end() ? &found->second : nullptr;
+    _keysState = state;
+    _keysController = anim->controller();
+  }
+  if (_keys == nullptr) {
     Apply({});
     return;
   }
   float time = anim->StateTime();
   const float length = state->clip.length;
   if (state->clip.loop && length > 0.f) time = std::fmod(time, length);
-  Apply(Sample(found->second, time));
+  Apply(Sample(*_keys, time));
 }
 
 void WidgetMotion::OnDisable() { Apply({}); }
