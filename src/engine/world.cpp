@@ -275,10 +275,12 @@ double World::SecondsToNextScheduled() const {
 void World::Register(Behaviour* i_behaviour) {
   i_behaviour->_order = ++_behaviourSeq;
   _behaviours.push_back(i_behaviour);
+  ++_registryVersion;
 }
 
 void World::Unregister(Behaviour* i_behaviour) {
   EraseValue(_behaviours, i_behaviour);
+  ++_registryVersion;
   _toStart.Remove(i_behaviour);
   _toUpdate.Remove(i_behaviour);
   _toLateUpdate.Remove(i_behaviour);

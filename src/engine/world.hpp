@@ -50,11 +50,27 @@ class World {
   // i_includeInactive.
   template <class T>
   static T* FindObjectOfType(bool i_includeInactive = false) {
-    for (Behaviour* b : Current()._behaviours) {
-      if (auto* t = dynamic_cast<T*>(b); t && (i_includeInactive || b->node()->activeInHierarchy()))
-        return t;
+    World& world = Current();
+    // With inactive nodes included the answer only changes with the registry: rules that
+    // ask every frame (a manager found by type) get it without a cast of every component.
+    struct Cache {
+      const World* world = nullptr;
+      std::uint64_t version = 0;
+      T* found = nullptr;
+    };
+    static Cache s_cache;
+    if (i_includeInactive && s_cache.world == &world && s_cache.version == world._registryVersion) {
+      return s_cache.found;
     }
-    return nullptr;
+    T* found = nullptr;
+    for (Behaviour* b : world._behaviours) {
+      if (auto* t = dynamic_cast<T*>(b); t && (i_includeInactive || b->node()->activeInHierarchy())) {
+        found = t;
+        break;
+      }
+    }
+    if (i_includeInactive) s_cache = {&world, world._registryVersion, found};
+    return found;
   }
   template <class T>
   static std::vector<T*> FindObjectsOfType(bool i_includeInactive = false) {
@@ -154,6 +170,7 @@ class World {
 
   std::vector<std::unique_ptr<Node>> _roots;
   std::vector<Behaviour*> _behaviours;  // creation order
+  std::uint64_t _registryVersion = 1;    // bumped by every registration and removal
   std::uint64_t _behaviourSeq = 0;
   PhaseList _toStart;      // live, not started
   PhaseList _toUpdate;     // live, started, with an Update of their own
