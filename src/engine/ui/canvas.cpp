@@ -33,9 +33,10 @@ Vec2 Canvas::size() const {
 namespace {
 // Every canvas in creation order, kept by the canvases themselves: drawing and hit testing
 // ask for them each frame, and a scan of every component would cast each one.
+// Never destroyed: the world's nodes (and their canvases) go after function statics at exit.
 std::vector<Canvas*>& AllCanvases() {
-  static std::vector<Canvas*> s_all;
-  return s_all;
+  static auto* s_all = new std::vector<Canvas*>;
+  return *s_all;
 }
 }  // namespace
 
