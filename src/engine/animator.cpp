@@ -240,7 +240,8 @@ void Animator::SyncController() {
     }
     _values.push_back(v);
   }
-  if (_state != nullptr) _stateIndex = _controller->StateIndex(_state->name);
+  // States added since may have moved the list: the index stays, the pointer is found again.
+  _state = StateAt(_stateIndex);
 }
 
 const AnimatorState* Animator::StateAt(int i_index) const {
@@ -332,16 +333,21 @@ float Animator::GetFloat(std::string_view i_name) const {
 
 const std::string& Animator::CurrentStateName() const {
   static const std::string kNone;
-  return _state != nullptr ? _state->name : kNone;
+  const AnimatorState* state = CurrentState();
+  return state != nullptr ? state->name : kNone;
 }
 
-float Animator::NormalizedTime() const { return _state != nullptr ? _stateTime / ClipLength(*_state) : 0.f; }
+float Animator::NormalizedTime() const {
+  const AnimatorState* state = CurrentState();
+  return state != nullptr ? _stateTime / ClipLength(*state) : 0.f;
+}
 
 float Animator::TransitionWeight() const {
   return _blendDuration > 0.f ? Mathf::Clamp01(_blendTime / _blendDuration) : 1.f;
 }
 
 bool Animator::Play(std::string_view i_stateName, float i_normalizedTime) {
+  SyncController();
   const AnimatorState* state = _controller ? _controller->FindState(i_stateName) : nullptr;
   if (state == nullptr) {
     LogWarning("Animator.Play : no state \"" + std::string(i_stateName) + "\"");

@@ -235,7 +235,8 @@ class Animator : public Behaviour {
   void Advance(float i_seconds);
 
   const std::string& CurrentStateName() const;
-  const AnimatorState* CurrentState() const { return _state; }
+  // Found by index: valid even when the controller gained states since the last frame.
+  const AnimatorState* CurrentState() const { return StateAt(_stateIndex); }
   // Seconds in the current state / its clip's length; past 1 once a one-shot clip ended,
   // and counting loops for a looping clip.
   float NormalizedTime() const;
