@@ -35,6 +35,7 @@ void Painter::Frame::Clear() {
   commands.clear();
   vertices.clear();
   indices.clear();
+  layer = 0;
 }
 
 Painter::Painter(SDL_Renderer* i_renderer, SDL_Surface* i_directTarget)
@@ -71,7 +72,9 @@ void Painter::SetClip(const engine::ui::Rect* i_clip) {
   _frame.commands.push_back(c);
 }
 
-void Painter::DrawTriangles(std::span<const look::Vertex> i_vertices, std::span<const int> i_indices) {
+void Painter::MarkLayer() { _frame.layer = _frame.commands.size(); }
+
+void Painter::DrawTriangles(std::span<const look::Vertex> i_vertices, std::span<const int> i_indices, int i_indexBase) {
   if (i_vertices.empty() || i_indices.size() < 3) return;
   Command c;
   c.kind = Command::Kind::TRIANGLES;
@@ -86,7 +89,11 @@ void Painter::DrawTriangles(std::span<const look::Vertex> i_vertices, std::span<
     v.y = o.y + v.y * s;
     _frame.vertices.push_back(v);
   }
-  _frame.indices.insert(_frame.indices.end(), i_indices.begin(), i_indices.begin() + static_cast<std::ptrdiff_t>(c.indexCount));
+  if (i_indexBase == 0) {
+    _frame.indices.insert(_frame.indices.end(), i_indices.begin(), i_indices.begin() + static_cast<std::ptrdiff_t>(c.indexCount));
+  } else {
+    for (std::size_t i = 0; i < c.indexCount; ++i) _frame.indices.push_back(i_indices[i] - i_indexBase);
+  }
   _frame.commands.push_back(c);
 }
 
@@ -282,14 +289,15 @@ Painter::Box Painter::BoxOf(const Frame& i_frame, const Command& i_command) {
   return box;
 }
 
-bool Painter::Changed(const Frame& i_before, const Frame& i_now, std::vector<PixelRect>& o_regions) {
+bool Painter::Changed(const Frame& i_before, std::size_t i_beforeCount, const Frame& i_now, std::size_t i_nowCount,
+                      std::vector<PixelRect>& o_regions) {
   o_regions.clear();
   if (i_before.width != i_now.width || i_before.height != i_now.height || !(i_before.background == i_now.background)) {
     return false;
   }
   _changes.clear();
-  const std::vector<Command>& ca = i_before.commands;
-  const std::vector<Command>& cb = i_now.commands;
+  const std::span<const Command> ca(i_before.commands.data(), std::min(i_beforeCount, i_before.commands.size()));
+  const std::span<const Command> cb(i_now.commands.data(), std::min(i_nowCount, i_now.commands.size()));
   // Commands of the same kind at both ends are compared pair by pair (a clip that moved
   // changes everything after it); those between, where a text came or went, count whole.
   const auto pairs = [&](const Command& i_a, const Command& i_b) {
@@ -343,7 +351,28 @@ bool Painter::Changed(const Frame& i_before, const Frame& i_now, std::vector<Pix
   return true;
 }
 
-void Painter::Replay(const Frame& i_frame, const PixelRect& i_region) {
+void Painter::Replay(const Frame& i_frame, const PixelRect& i_region, std::size_t i_from, std::size_t i_to) {
+  const Letterbox box(i_frame.width, i_frame.height);
+  const PixelRect canvas = [&] {
+    const engine::Vec2 a = box.ToPixels({0.f, 0.f});
+    const engine::Vec2 b = box.ToPixels({Letterbox::kCanvasWidth, Letterbox::kCanvasHeight});
+    const int x = static_cast<int>(std::floor(a.x)), y = static_cast<int>(std::floor(a.y));
+    return PixelRect{x, y, std::max(0, static_cast<int>(std::ceil(b.x)) - x), std::max(0, static_cast<int>(std::ceil(b.y)) - y)};
+  }();
+  PixelRect clip = canvas;                        // as recorded: where spans and colour steps start
+  PixelRect only = Intersect(canvas, i_region);  // what is written
+  if (i_from > 0) {
+    // Over the layer's pixels: only the clip in force there is needed.
+    for (std::size_t i = 0; i < i_from && i < i_frame.commands.size(); ++i) {
+      if (i_frame.commands[i].kind != Command::Kind::CLIP) continue;
+      clip = i_frame.commands[i].clip;
+      only = Intersect(clip, i_region);
+    }
+    SetSdlClip(_renderer, only);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    ReplayCommands(i_frame, i_from, i_to, clip, only, i_region);
+    return;
+  }
   const bool whole = i_region.x == 0 && i_region.y == 0 && i_region.w == i_frame.width && i_region.h == i_frame.height;
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
@@ -356,23 +385,21 @@ void Painter::Replay(const Frame& i_frame, const PixelRect& i_region) {
     const SDL_Rect r{i_region.x, i_region.y, i_region.w, i_region.h};
     SDL_RenderFillRect(_renderer, &r);
   }
-  const Letterbox box(i_frame.width, i_frame.height);
-  const PixelRect canvas = [&] {
-    const engine::Vec2 a = box.ToPixels({0.f, 0.f});
-    const engine::Vec2 b = box.ToPixels({Letterbox::kCanvasWidth, Letterbox::kCanvasHeight});
-    const int x = static_cast<int>(std::floor(a.x)), y = static_cast<int>(std::floor(a.y));
-    return PixelRect{x, y, std::max(0, static_cast<int>(std::ceil(b.x)) - x), std::max(0, static_cast<int>(std::ceil(b.y)) - y)};
-  }();
   SetSdlClip(_renderer, Intersect(canvas, i_region));
   SDL_SetRenderDrawColor(_renderer, i_frame.background.r, i_frame.background.g, i_frame.background.b, 255);
   const engine::Vec2 size = box.contentSize();
   const SDL_FRect content{box.offset().x, box.offset().y, size.x, size.y};
   SDL_RenderFillRectF(_renderer, &content);
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+  ReplayCommands(i_frame, i_from, i_to, clip, only, i_region);
+}
 
-  PixelRect clip = canvas;                        // as recorded: where spans and colour steps start
-  PixelRect only = Intersect(canvas, i_region);  // what is written
-  for (const Command& c : i_frame.commands) {
+void Painter::ReplayCommands(const Frame& i_frame, std::size_t i_from, std::size_t i_to, PixelRect i_clip,
+                             PixelRect i_only, const PixelRect& i_region) {
+  PixelRect& clip = i_clip;
+  PixelRect& only = i_only;
+  for (std::size_t i = i_from; i < i_to && i < i_frame.commands.size(); ++i) {
+    const Command& c = i_frame.commands[i];
     switch (c.kind) {
       case Command::Kind::CLIP:
         clip = c.clip;
@@ -411,13 +438,49 @@ void Painter::Replay(const Frame& i_frame, const PixelRect& i_region) {
   }
 }
 
+void Painter::CopyLayer(const PixelRect& i_region, bool i_toLayer) {
+  // What the renderer still queues lands in the surface first.
+  SDL_RenderFlush(_renderer);
+  const PixelRect r = Intersect(i_region, {0, 0, _frame.width, _frame.height});
+  if (r.w <= 0 || r.h <= 0) return;
+  const bool locked = SDL_MUSTLOCK(_direct) && SDL_LockSurface(_direct) == 0;
+  auto* base = static_cast<std::uint8_t*>(_direct->pixels);
+  const auto width = static_cast<std::size_t>(_frame.width);
+  const std::size_t bytes = static_cast<std::size_t>(r.w) * sizeof(std::uint32_t);
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    auto* surface = reinterpret_cast<std::uint32_t*>(base + y * _direct->pitch) + r.x;
+    std::uint32_t* layer = &_layer[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(r.x)];
+    if (i_toLayer) {
+      std::memcpy(layer, surface, bytes);
+    } else {
+      std::memcpy(surface, layer, bytes);
+    }
+  }
+  if (locked) SDL_UnlockSurface(_direct);
+}
+
 bool Painter::EndFrame(bool i_everything, bool i_newTextures) {
   _newTextures = i_newTextures;
   const PixelRect output{0, 0, _frame.width, _frame.height};
   _regions.clear();
-  bool whole = i_everything || !_hasShown || !Changed(_shown, _frame, _regions);
+  bool whole = i_everything || !_hasShown ||
+               !Changed(_shown, _shown.commands.size(), _frame, _frame.commands.size(), _regions);
   // Without a surface that keeps its pixels a frame is drawn whole or not at all.
   if (!whole && _direct == nullptr && !_regions.empty()) whole = true;
+  // The kept layer is drawn again only where it changed; the layer's own regions are drawn
+  // in front again too.
+  const bool layered = _direct != nullptr && _frame.layer > 0 && _direct->w == _frame.width && _direct->h == _frame.height;
+  _layerRegions.clear();
+  if (layered && (whole || !_regions.empty())) {
+    const bool layerWhole = whole || !_layerValid || _shown.layer == 0 ||
+                            !Changed(_shown, _shown.layer, _frame, _frame.layer, _layerRegions);
+    if (layerWhole) {
+      _layerRegions.assign(1, output);
+      whole = true;
+    } else if (!whole) {
+      _regions.insert(_regions.end(), _layerRegions.begin(), _layerRegions.end());
+    }
+  }
   if (whole) {
     _regions.assign(1, output);
   } else {
@@ -441,8 +504,23 @@ bool Painter::EndFrame(bool i_everything, bool i_newTextures) {
   _drawn = {};
   _drawnPixels = 0;
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  if (layered && !_regions.empty()) {
+    _layer.resize(static_cast<std::size_t>(_frame.width) * static_cast<std::size_t>(_frame.height));
+    for (const PixelRect& r : _layerRegions) {
+      Replay(_frame, r, 0, _frame.layer);
+      CopyLayer(r, true);
+    }
+    _layerValid = true;
+  } else if (!_regions.empty()) {
+    _layerValid = false;
+  }
   for (const PixelRect& r : _regions) {
-    Replay(_frame, r);
+    if (layered) {
+      CopyLayer(r, false);
+      Replay(_frame, r, _frame.layer, _frame.commands.size());
+    } else {
+      Replay(_frame, r, 0, _frame.commands.size());
+    }
     if (_drawnPixels == 0) {
       x0 = r.x;
       y0 = r.y;

@@ -6,6 +6,7 @@
 // it with the frame drawn before: an identical frame is not drawn at all, and on the
 // software path (triangles straight into a surface that keeps its pixels) only the region
 // where something changed is drawn again, clipped, with everything that touches it.
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -38,8 +39,9 @@ class Painter {
   // Later drawing only inside i_clip (canvas units), within the canvas; null: the canvas.
   void SetClip(const engine::ui::Rect* i_clip);
 
-  // Coloured triangles in canvas units.
-  void DrawTriangles(std::span<const look::Vertex> i_vertices, std::span<const int> i_indices);
+  // Coloured triangles in canvas units; i_indexBase is taken off every index (a part of a
+  // larger list drawn on its own).
+  void DrawTriangles(std::span<const look::Vertex> i_vertices, std::span<const int> i_indices, int i_indexBase = 0);
   void DrawMesh(const Mesh& i_mesh) { DrawTriangles(i_mesh.vertices, i_mesh.indices); }
 
   // A texture of i_width x i_height output pixels with its top left at i_topLeft (canvas
@@ -50,6 +52,11 @@ class Painter {
 
   // A flat rectangle in canvas units.
   void FillRect(const engine::ui::Rect& i_rect, look::Rgba i_color);
+
+  // What was recorded so far this frame is a layer that mostly stays put (the scenery): on
+  // the software path it is kept as pixels, so a change in front of it is drawn again over
+  // a copy of the layer instead of over the layer drawn again.
+  void MarkLayer();
 
   // Draws the recorded frame. False when it is the frame drawn last and nothing was drawn;
   // i_everything draws it whole whatever the last one was (the output lost its pixels);
@@ -82,6 +89,7 @@ class Painter {
     std::vector<Command> commands;
     std::vector<look::Vertex> vertices;
     std::vector<int> indices;
+    std::size_t layer = 0;  // commands in the kept layer (MarkLayer); 0: none
     void Clear();
   };
 
@@ -100,12 +108,20 @@ class Painter {
   static bool Same(const Frame& i_a, const Command& i_ca, const Frame& i_b, const Command& i_cb);
   // The regions (at most kMostRegions) where i_now differs from i_before; false when only a
   // whole redraw will do.
-  bool Changed(const Frame& i_before, const Frame& i_now, std::vector<PixelRect>& o_regions);
+  // Only the first i_beforeCount and i_nowCount commands are compared.
+  bool Changed(const Frame& i_before, std::size_t i_beforeCount, const Frame& i_now, std::size_t i_nowCount,
+               std::vector<PixelRect>& o_regions);
   void ChangedTriangles(const Frame& i_before, const Command& i_a, const Frame& i_now, const Command& i_b);
   void AddChange(const Box& i_box);
   static Box BoxOf(const Frame& i_frame, const Command& i_command);
   void MergeChanges(std::size_t i_most);
-  void Replay(const Frame& i_frame, const PixelRect& i_region);
+  // Commands i_from..i_to of the frame inside i_region; from the first, over the cleared
+  // background, else over what the region holds.
+  void Replay(const Frame& i_frame, const PixelRect& i_region, std::size_t i_from, std::size_t i_to);
+  void ReplayCommands(const Frame& i_frame, std::size_t i_from, std::size_t i_to, PixelRect i_clip, PixelRect i_only,
+                      const PixelRect& i_region);
+  // Region pixels between the direct surface and the layer.
+  void CopyLayer(const PixelRect& i_region, bool i_toLayer);
 
   SDL_Renderer* _renderer;
   SDL_Surface* _direct;
@@ -118,6 +134,9 @@ class Painter {
   long long _drawnPixels = 0;
   std::vector<Box> _changes;        // scratch of Changed
   std::vector<PixelRect> _regions;  // scratch of EndFrame
+  std::vector<PixelRect> _layerRegions;
+  std::vector<std::uint32_t> _layer;  // the kept layer of the frame shown, as pixels
+  bool _layerValid = false;
   bool _newTextures = false;        // this frame's EndFrame was told so
 };
 

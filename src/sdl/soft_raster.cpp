@@ -31,6 +31,36 @@ inline std::uint32_t Blend(std::uint32_t i_dst, std::uint32_t i_r, std::uint32_t
   return a << 24 | r << 16 | g << 8 | b;
 }
 
+// Pixels x..i_last blended with one colour; with SSE2 four at a time, each channel worked out
+// with the same integer steps as Blend.
+inline void BlendRun(std::uint32_t* io_row, int i_x, int i_last, std::uint32_t i_r, std::uint32_t i_g, std::uint32_t i_b,
+                     std::uint32_t i_a) {
+  int x = i_x;
+#if defined(__SSE2__)
+  if (i_last - x >= 3) {
+    const auto lane = [](std::uint32_t i_v) { return static_cast<short>(i_v); };
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i inv = _mm_set1_epi16(lane(255u - i_a));
+    // Lanes b, g, r, a of two pixels: the colour's share plus the rounding term; the alpha
+    // lane blends the destination's alpha alone and gets i_a added after.
+    const __m128i add = _mm_setr_epi16(lane(i_b * i_a + 128u), lane(i_g * i_a + 128u), lane(i_r * i_a + 128u), 128,
+                                       lane(i_b * i_a + 128u), lane(i_g * i_a + 128u), lane(i_r * i_a + 128u), 128);
+    const __m128i alpha = _mm_setr_epi16(0, 0, 0, lane(i_a), 0, 0, 0, lane(i_a));
+    const __m128i k257 = _mm_set1_epi16(257);
+    for (; x + 3 <= i_last; x += 4) {
+      const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(io_row + x));
+      __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), inv), add);
+      __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), inv), add);
+      // (t * 257) >> 16 is Blend's division by 255.
+      lo = _mm_add_epi16(_mm_mulhi_epu16(lo, k257), alpha);
+      hi = _mm_add_epi16(_mm_mulhi_epu16(hi, k257), alpha);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(io_row + x), _mm_packus_epi16(lo, hi));
+    }
+  }
+#endif
+  for (; x <= i_last; ++x) io_row[x] = Blend(io_row[x], i_r, i_g, i_b, i_a);
+}
+
 // std::nextafter(i_v, +/-infinity) without the library call (it is on every row's span).
 inline float NextUp(float i_v) {
   if (!(i_v < INFINITY)) return i_v;  // NaN and +infinity stay
@@ -151,6 +181,8 @@ void FillTriangle(SDL_Surface* io_target, const PixelRect& i_clip, const PixelRe
     pb = plane(i_a.color.b, i_b.color.b, i_c.color.b);
     pa = plane(i_a.color.a, i_b.color.a, i_c.color.a);
   }
+  // Adding a zero step leaves a colour as it is, so such a row is one colour.
+  const bool rowConstant = pr.dx == 0.f && pg.dx == 0.f && pb.dx == 0.f && pa.dx == 0.f;
 
   auto* base = static_cast<std::uint8_t*>(io_target->pixels);
   const int pitch = io_target->pitch;
@@ -186,7 +218,7 @@ void FillTriangle(SDL_Surface* io_target, const PixelRect& i_clip, const PixelRe
       if (v.color.a == 255) {
         std::fill(row + fsx, row + fex + 1, c);
       } else {
-        for (int x = fsx; x <= fex; ++x) row[x] = Blend(row[x], v.color.r, v.color.g, v.color.b, v.color.a);
+        BlendRun(row, fsx, fex, v.color.r, v.color.g, v.color.b, v.color.a);
       }
       continue;
     }
@@ -197,6 +229,20 @@ void FillTriangle(SDL_Surface* io_target, const PixelRect& i_clip, const PixelRe
     float b = pb.v0 + pb.dx * fx + pb.dy * fy;
     float a = pa.v0 + pa.dx * fx + pa.dy * fy;
     const int last = std::min(ex, wx1);
+    if (rowConstant) {
+      // A vertical gradient: one colour along the row, so no stepping either.
+      const int first = std::max(sx, wx0);
+      if (first > last) continue;
+      const std::uint32_t ca = Channel(a);
+      if (ca >= 255u) {
+        std::uint32_t c = 0;
+        OpaqueGradientRun(&c, 0, 0, r, g, b, 0.f, 0.f, 0.f);
+        std::fill(row + first, row + last + 1, c);
+      } else if (ca > 0u) {
+        BlendRun(row, first, last, Channel(r), Channel(g), Channel(b), ca);
+      }
+      continue;
+    }
     int x = sx;
     // Stepped, not jumped, to the first written pixel: the colours come out as a whole span
     // would give them.
