@@ -103,25 +103,19 @@ class Painter {
     float Area() const { return any ? (x1 - x0 + 1.f) * (y1 - y0 + 1.f) : 0.f; }
   };
 
-  static constexpr std::size_t kMostRegions = 4;
-
   static bool Same(const Frame& i_a, const Command& i_ca, const Frame& i_b, const Command& i_cb);
-  // The regions (at most kMostRegions) where i_now differs from i_before; false when only a
-  // whole redraw will do.
-  // Only the first i_beforeCount and i_nowCount commands are compared.
+  // Marks where i_now differs from i_before, comparing only the first i_beforeCount and
+  // i_nowCount commands; false when only a whole redraw will do.
   bool Changed(const Frame& i_before, std::size_t i_beforeCount, const Frame& i_now, std::size_t i_nowCount,
-               std::vector<PixelRect>& o_regions);
+               RedrawMask& o_mask);
   void ChangedTriangles(const Frame& i_before, const Command& i_a, const Frame& i_now, const Command& i_b);
   void AddChange(const Box& i_box);
   static Box BoxOf(const Frame& i_frame, const Command& i_command);
-  void MergeChanges(std::size_t i_most);
-  // Commands i_from..i_to of the frame inside i_region; from the first, over the cleared
-  // background, else over what the region holds.
-  void Replay(const Frame& i_frame, const PixelRect& i_region, std::size_t i_from, std::size_t i_to);
-  void ReplayCommands(const Frame& i_frame, std::size_t i_from, std::size_t i_to, PixelRect i_clip, PixelRect i_only,
-                      const PixelRect& i_region);
-  // Region pixels between the direct surface and the layer.
-  void CopyLayer(const PixelRect& i_region, bool i_toLayer);
+  // Commands i_from..i_to of the frame where the mask marks (Finish()ed); from the first,
+  // over the cleared background, else over what the surface holds there.
+  void Replay(const Frame& i_frame, const RedrawMask& i_mask, std::size_t i_from, std::size_t i_to);
+  // The marked pixels from the direct surface to the layer, or back.
+  void CopyLayer(const RedrawMask& i_mask, bool i_toLayer);
 
   SDL_Renderer* _renderer;
   SDL_Surface* _direct;
@@ -132,9 +126,10 @@ class Painter {
   bool _hasShown = false;
   PixelRect _drawn;
   long long _drawnPixels = 0;
-  std::vector<Box> _changes;        // scratch of Changed
-  std::vector<PixelRect> _regions;  // scratch of EndFrame
-  std::vector<PixelRect> _layerRegions;
+  RedrawMask* _changeMask = nullptr;  // what Changed marks
+  bool _changeFinite = true;
+  RedrawMask _mask;       // what this frame draws again
+  RedrawMask _layerMask;  // where the kept layer changed
   std::vector<std::uint32_t> _layer;  // the kept layer of the frame shown, as pixels
   bool _layerValid = false;
   bool _newTextures = false;        // this frame's EndFrame was told so

@@ -78,13 +78,13 @@ inline float NextDown(float i_v) { return -NextUp(-i_v); }
 inline std::uint32_t Channel(float i_v) { return static_cast<std::uint32_t>(std::min(std::max(i_v, 0.f), 255.f) + 0.5f); }
 
 // Pixels x..i_last of an opaque gradient row, the channels stepped from r, g, b by their
-// slopes; with SSE2 the three channels step side by side, the same float additions in each
-// lane as one at a time would make.
-inline void OpaqueGradientRun(std::uint32_t* io_row, int i_x, int i_last, float i_r, float i_g, float i_b, float i_dr,
-                              float i_dg, float i_db) {
+// slopes and left one step past i_last; with SSE2 the three channels step side by side, the
+// same float additions in each lane as one at a time would make.
+inline void OpaqueGradientRun(std::uint32_t* io_row, int i_x, int i_last, float& io_r, float& io_g, float& io_b,
+                              float i_dr, float i_dg, float i_db) {
 #if defined(__SSE2__)
   // Lanes b, g, r, a: packed to bytes they read as one ARGB8888 pixel.
-  __m128 c = _mm_setr_ps(i_b, i_g, i_r, 0.f);
+  __m128 c = _mm_setr_ps(io_b, io_g, io_r, 0.f);
   const __m128 d = _mm_setr_ps(i_db, i_dg, i_dr, 0.f);
   const __m128 zero = _mm_setzero_ps();
   const __m128 top = _mm_set1_ps(255.f);
@@ -95,12 +95,17 @@ inline void OpaqueGradientRun(std::uint32_t* io_row, int i_x, int i_last, float 
     io_row[x] = 0xFF000000u | static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes));
     c = _mm_add_ps(c, d);
   }
+  alignas(16) float lanes[4];
+  _mm_store_ps(lanes, c);
+  io_b = lanes[0];
+  io_g = lanes[1];
+  io_r = lanes[2];
 #else
   for (int x = i_x; x <= i_last; ++x) {
-    io_row[x] = 0xFF000000u | Channel(i_r) << 16 | Channel(i_g) << 8 | Channel(i_b);
-    i_r += i_dr;
-    i_g += i_dg;
-    i_b += i_db;
+    io_row[x] = 0xFF000000u | Channel(io_r) << 16 | Channel(io_g) << 8 | Channel(io_b);
+    io_r += i_dr;
+    io_g += i_dg;
+    io_b += i_db;
   }
 #endif
 }
@@ -122,8 +127,8 @@ Edge MakeEdge(const Vertex& i_p, const Vertex& i_q) {
   return e;
 }
 
-void FillTriangle(SDL_Surface* io_target, const PixelRect& i_clip, const PixelRect& i_only, Vertex i_a, Vertex i_b,
-                  Vertex i_c) {
+void FillTriangle(SDL_Surface* io_target, const PixelRect& i_clip, const PixelRect& i_only, const RedrawMask* i_mask,
+                  Vertex i_a, Vertex i_b, Vertex i_c) {
   // Nothing to write: a part of the frame drawn again skips most triangles here.
   if (std::max({i_a.x, i_b.x, i_c.x}) < static_cast<float>(i_only.x) ||
       std::min({i_a.x, i_b.x, i_c.x}) > static_cast<float>(i_only.x + i_only.w) ||
@@ -158,6 +163,7 @@ void FillTriangle(SDL_Surface* io_target, const PixelRect& i_clip, const PixelRe
   const int wx0 = std::max(x0, i_only.x), wx1 = std::min(x1, i_only.x + i_only.w - 1);
   const int wy0 = std::max(y0, i_only.y), wy1 = std::min(y1, i_only.y + i_only.h - 1);
   if (wx0 > wx1 || wy0 > wy1) return;
+  if (i_mask != nullptr && !i_mask->Touches(wx0, wy0, wx1, wy1)) return;
 
   // Inside is E >= 0 with y down and this winding.
   const Edge edges[3] = {MakeEdge(i_b, i_c), MakeEdge(i_c, i_a), MakeEdge(i_a, i_b)};
@@ -209,16 +215,23 @@ void FillTriangle(SDL_Surface* io_target, const PixelRect& i_clip, const PixelRe
     const int ex = std::min(x1, static_cast<int>(std::floor(hi - 0.5f)));
     if (sx > ex) continue;
     auto* row = reinterpret_cast<std::uint32_t*>(base + y * pitch);
+    const int first = std::max(sx, wx0), last = std::min(ex, wx1);
+    if (first > last) continue;
+    // The runs written: the span, or its parts the mask marks.
+    const RedrawMask::Span whole{first, last + 1};
+    const std::span<const RedrawMask::Span> runs = i_mask != nullptr ? i_mask->Row(y) : std::span(&whole, 1);
 
     if (flat) {
-      const int fsx = std::max(sx, wx0), fex = std::min(ex, wx1);
-      if (fsx > fex) continue;
       const Vertex& v = i_a;
       const std::uint32_t c = 0xFF000000u | std::uint32_t(v.color.r) << 16 | std::uint32_t(v.color.g) << 8 | v.color.b;
-      if (v.color.a == 255) {
-        std::fill(row + fsx, row + fex + 1, c);
-      } else {
-        BlendRun(row, fsx, fex, v.color.r, v.color.g, v.color.b, v.color.a);
+      for (const RedrawMask::Span& run : runs) {
+        const int from = std::max(first, run.x0), to = std::min(last, run.x1 - 1);
+        if (from > to) continue;
+        if (v.color.a == 255) {
+          std::fill(row + from, row + to + 1, c);
+        } else {
+          BlendRun(row, from, to, v.color.r, v.color.g, v.color.b, v.color.a);
+        }
       }
       continue;
     }
@@ -228,56 +241,68 @@ void FillTriangle(SDL_Surface* io_target, const PixelRect& i_clip, const PixelRe
     float g = pg.v0 + pg.dx * fx + pg.dy * fy;
     float b = pb.v0 + pb.dx * fx + pb.dy * fy;
     float a = pa.v0 + pa.dx * fx + pa.dy * fy;
-    const int last = std::min(ex, wx1);
     if (rowConstant) {
       // A vertical gradient: one colour along the row, so no stepping either.
-      const int first = std::max(sx, wx0);
-      if (first > last) continue;
       const std::uint32_t ca = Channel(a);
+      std::uint32_t c = 0;
       if (ca >= 255u) {
-        std::uint32_t c = 0;
-        OpaqueGradientRun(&c, 0, 0, r, g, b, 0.f, 0.f, 0.f);
-        std::fill(row + first, row + last + 1, c);
-      } else if (ca > 0u) {
-        BlendRun(row, first, last, Channel(r), Channel(g), Channel(b), ca);
+        float cr = r, cg = g, cb = b;
+        OpaqueGradientRun(&c, 0, 0, cr, cg, cb, 0.f, 0.f, 0.f);
+      } else if (ca == 0u) {
+        continue;
       }
-      continue;
-    }
-    int x = sx;
-    // Stepped, not jumped, to the first written pixel: the colours come out as a whole span
-    // would give them.
-    for (; x < wx0 && x <= last; ++x) {
-      r += pr.dx;
-      g += pg.dx;
-      b += pb.dx;
-      a += pa.dx;
-    }
-    if (pa.dx == 0.f) {
-      // One alpha along the row (most gradients are opaque): decided once.
-      const std::uint32_t ca = Channel(a);
-      if (ca >= 255u) {
-        OpaqueGradientRun(row, x, last, r, g, b, pr.dx, pg.dx, pb.dx);
-      } else if (ca > 0u) {
-        for (; x <= last; ++x) {
-          row[x] = Blend(row[x], Channel(r), Channel(g), Channel(b), ca);
-          r += pr.dx;
-          g += pg.dx;
-          b += pb.dx;
+      for (const RedrawMask::Span& run : runs) {
+        const int from = std::max(first, run.x0), to = std::min(last, run.x1 - 1);
+        if (from > to) continue;
+        if (ca >= 255u) {
+          std::fill(row + from, row + to + 1, c);
+        } else {
+          BlendRun(row, from, to, Channel(r), Channel(g), Channel(b), ca);
         }
       }
       continue;
     }
-    for (; x <= last; ++x) {
-      const std::uint32_t ca = Channel(a);
-      if (ca >= 255u) {
-        row[x] = 0xFF000000u | Channel(r) << 16 | Channel(g) << 8 | Channel(b);
-      } else if (ca > 0u) {
-        row[x] = Blend(row[x], Channel(r), Channel(g), Channel(b), ca);
+    // One alpha along the row (most gradients are opaque): decided once.
+    const std::uint32_t rowAlpha = pa.dx == 0.f ? Channel(a) : 256u;
+    if (rowAlpha == 0u) continue;
+    int x = sx;
+    for (const RedrawMask::Span& run : runs) {
+      const int from = std::max(first, run.x0), to = std::min(last, run.x1 - 1);
+      if (from > to) continue;
+      // Stepped, not jumped, to the first written pixel: the colours come out as a whole
+      // span would give them.
+      for (; x < from; ++x) {
+        r += pr.dx;
+        g += pg.dx;
+        b += pb.dx;
+        a += pa.dx;
       }
-      r += pr.dx;
-      g += pg.dx;
-      b += pb.dx;
-      a += pa.dx;
+      if (rowAlpha >= 255u && rowAlpha != 256u) {
+        OpaqueGradientRun(row, x, to, r, g, b, pr.dx, pg.dx, pb.dx);
+        x = to + 1;
+        continue;
+      }
+      if (rowAlpha != 256u) {
+        for (; x <= to; ++x) {
+          row[x] = Blend(row[x], Channel(r), Channel(g), Channel(b), rowAlpha);
+          r += pr.dx;
+          g += pg.dx;
+          b += pb.dx;
+        }
+        continue;
+      }
+      for (; x <= to; ++x) {
+        const std::uint32_t ca = Channel(a);
+        if (ca >= 255u) {
+          row[x] = 0xFF000000u | Channel(r) << 16 | Channel(g) << 8 | Channel(b);
+        } else if (ca > 0u) {
+          row[x] = Blend(row[x], Channel(r), Channel(g), Channel(b), ca);
+        }
+        r += pr.dx;
+        g += pg.dx;
+        b += pb.dx;
+        a += pa.dx;
+      }
     }
   }
 }
@@ -285,7 +310,7 @@ void FillTriangle(SDL_Surface* io_target, const PixelRect& i_clip, const PixelRe
 }  // namespace
 
 void RasterTriangles(SDL_Surface* io_target, const PixelRect& i_clip, std::span<const Vertex> i_vertices,
-                     std::span<const int> i_indices, const PixelRect* i_only) {
+                     std::span<const int> i_indices, const PixelRect* i_only, const RedrawMask* i_mask) {
   if (io_target == nullptr || io_target->format->format != SDL_PIXELFORMAT_ARGB8888) return;
   PixelRect clip = i_clip;
   const int cx0 = std::max(0, clip.x), cy0 = std::max(0, clip.y);
@@ -299,7 +324,7 @@ void RasterTriangles(SDL_Surface* io_target, const PixelRect& i_clip, std::span<
   for (std::size_t i = 0; i + 2 < i_indices.size(); i += 3) {
     const int a = i_indices[i], b = i_indices[i + 1], c = i_indices[i + 2];
     if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
-    FillTriangle(io_target, clip, only, i_vertices[static_cast<std::size_t>(a)], i_vertices[static_cast<std::size_t>(b)],
+    FillTriangle(io_target, clip, only, i_mask, i_vertices[static_cast<std::size_t>(a)], i_vertices[static_cast<std::size_t>(b)],
                  i_vertices[static_cast<std::size_t>(c)]);
   }
   if (locked) SDL_UnlockSurface(io_target);
