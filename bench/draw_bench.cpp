@@ -1,5 +1,6 @@
 // Drawing battle frames at 720 x 1280 the way the front end does, timing only the drawing:
-//   - bursts: the battle tapped 8 times a second with the highest debris setting, so rocks
+//   - bursts: the battle started and tapped 8 times a second with the highest debris setting
+//     (as tools/front_end_timing.sh plays it), so rocks
 //     keep smashing into 897 pieces while clouds drift and damage numbers rise;
 //   - quiet: the start panel, where only the idle fighter moves.
 // Each on two targets: a picture (our rasteriser into a surface, as --screenshot) and a window
@@ -13,7 +14,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "battle/game_manager.hpp"
+#include "engine/node.hpp"
+#include "engine/ui/event_system.hpp"
 #include "engine/log.hpp"
 #include "engine/paths.hpp"
 #include "engine/random.hpp"
@@ -22,6 +24,7 @@
 #include "player/user_data.hpp"
 #include "scenes/game_scene.hpp"
 #include "scenes/game_setup.hpp"
+#include "sdl/auto_tapper.hpp"
 #include "sdl/font_library.hpp"
 #include "sdl/frame_renderer.hpp"
 #include "sdl/window_canvas.hpp"
@@ -29,7 +32,7 @@
 namespace {
 
 constexpr float kFrame = 1.f / 60.f;
-constexpr int kFramesPerTap = 7;  // about 8 taps a second
+constexpr float kTapsPerSecond = 8.f;
 
 rb::sdl::FontLibrary& Fonts() {
   static rb::sdl::FontLibrary* s_fonts = [] {
@@ -43,8 +46,8 @@ rb::sdl::FontLibrary& Fonts() {
   return *s_fonts;
 }
 
-// A fresh game in its battle scene; i_started presses the start panel's button.
-void LoadBattle(bool i_started) {
+// A fresh game in its battle scene, on its start panel.
+void LoadBattle() {
   Fonts();
   engine::SetAssetDir(RB_ASSET_DIR);
   const std::filesystem::path data = std::filesystem::temp_directory_path() / "rb_draw_bench";
@@ -56,12 +59,15 @@ void LoadBattle(bool i_started) {
   static bool s_registered = false;
   if (!s_registered) {
     rb::GameSetup::RegisterAll();
+    // The taps reach the start panel's button through the event system, as in the window.
+    engine::Node* events = engine::World::Current().CreateNode("EventSystem");
+    events->AddComponent<engine::ui::EventSystem>();
+    engine::World::DontDestroyOnLoad(events);
     s_registered = true;
   }
   engine::SceneManager::LoadScene(rb::GameScene::kName);
   engine::World::Current().Step(kFrame);
   if (rb::UserData* user = rb::UserData::Instance()) user->SetValueFragment(rb::FRAGMENT::HIGH);
-  if (i_started) rb::GameManager::Instance()->StartGame();
 }
 
 // Where a frame is drawn: a picture, or a window on the dummy driver.
@@ -112,18 +118,18 @@ class Target {
 // range(0): 1 for the window, 0 for a picture; range(1): 1 for bursts, 0 for the quiet start panel.
 void BM_DrawFrame(benchmark::State& state) {
   const bool bursts = state.range(1) != 0;
-  LoadBattle(bursts);
+  LoadBattle();
   Target target(state.range(0) != 0);
   if (!target.ok()) {
     state.SkipWithError("no SDL target");
     return;
   }
   engine::World& world = engine::World::Current();
-  int frame = 0;
+  // The first taps press the start button, the rest smash rocks.
+  rb::sdl::AutoTapper tapper(bursts ? kTapsPerSecond : 0.f);
   const auto step = [&] {
-    if (bursts && frame % kFramesPerTap == 0) rb::GameManager::Instance()->Attack();
+    tapper.BeforeFrame(kFrame);
     world.Step(kFrame);
-    ++frame;
   };
   // Settle: the scene has faded in, the first rocks have broken.
   for (int i = 0; i < 240; ++i) {

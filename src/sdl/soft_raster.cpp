@@ -192,31 +192,19 @@ void FillTriangle(SDL_Surface* io_target, const PixelRect& i_clip, const PixelRe
 
   auto* base = static_cast<std::uint8_t*>(io_target->pixels);
   const int pitch = io_target->pitch;
-  for (int y = wy0; y <= wy1; ++y) {
+  // One row, its span [lo, hi] (pixel centres) already solved from the edges.
+  const auto fillRow = [&](int y, float lo, float hi) {
     const float py = static_cast<float>(y) + 0.5f;
-    // The row's span: where every edge holds, solved for x at pixel centres.
-    float lo = static_cast<float>(x0) + 0.5f, hi = static_cast<float>(x1) + 0.5f;
-    bool empty = false;
-    for (const Edge& e : edges) {
-      const float k = e.b * py + e.c;  // E = a * x + k
-      if (e.a == 0.f) {
-        if (k < 0.f || (k == 0.f && !e.topLeft)) empty = true;
-        continue;
-      }
-      const float bound = -k / e.a;
-      if (e.a > 0.f) {
-        lo = std::max(lo, e.topLeft ? bound : NextUp(bound));
-      } else {
-        hi = std::min(hi, e.topLeft ? bound : NextDown(bound));
-      }
-    }
-    if (empty || lo > hi) continue;
-    const int sx = std::max(x0, static_cast<int>(std::ceil(lo - 0.5f)));
-    const int ex = std::min(x1, static_cast<int>(std::floor(hi - 0.5f)));
-    if (sx > ex) continue;
+    if (!(lo <= hi)) return;
+    // Both inside the clip here, so whole numbers hold them: ceil and floor by truncation.
+    const float left = lo - 0.5f, right = hi - 0.5f;
+    const int tl = static_cast<int>(left), tr = static_cast<int>(right);
+    const int sx = std::max(x0, tl + (static_cast<float>(tl) < left ? 1 : 0));
+    const int ex = std::min(x1, tr - (static_cast<float>(tr) > right ? 1 : 0));
+    if (sx > ex) return;
     auto* row = reinterpret_cast<std::uint32_t*>(base + y * pitch);
     const int first = std::max(sx, wx0), last = std::min(ex, wx1);
-    if (first > last) continue;
+    if (first > last) return;
     // The runs written: the span, or its parts the mask marks.
     const RedrawMask::Span whole{first, last + 1};
     const std::span<const RedrawMask::Span> runs = i_mask != nullptr ? i_mask->Row(y) : std::span(&whole, 1);
@@ -233,7 +221,7 @@ void FillTriangle(SDL_Surface* io_target, const PixelRect& i_clip, const PixelRe
           BlendRun(row, from, to, v.color.r, v.color.g, v.color.b, v.color.a);
         }
       }
-      continue;
+      return;
     }
     const float fx = static_cast<float>(sx) + 0.5f - i_a.x;
     const float fy = py - i_a.y;
@@ -249,7 +237,7 @@ void FillTriangle(SDL_Surface* io_target, const PixelRect& i_clip, const PixelRe
         float cr = r, cg = g, cb = b;
         OpaqueGradientRun(&c, 0, 0, cr, cg, cb, 0.f, 0.f, 0.f);
       } else if (ca == 0u) {
-        continue;
+        return;
       }
       for (const RedrawMask::Span& run : runs) {
         const int from = std::max(first, run.x0), to = std::min(last, run.x1 - 1);
@@ -260,11 +248,11 @@ void FillTriangle(SDL_Surface* io_target, const PixelRect& i_clip, const PixelRe
           BlendRun(row, from, to, Channel(r), Channel(g), Channel(b), ca);
         }
       }
-      continue;
+      return;
     }
     // One alpha along the row (most gradients are opaque): decided once.
     const std::uint32_t rowAlpha = pa.dx == 0.f ? Channel(a) : 256u;
-    if (rowAlpha == 0u) continue;
+    if (rowAlpha == 0u) return;
     int x = sx;
     for (const RedrawMask::Span& run : runs) {
       const int from = std::max(first, run.x0), to = std::min(last, run.x1 - 1);
@@ -304,7 +292,77 @@ void FillTriangle(SDL_Surface* io_target, const PixelRect& i_clip, const PixelRe
         a += pa.dx;
       }
     }
+  };
+
+#if defined(__SSE2__)
+  // The edges solved for four rows at once: the same float operations in each lane as one
+  // row at a time would make, so the spans come out the same.
+  const __m128 zero = _mm_setzero_ps();
+  const __m128 sign = _mm_set1_ps(-0.f);
+  const __m128 infinity = _mm_set1_ps(INFINITY);
+  const __m128i one = _mm_set1_epi32(1);
+  const __m128i minusOne = _mm_set1_epi32(-1);
+  const auto select = [](__m128i i_which, __m128i i_yes, __m128i i_no) {
+    return _mm_or_si128(_mm_and_si128(i_which, i_yes), _mm_andnot_si128(i_which, i_no));
+  };
+  // NextUp lane by lane.
+  const auto nextUp = [&](__m128 i_v) {
+    const __m128i bits = _mm_castps_si128(i_v);
+    __m128i up = _mm_add_epi32(bits, select(_mm_castps_si128(_mm_cmpgt_ps(i_v, zero)), one, minusOne));
+    up = select(_mm_castps_si128(_mm_cmpeq_ps(i_v, zero)), one, up);
+    return _mm_castsi128_ps(select(_mm_castps_si128(_mm_cmpnlt_ps(i_v, infinity)), bits, up));
+  };
+  const __m128 loStart = _mm_set1_ps(static_cast<float>(x0) + 0.5f);
+  const __m128 hiStart = _mm_set1_ps(static_cast<float>(x1) + 0.5f);
+  alignas(16) float los[4], his[4];
+  for (int y = wy0; y <= wy1; y += 4) {
+    if (i_mask != nullptr && !i_mask->Touches(wx0, y, wx1, std::min(y + 3, wy1))) continue;
+    const __m128 py = _mm_add_ps(_mm_cvtepi32_ps(_mm_setr_epi32(y, y + 1, y + 2, y + 3)), _mm_set1_ps(0.5f));
+    __m128 lo = loStart, hi = hiStart;
+    __m128 empty = zero;
+    for (const Edge& e : edges) {
+      const __m128 k = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(e.b), py), _mm_set1_ps(e.c));
+      if (e.a == 0.f) {
+        empty = _mm_or_ps(empty, _mm_cmplt_ps(k, zero));
+        if (!e.topLeft) empty = _mm_or_ps(empty, _mm_cmpeq_ps(k, zero));
+        continue;
+      }
+      const __m128 bound = _mm_div_ps(_mm_xor_ps(k, sign), _mm_set1_ps(e.a));
+      if (e.a > 0.f) {
+        lo = _mm_max_ps(e.topLeft ? bound : nextUp(bound), lo);
+      } else {
+        hi = _mm_min_ps(e.topLeft ? bound : _mm_xor_ps(nextUp(_mm_xor_ps(bound, sign)), sign), hi);
+      }
+    }
+    _mm_store_ps(los, lo);
+    _mm_store_ps(his, hi);
+    const int emptyRows = _mm_movemask_ps(empty);
+    for (int i = 0; i < 4 && y + i <= wy1; ++i) {
+      if ((emptyRows >> i & 1) == 0) fillRow(y + i, los[i], his[i]);
+    }
   }
+#else
+  for (int y = wy0; y <= wy1; ++y) {
+    const float py = static_cast<float>(y) + 0.5f;
+    // The row's span: where every edge holds, solved for x at pixel centres.
+    float lo = static_cast<float>(x0) + 0.5f, hi = static_cast<float>(x1) + 0.5f;
+    bool empty = false;
+    for (const Edge& e : edges) {
+      const float k = e.b * py + e.c;  // E = a * x + k
+      if (e.a == 0.f) {
+        if (k < 0.f || (k == 0.f && !e.topLeft)) empty = true;
+        continue;
+      }
+      const float bound = -k / e.a;
+      if (e.a > 0.f) {
+        lo = std::max(lo, e.topLeft ? bound : NextUp(bound));
+      } else {
+        hi = std::min(hi, e.topLeft ? bound : NextDown(bound));
+      }
+    }
+    if (!empty) fillRow(y, lo, hi);
+  }
+#endif
 }
 
 }  // namespace
