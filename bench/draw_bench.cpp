@@ -103,7 +103,7 @@ class Target {
     }
     rb::sdl::FrameRenderer* frame = _canvas->Frame();
     const bool drawn = frame != nullptr && frame->Render(world);
-    if (drawn) _canvas->Present(true);
+    if (drawn) _canvas->Present(true, true);
     return frame;
   }
 

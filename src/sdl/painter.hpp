@@ -68,6 +68,8 @@ class Painter {
   // and how many pixels that was.
   const PixelRect& lastDrawn() const { return _drawn; }
   long long lastDrawnPixels() const { return _drawnPixels; }
+  // The rectangles the last EndFrame drew (disjoint; valid until the next EndFrame).
+  const std::vector<PixelRect>& lastDrawnRects() const { return _mask.rects(); }
 
  private:
   struct Command {
