@@ -137,20 +137,30 @@ void BM_DrawFrame(benchmark::State& state) {
     target.Draw();
   }
   double pixels = 0.0, frames = 0.0, triangles = 0.0;
+  double wholeTime = 0.0, wholeFrames = 0.0;
   for (auto _ : state) {
     step();
     const auto start = std::chrono::steady_clock::now();
     rb::sdl::FrameRenderer* drawn = target.Draw();
     const auto end = std::chrono::steady_clock::now();
-    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    const double seconds = std::chrono::duration<double>(end - start).count();
+    state.SetIterationTime(seconds);
     if (drawn != nullptr) {
-      pixels += static_cast<double>(drawn->painter().lastDrawnPixels());
+      const auto drawnPixels = static_cast<double>(drawn->painter().lastDrawnPixels());
+      pixels += drawnPixels;
+      if (drawnPixels >= 720.0 * 1280.0) {
+        wholeTime += seconds;
+        wholeFrames += 1.0;
+      }
       triangles = std::max(triangles, static_cast<double>(drawn->lastTriangles()));
     }
     frames += 1.0;
   }
   state.counters["drawn_share"] = frames > 0.0 ? pixels / frames / (720.0 * 1280.0) : 0.0;
   state.counters["most_triangles"] = triangles;
+  // Frames drawn whole (the camera shakes as a rock breaks, so nothing stays put).
+  state.counters["whole_share"] = frames > 0.0 ? wholeFrames / frames : 0.0;
+  state.counters["whole_ms"] = wholeFrames > 0.0 ? wholeTime / wholeFrames * 1000.0 : 0.0;
 }
 BENCHMARK(BM_DrawFrame)
     ->ArgNames({"window", "bursts"})

@@ -471,7 +471,8 @@ bool Painter::EndFrame(bool i_everything, bool i_newTextures) {
   }
   if (any) {
     if (layered) {
-      CopyLayer(_mask, false);
+      // Where the layer was just drawn the surface holds it already.
+      if (!_mask.all() || !_layerMask.all()) CopyLayer(_mask, false);
       Replay(_frame, _mask, _frame.layer, _frame.commands.size());
     } else {
       Replay(_frame, _mask, 0, _frame.commands.size());

@@ -84,14 +84,6 @@ void RedrawMask::Finish() {
   _rowStart[static_cast<std::size_t>(_rows)] = static_cast<int>(_spans.size());
 }
 
-std::span<const RedrawMask::Span> RedrawMask::Row(int i_y) const {
-  if (i_y < 0 || i_y >= _height || _rowStart.size() != static_cast<std::size_t>(_rows) + 1) return {};
-  const auto ty = static_cast<std::size_t>(i_y / kTile);
-  const auto first = static_cast<std::size_t>(_rowStart[ty]);
-  const auto last = static_cast<std::size_t>(_rowStart[ty + 1]);
-  return {_spans.data() + first, last - first};
-}
-
 bool RedrawMask::Touches(int i_x0, int i_y0, int i_x1, int i_y1) const {
   const int y0 = std::max(0, i_y0), y1 = std::min(_height - 1, i_y1);
   for (int ty = y0 / kTile; y0 <= y1 && ty <= y1 / kTile; ++ty) {

@@ -4,6 +4,7 @@
 // around them instead of the box around all of them. Finish() turns the tiles into spans per
 // tile row (for the rasteriser, which writes only inside them) and into rectangles (for
 // what SDL draws through a clip).
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -39,8 +40,14 @@ class RedrawMask {
 
   // Builds the spans and rectangles; the queries below read them.
   void Finish();
-  // The marked runs of pixel row i_y (empty outside the output).
-  std::span<const Span> Row(int i_y) const;
+  // The marked runs of pixel row i_y (empty outside the output). Inline: the rasteriser asks
+  // for every row it writes.
+  std::span<const Span> Row(int i_y) const {
+    if (i_y < 0 || i_y >= _height || _rowStart.size() != static_cast<std::size_t>(_rows) + 1) return {};
+    const auto ty = static_cast<std::size_t>(i_y / kTile);
+    const auto first = static_cast<std::size_t>(_rowStart[ty]);
+    return {_spans.data() + first, static_cast<std::size_t>(_rowStart[ty + 1]) - first};
+  }
   // True when any pixel of [i_x0, i_x1] x [i_y0, i_y1] (inclusive) is marked.
   bool Touches(int i_x0, int i_y0, int i_x1, int i_y1) const;
   // Disjoint rectangles covering the marked pixels exactly.
