@@ -4,8 +4,9 @@
 //
 // A frame is recorded between BeginFrame and EndFrame and drawn by EndFrame, which compares
 // it with the frame drawn before: an identical frame is not drawn at all, and on the
-// software path (triangles straight into a surface that keeps its pixels) only the region
-// where something changed is drawn again, clipped, with everything that touches it.
+// software path (triangles straight into a surface that keeps its pixels) only the tiles
+// where something changed are drawn again, with everything that touches them; a layer marked
+// as mostly still (the scenery) is kept as pixels and copied in under them.
 #include <cstdint>
 #include <span>
 #include <vector>
