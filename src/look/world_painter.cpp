@@ -22,6 +22,8 @@
 #include "engine/node.hpp"
 #include "engine/time.hpp"
 #include "engine/world.hpp"
+#include "look/actor_painter.hpp"
+#include "look/bug_painter.hpp"
 #include "look/effect_painter.hpp"
 #include "look/fighter_clips.hpp"
 #include "look/figure_painter.hpp"
@@ -222,6 +224,8 @@ void WorldPainter::Paint(engine::World& i_world, DrawList& o_list, const Viewpor
   PaintSky(o_list, view, i_viewport, scenery);
   if (game == nullptr && fighters.empty() && rocks.empty()) {
     PaintFigures(o_list);
+    PaintActors(o_list);
+    PaintBugs(o_list);
     return;
   }
   PaintBackdrop(o_list, view, i_viewport, scenery);
