@@ -61,6 +61,7 @@ inline void BlendRun(std::uint32_t* io_row, int i_x, int i_last, std::uint32_t i
   for (; x <= i_last; ++x) io_row[x] = Blend(io_row[x], i_r, i_g, i_b, i_a);
 }
 
+#if !defined(__SSE2__)
 // std::nextafter(i_v, +/-infinity) without the library call (it is on every row's span).
 inline float NextUp(float i_v) {
   if (!(i_v < INFINITY)) return i_v;  // NaN and +infinity stay
@@ -73,6 +74,7 @@ inline float NextUp(float i_v) {
   return out;
 }
 inline float NextDown(float i_v) { return -NextUp(-i_v); }
+#endif
 
 // The colour byte of a channel value: branch-free, and what std::clamp would give.
 inline std::uint32_t Channel(float i_v) { return static_cast<std::uint32_t>(std::min(std::max(i_v, 0.f), 255.f) + 0.5f); }
