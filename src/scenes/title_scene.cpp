@@ -15,6 +15,7 @@
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
+#include "scenes/widget_clips.hpp"
 #include "ui/costume_change.hpp"
 #include "ui/ui_figure.hpp"
 #include "ui/ui_intro.hpp"
@@ -35,8 +36,9 @@ void TitleScene::Build(engine::World& i_world) {
   i_world.CreateNode("AdsMasterLoader")->AddComponent<qor::ad::AdsMasterLoader>();
   engine::Node* canvas = uiw::NewCanvas("TitleCanvas", 0);
   uiw::AddImage(uiw::Fill(canvas, "Back"), "UI/TitleBack", {0.09f, 0.07f, 0.13f, 1.f});
-  uiw::AddText(uiw::Centred(canvas, "Logo", {0.f, 260.f}, {680.f, 160.f}), 96, {1.f, 0.78f, 0.25f, 1.f},
-               engine::Localization::Get("TEXT_TITLE"));
+  engine::Node* logo = uiw::Centred(canvas, "Logo", {0.f, 260.f}, {680.f, 160.f});
+  uiw::AddText(logo, 96, {1.f, 0.78f, 0.25f, 1.f}, engine::Localization::Get("TEXT_TITLE"));
+  WidgetClips::AddLogoMotion(logo);
   uiw::AddText(uiw::Centred(canvas, "Sub", {0.f, 150.f}, {680.f, 60.f}), 34, {0.9f, 0.9f, 0.95f, 1.f},
                engine::Localization::Get("TEXT_TITLE_SUB"));
   engine::Node* bar = uiw::Child(canvas, "Loading", {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 220.f}, {520.f, 24.f});
