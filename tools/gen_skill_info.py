@@ -152,7 +152,7 @@ SKILLS = [
           coin="REVIVE", revive="POWER", active_level=5, trigger="revive"),
     skill(106, "NONE", ("Mercenary Command", "용병 지휘"),
           ("Each punch adds a share of the mercenaries' DPS.", "주먹마다 용병 DPS의 일부가 더해진다."),
-          ["ADD_DAMAGE_BYMERC"], [1, 1, 2, 2, 3, 3, 4, 5, 6, 8], [linear(0.2, 0.2, 10)], unit="%",
+          ["ADD_DAMAGE_BYMERC"], [1, 1, 2, 2, 3, 3, 4, 5, 6, 8], [linear(0.05, 0.05, 10)], unit="%",
           unit_rate=100, coin="REVIVE", revive="MERC", trigger="revive"),
     skill(107, "NONE", ("War Drums", "전쟁의 북"),
           ("The drums set a faster pace for her punches.", "북소리에 맞춰 주먹이 빨라진다."),

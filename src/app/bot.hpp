@@ -42,9 +42,9 @@ class GreedyBot : public engine::Behaviour {
   // The rebirth rule: (100 + coins held + coins of a rebirth) / (100 + coins held) at least
   // this, after this many seconds without a new best area.
   static constexpr double kRebirthGain = 1.5;
-  static constexpr double kStallTime = 1200.0;
+  static constexpr double kStallTime = 900.0;
   // Share of the coins held on arriving in the revive scene that revive skills may take.
-  static constexpr double kReviveSpendShare = 0.5;
+  static constexpr double kReviveSpendShare = 0.1;
   // Seconds before a rebirth that did not happen (no video ready) is asked for again.
   static constexpr double kRebirthRetry = 30.0;
 

@@ -46,9 +46,9 @@ TEST_F(GreedyBotTest, RebirthRuleWantsAStallAndEnoughGain) {
       {0.0, 0.0, 1e6, false},      // nothing to gain
       {0.0, 49.0, 1e6, false},     // 1.49 times
       {0.0, 50.0, 1e6, true},      // 1.5 times
-      {0.0, 50.0, 1199.0, false},  // still moving on
+      {0.0, 50.0, 899.0, false},   // still moving on
       {100.0, 99.0, 1e6, false},
-      {100.0, 100.0, 1200.0, true},
+      {100.0, 100.0, 900.0, true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(bot->WantsRebirth(c.held, c.gained, c.stalled), c.wanted) << c.held << " " << c.gained << " " << c.stalled;
@@ -74,8 +74,8 @@ TEST_F(GreedyBotTest, RebirthsBuysReviveSkillsAndPlaysTheNewRun) {
   Run(4.f);
   EXPECT_EQ(bot->GetStats().rebirths, 1);
   EXPECT_GT(bot->GetStats().reviveBuys, 0);
-  // Half of the coins at most went to revive skills.
-  EXPECT_GE(rb::UserData::Instance()->RebirthCoin(), 30.0);
+  // A tenth of the coins at most went to revive skills.
+  EXPECT_GE(rb::UserData::Instance()->RebirthCoin(), 54.0);
   EXPECT_LT(rb::UserData::Instance()->RebirthCoin(), 60.0);
   Run(4.f);
   ASSERT_EQ(engine::SceneManager::ActiveSceneName(), "Game10");
