@@ -94,9 +94,6 @@ ROMAN = ["I", "II", "III", "IV"]
 EARLY_QUOTAS = [5, 6, 8, 8]
 QUOTA_STEP_AREAS = 20
 QUOTA_MAX = 35
-# The first areas after those ask for twice as many rocks: a first run, which has to walk
-# them, then meets its first wall in its third hour rather than its second.
-LONG_AREAS = 50
 
 
 def read_ids(path):
@@ -111,8 +108,6 @@ def read_ids(path):
 def quota(area_id):
     if area_id < len(EARLY_QUOTAS):
         return EARLY_QUOTAS[area_id]
-    if area_id < LONG_AREAS:
-        return 2 * (10 + area_id // QUOTA_STEP_AREAS)
     return min(10 + area_id // QUOTA_STEP_AREAS, QUOTA_MAX)
 
 

@@ -41,17 +41,21 @@ class GreedyBotTest : public rbtest::WorldFixture {
 TEST_F(GreedyBotTest, RebirthRuleWantsAStallAndEnoughGain) {
   const struct {
     double held, gained, stalled;
-    bool wanted;
+    bool pastLastBest, wanted;
   } cases[] = {
-      {0.0, 0.0, 1e6, false},      // nothing to gain
-      {0.0, 49.0, 1e6, false},     // 1.49 times
-      {0.0, 50.0, 1e6, true},      // 1.5 times
-      {0.0, 50.0, 899.0, false},   // still moving on
-      {100.0, 99.0, 1e6, false},
-      {100.0, 100.0, 900.0, true},
+      {0.0, 0.0, 1e6, true, false},      // nothing to gain
+      {0.0, 49.0, 1e6, true, false},     // 1.49 times
+      {0.0, 50.0, 1e6, true, true},      // 1.5 times
+      {0.0, 50.0, 899.0, true, false},   // still moving on
+      {100.0, 99.0, 1e6, true, false},
+      {100.0, 100.0, 900.0, true, true},
+      // Stuck short of the last run's best: the next run would stop there again.
+      {100.0, 100.0, 1e6, false, false},
+      {100.0, 250.0, 1e6, false, true},  // 2.25 times
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(bot->WantsRebirth(c.held, c.gained, c.stalled), c.wanted) << c.held << " " << c.gained << " " << c.stalled;
+    EXPECT_EQ(bot->WantsRebirth(c.held, c.gained, c.stalled, c.pastLastBest), c.wanted)
+        << c.held << " " << c.gained << " " << c.stalled << " " << c.pastLastBest;
   }
 }
 
