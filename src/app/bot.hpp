@@ -42,7 +42,7 @@ class GreedyBot : public engine::Behaviour {
   static constexpr float kAfterBossDelay = 5.f;
   // The rebirth rule: (100 + coins held + coins of a rebirth) / (100 + coins held) at least
   // this, after this many seconds without a new best area.
-  static constexpr double kRebirthGain = 1.5;
+  static constexpr double kRebirthGain = 1.75;
   // Before the run has gone past the last run's best area a rebirth would stop at the same
   // place again; it pays then only at this gain.
   static constexpr double kRebirthGainShortRun = 2.25;
