@@ -34,6 +34,8 @@ struct List {
 Frame MakeFrame(engine::Node* i_parent, const std::string& i_name, const std::string& i_title);
 // Called with each frame MakeFrame builds (the scene gives the plate its opening motion).
 void SetFrameHook(std::function<void(const Frame&)> i_hook);
+// Runs the hook on a frame built elsewhere (the map panels build their own).
+void ApplyFrameHook(const Frame& i_frame);
 // A scroll list in i_parent: i_top and i_bottom are the margins from the parent's edges,
 // the content i_width wide.
 List MakeList(engine::Node* i_parent, float i_top, float i_bottom, float i_width);
@@ -46,6 +48,17 @@ class PagesClose : public engine::Behaviour, public IPanelCloseReceiver {
  public:
   void PanelClose() override;
   std::vector<engine::Node*> _pages;
+};
+
+// Keeps a panel's plate above the banner advertisement while banners are on: the banner is
+// drawn over everything, so the rows and buttons at the plate's foot would sit under it.
+class BannerClearance : public engine::Behaviour {
+ public:
+  // The full-width banner's height plus a small gap.
+  static constexpr float kClearance = 110.f;
+  void OnEnable() override;
+  engine::Node* _back = nullptr;
+  float _applied = 0.f;
 };
 
 inline constexpr engine::Color kTitle{1.f, 0.82f, 0.25f, 1.f};
