@@ -34,8 +34,9 @@ class WindowCanvas {
   FrameRenderer* Frame();
   // Shows the frame: i_drawn when Frame() drew something new. The window's own renderer
   // keeps no picture between presents, so there a frame that was not drawn is not shown
-  // again unless drawn whole.
-  void Present(bool i_drawn);
+  // again unless drawn whole. i_windowKept: the window still shows the frame presented last
+  // (not exposed or resized since), so only the part drawn again is copied to it.
+  void Present(bool i_drawn, bool i_windowKept = false);
   // The textures are gone (the renderer lost them).
   void Reset();
 
@@ -50,6 +51,7 @@ class WindowCanvas {
   SDL_Texture* _texture = nullptr;
   int _width = 0;
   int _height = 0;
+  bool _shownWhole = false;  // the window got the whole texture since it was made
   std::unique_ptr<FrameRenderer> _frame;
 };
 
