@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Writes assets/Tables/MercInfo.tsv and appends the mercenary terms to terms.tsv.
 
-The curve: mercenary k is hired for about 20 x 3^k gold and deals about 3.3^k DPS per
-level, each level costing 7 % more than the one before. Later mercenaries are a little
-better value than earlier ones, because rocks harden (x1.55 per area) faster than their
-gold grows (x1.45): a run keeps moving as new mercenaries arrive and slows down, without
-a wall, once the affordable ones are all hired, which is when a rebirth starts to pay.
-The fighter level each one asks for rises with it, one level for two mercenaries past the
-twentieth, so that a day's play reaches the last ones (the level survives a rebirth).
+The curve: the first thirty mercenaries are hired for about 20 x 3^k gold and deal about
+3.3^k DPS per level, each level costing 7 % more than the one before; one comes every three
+areas or so. From there on the roster is laid out by area (see hire_area and gap below):
+one every seven areas up to the last area of the map, each dealing a share of its area's
+rock hit points that shrinks by a fixed factor an area. That factor is what a rebirth has
+to make up, so every rebirth carries a run some areas further at about the same pace all
+week instead of a wall at the end of the roster or a sprint to the end of the map. Past the
+36 named ones the names come round again as awakened, ascended ... tiers.
+The fighter level each one asks for rises with it (the level survives a rebirth).
 
 terms.tsv is shared: only missing "Mercenary/..." rows are appended, in one write at the
 end; rows already there are never changed or reordered.
@@ -28,12 +30,38 @@ PRICE_STEP = 3.0
 PRICE_EXP = 1.07
 DAMAGE_BASE = 1.0
 DAMAGE_STEP = 3.3
+# Past the first EARLY_COUNT mercenaries the roster is laid out by area: mercenary k can be
+# hired with the gold of area hire_area(k), HIRE_SPACING areas after the one before, and
+# deals that area's rock hit points times exp(-gap(area)) a level. The gap grows by
+# EARLY_GAP_SLOPE an area, as the early roster's does, up to GAP_BEND_AREA, then by
+# LATE_GAP_SLOPE: a little less than the third of the gold's growth that a rebirth's coins
+# (the cube root of the run's gold) give back, so each rebirth carries a run some areas
+# further than the last one without running away to the end of the map.
+EARLY_COUNT = 30
+HIRE_SPACING = 7.0
+EARLY_GAP_SLOPE = 0.0342
+GAP_BEND_AREA = 90.0
+LATE_GAP_SLOPE = 0.126
+GAP_STEP = 1.0
+# The rock curves of the battle (hit points 10 x 1.55^area, gold 10 x 1.45^area).
+HP_EXP = 1.55
+GOLD_EXP = 1.45
+# The awakened ones: the roster again, tier after tier, far stronger, until the last area
+# of the map (MissionInfo has 1000) can be reached.
+LAST_AREA = 1000
+TIERS = [("Awakened {0}", "각성한 {0}", "{0} Awakened, and far stronger.", "{0} 각성하여 훨씬 강해졌다."),
+         ("Ascended {0}", "초월한 {0}", "{0} Ascended beyond all limits.", "{0} 모든 한계를 넘어섰다."),
+         ("Eternal {0}", "영원한 {0}", "{0} Will fight until the end of time.", "{0} 시간이 끝날 때까지 싸운다."),
+         ("Mythic {0}", "신화의 {0}", "{0} A legend told in every land.", "{0} 모든 땅에서 전해지는 전설.")]
 
 # Fighter level needed to hire each mercenary.
 # Past the twentieth a level opens two: experience grows x1.2 a level against a flat gain a
 # rock, and a limit of 40 was out of reach for a day's play.
 LEVEL_LIMITS = [1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
                 20, 20, 21, 21, 22, 22, 23, 23, 24, 24, 25, 25, 26, 27, 28, 29]
+# The awakened ones ask one more level every four, up to 40.
+def late_level_limit(i):
+    return min(29 + (i + 4) // 4, 40)
 
 # (English name, Korean name, English description, Korean description)
 MERCS = [
@@ -87,26 +115,79 @@ def round_sig(value, digits=3):
 
 
 def number(value):
-    """Three significant digits; whole numbers with thousands separators (the table strips
-    them), written from the decimal digits so that no binary rounding shows."""
+    """Three significant digits; whole numbers below 10^15 with thousands separators (the table
+    strips them), written from the decimal digits so that no binary rounding shows."""
     exact = decimal.Decimal(f"{value:.3g}")
+    if exact >= 10 ** 15:
+        # Past the thousands a long row of zeros says nothing: scientific, which the reader takes too.
+        return f"{value:.2e}"
     if exact >= 1 and exact == exact.to_integral_value():
         return f"{int(exact):,}"
     return f"{exact:f}"
 
 
+def hire_area(k):
+    last = EARLY_COUNT - 1
+    if k <= last:
+        return math.log(PRICE_BASE * PRICE_STEP ** k / 10.0) / math.log(GOLD_EXP)
+    return hire_area(last) + HIRE_SPACING * (k - last)
+
+
+def gap(area):
+    last = EARLY_COUNT - 1
+    base = math.log(10.0 * HP_EXP ** hire_area(last)) - math.log(DAMAGE_BASE * DAMAGE_STEP ** last)
+    value = base + EARLY_GAP_SLOPE * (min(area, GAP_BEND_AREA) - hire_area(last))
+    if area > GAP_BEND_AREA:
+        value += GAP_STEP + LATE_GAP_SLOPE * (area - GAP_BEND_AREA)
+    return value
+
+
+def price(k):
+    if k < EARLY_COUNT:
+        return PRICE_BASE * PRICE_STEP ** k
+    return 10.0 * GOLD_EXP ** hire_area(k)
+
+
+def damage(k):
+    if k < EARLY_COUNT:
+        return DAMAGE_BASE * DAMAGE_STEP ** k
+    area = hire_area(k)
+    return 10.0 * HP_EXP ** area * math.exp(-gap(area))
+
+
+def late_count():
+    count = 0
+    while hire_area(len(MERCS) + count) < LAST_AREA:
+        count += 1
+    return count
+
+
+def roster():
+    """The named mercenaries, then the awakened ones (the same names, tier by tier)."""
+    out = list(MERCS)
+    for i in range(late_count()):
+        name_en, name_ko, info_en, info_ko = TIERS[i // len(MERCS)]
+        base = MERCS[i % len(MERCS)]
+        english = base[0].removeprefix("The ")
+        out.append((name_en.format(english), name_ko.format(base[1]), info_en.format(base[2]),
+                    info_ko.format(base[3])))
+    return out
+
+
 def rows():
-    assert len(MERCS) == len(LEVEL_LIMITS)
-    for k, (english, korean, info_en, info_ko) in enumerate(MERCS):
+    mercs = roster()
+    limits = LEVEL_LIMITS + [late_level_limit(i) for i in range(len(mercs) - len(LEVEL_LIMITS))]
+    assert len(mercs) == len(limits)
+    for k, (english, korean, info_en, info_ko) in enumerate(mercs):
         yield {
             "id": k,
             "english": english,
             "korean": korean,
             "info_en": info_en,
             "info_ko": info_ko,
-            "limit": LEVEL_LIMITS[k],
-            "price": round_sig(PRICE_BASE * PRICE_STEP ** k),
-            "damage": round_sig(DAMAGE_BASE * DAMAGE_STEP ** k),
+            "limit": limits[k],
+            "price": round_sig(price(k)),
+            "damage": round_sig(damage(k)),
         }
 
 

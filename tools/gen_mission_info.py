@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes assets/Tables/MissionInfo.tsv, the chain of areas.
 
-500 areas in chapters; each chapter has one backdrop (BackInfo id), one floor material and
-a theme of rocks and bosses. Every fifth area (ids 4, 9, 14 ...) is a boss area: its only
+1000 areas in chapters (the second 500 a lap through the far side of the same lands, so that
+a week of fast tapping does not reach the end); each chapter has one backdrop (BackInfo id),
+one floor material and a theme of rocks and bosses. Every fifth area (ids 4, 9, 14 ...) is a boss area: its only
 rock is the boss, named by _idBoss (a boss kind of ObjInfo, ids 52 and up). Ordinary areas
 ask for a quota of rocks that starts short and grows slowly. The map pins wind upward.
 
@@ -19,7 +20,9 @@ TABLE = ROOT / "assets" / "Tables" / "MissionInfo.tsv"
 OBJ_TABLE = ROOT / "assets" / "Tables" / "ObjInfo.tsv"
 BACK_TABLE = ROOT / "assets" / "Tables" / "BackInfo.tsv"
 
-AREA_COUNT = 500
+AREA_COUNT = 1000
+# Past the last chapter the road goes round once more, through the far side of every land.
+LAPS = [("", ""), ("Far ", " Out here the rocks are older and harder.")]
 BOSS_EVERY = 5
 FIRST_BOSS_KIND = 52
 
@@ -134,7 +137,8 @@ def fmt(value):
 def rows(objs, backs):
     out = []
     area_id = 0
-    for back_id, length, floor, places, kinds, bosses, blurb in CHAPTERS:
+    for (prefix, suffix), (back_id, length, floor, places, kinds, bosses, blurb) in (
+            (lap, chapter) for lap in LAPS for chapter in CHAPTERS):
         assert back_id in backs, f"BackInfo has no id {back_id}"
         assert length % BOSS_EVERY == 0, length
         for kind in kinds:
@@ -143,14 +147,14 @@ def rows(objs, backs):
             assert boss in objs and boss >= FIRST_BOSS_KIND, f"ObjInfo has no boss {boss}"
         stretches = length // BOSS_EVERY
         for stretch in range(stretches):
-            place = places[stretch % len(places)]
+            place = prefix + places[stretch % len(places)]
             is_chapter_end = stretch == stretches - 1
             boss = bosses[-1] if is_chapter_end else bosses[stretch % (len(bosses) - 1 or 1)]
             for step in range(BOSS_EVERY):
                 x, y = pin(area_id)
                 if step < BOSS_EVERY - 1:
                     name = f"{place} {ROMAN[step]}"
-                    info = blurb
+                    info = blurb + suffix
                     cells = [name, fmt(x), fmt(y), fmt(10.0), str(quota(area_id)), info,
                              ",".join(str(k) for k in kinds), "-1"]
                 else:

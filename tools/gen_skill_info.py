@@ -125,6 +125,12 @@ SKILLS = [
     skill(33, "UTILITY", ("Shortcut", "지름길"),
           ("Fewer rocks stand between her and the next area.", "다음 지역까지 부술 바위가 줄어든다."),
           ["REDUCE_ENEMY"], [1e5, 1e8, 1e11], [[1, 2, 3]], active_level=12),
+    # Bought with gold from the first run on, so that tapping pays early; a small share, since
+    # it carries over to the whole game's damage at the pace taps come.
+    skill(34, "UTILITY", ("Mercenary Command", "용병 지휘"),
+          ("Each punch adds a share of the mercenaries' DPS.", "주먹마다 용병 DPS의 일부가 더해진다."),
+          ["ADD_DAMAGE_BYMERC"], geometric(5000, 20, 10), [linear(0.03, 0.03, 10)], unit="%",
+          unit_rate=100, active_level=10),
     # --- revive skills (rebirth coins), two per page -------------------------------------
     skill(100, "NONE", ("Fortune's Favour", "행운의 가호"),
           ("Much more gold for this whole run.", "이번 여정 내내 골드가 크게 늘어난다."),
@@ -150,9 +156,9 @@ SKILLS = [
           ("A big boost to the power of every punch.", "모든 주먹의 힘이 크게 오른다."),
           ["ADD_DAMAGE"], [1, 2, 4, 6, 9], [[100, 500, 2500, 12500, 62500]], unit_change="m",
           coin="REVIVE", revive="POWER", active_level=5, trigger="revive"),
-    skill(106, "NONE", ("Mercenary Command", "용병 지휘"),
-          ("Each punch adds a share of the mercenaries' DPS.", "주먹마다 용병 DPS의 일부가 더해진다."),
-          ["ADD_DAMAGE_BYMERC"], [1, 1, 2, 2, 3, 3, 4, 5, 6, 8], [linear(0.2, 0.2, 10)], unit="%",
+    skill(106, "NONE", ("Hire Contracts", "고용 계약"),
+          ("The mercenaries bring back a cut of the gold.", "용병들이 골드를 조금씩 더 벌어 온다."),
+          ["ADD_GOLDRATE"], [1, 1, 2, 2, 3, 3, 4, 5, 6, 8], [linear(0.05, 0.05, 10)], unit="%",
           unit_rate=100, coin="REVIVE", revive="MERC", trigger="revive"),
     skill(107, "NONE", ("War Drums", "전쟁의 북"),
           ("The drums set a faster pace for her punches.", "북소리에 맞춰 주먹이 빨라진다."),

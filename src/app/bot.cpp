@@ -166,9 +166,11 @@ int GreedyBot::ClaimAchievements() {
   return claimed;
 }
 
-bool GreedyBot::WantsRebirth(double i_coinsHeld, double i_coinsGained, double i_stalledSeconds) const {
+bool GreedyBot::WantsRebirth(double i_coinsHeld, double i_coinsGained, double i_stalledSeconds,
+                             bool i_pastLastBest) const {
   if (i_coinsGained < 1.0 || i_stalledSeconds < _stallTime) return false;
-  return (100.0 + i_coinsHeld + i_coinsGained) / (100.0 + i_coinsHeld) >= _rebirthGain;
+  const double gain = (100.0 + i_coinsHeld + i_coinsGained) / (100.0 + i_coinsHeld);
+  return gain >= (i_pastLastBest ? _rebirthGain : kRebirthGainShortRun);
 }
 
 bool GreedyBot::TryRebirth() {
@@ -181,7 +183,7 @@ bool GreedyBot::TryRebirth() {
     _rebirthAsked = false;
   }
   const double coins = Rebirth::CoinsFor(play->_totalGold);
-  if (!WantsRebirth(user->RebirthCoin(), coins, _clock - _bestAreaAt)) return false;
+  if (!WantsRebirth(user->RebirthCoin(), coins, _clock - _bestAreaAt, _bestArea > _lastRunBest)) return false;
   // The way a player goes: the menu's rebirth entry, then the panel's button (the video,
   // the fade, the resets and the revive scene follow).
   UIGame* ui = UIGame::Instance();
@@ -215,6 +217,7 @@ void GreedyBot::ReviveScene() {
   if (revive->_objPanelRevive == nullptr || !revive->_objPanelRevive->activeSelf()) return;
   if (_reviveBudget < 0.0) {
     // Here the rebirth has happened.
+    _lastRunBest = _bestArea;
     _reviveBudget = user->RebirthCoin() * kReviveSpendShare;
     ++_stats.rebirths;
   }

@@ -8,7 +8,8 @@
 //
 // It claims every achievement that can be claimed, and rebirths by this rule: when a
 // rebirth now would raise the rebirth bonus (1 % of damage per coin held) by at least
-// kRebirthGain times, and its best area has not risen for kStallTime seconds of game time.
+// kRebirthGain times, and its best area has not risen for kStallTime seconds of game time;
+// a run that has not yet gone past the last run's best area waits for kRebirthGainShortRun.
 // In the revive scene it spends up to kReviveSpendShare of its coins on revive skills,
 // cheapest level first, and presses the revive button. Its node is kept across scenes.
 //
@@ -41,10 +42,13 @@ class GreedyBot : public engine::Behaviour {
   static constexpr float kAfterBossDelay = 5.f;
   // The rebirth rule: (100 + coins held + coins of a rebirth) / (100 + coins held) at least
   // this, after this many seconds without a new best area.
-  static constexpr double kRebirthGain = 1.5;
-  static constexpr double kStallTime = 1200.0;
+  static constexpr double kRebirthGain = 1.75;
+  // Before the run has gone past the last run's best area a rebirth would stop at the same
+  // place again; it pays then only at this gain.
+  static constexpr double kRebirthGainShortRun = 2.25;
+  static constexpr double kStallTime = 900.0;
   // Share of the coins held on arriving in the revive scene that revive skills may take.
-  static constexpr double kReviveSpendShare = 0.5;
+  static constexpr double kReviveSpendShare = 0.1;
   // Seconds before a rebirth that did not happen (no video ready) is asked for again.
   static constexpr double kRebirthRetry = 30.0;
 
@@ -78,7 +82,10 @@ class GreedyBot : public engine::Behaviour {
   // The highest area id the bot has stood in (this run).
   int BestArea() const { return _bestArea; }
   // Whether the rule says to rebirth now, for the coins held and the coins a rebirth gives.
-  bool WantsRebirth(double i_coinsHeld, double i_coinsGained, double i_stalledSeconds) const;
+  // i_pastLastBest: this run has gone past the best area of the run before it (true in the
+  // first run).
+  bool WantsRebirth(double i_coinsHeld, double i_coinsGained, double i_stalledSeconds,
+                    bool i_pastLastBest = true) const;
 
  private:
   struct Sample {
@@ -116,6 +123,8 @@ class GreedyBot : public engine::Behaviour {
   int _gemBoxKind = 0;
   double _gemBoxAt = 0.0;
   int _bestArea = 0;
+  // The best area of the run before this one; -1 before the first rebirth.
+  int _lastRunBest = -1;
   double _bestAreaAt = 0.0;
 
  public:

@@ -41,17 +41,21 @@ class GreedyBotTest : public rbtest::WorldFixture {
 TEST_F(GreedyBotTest, RebirthRuleWantsAStallAndEnoughGain) {
   const struct {
     double held, gained, stalled;
-    bool wanted;
+    bool pastLastBest, wanted;
   } cases[] = {
-      {0.0, 0.0, 1e6, false},      // nothing to gain
-      {0.0, 49.0, 1e6, false},     // 1.49 times
-      {0.0, 50.0, 1e6, true},      // 1.5 times
-      {0.0, 50.0, 1199.0, false},  // still moving on
-      {100.0, 99.0, 1e6, false},
-      {100.0, 100.0, 1200.0, true},
+      {0.0, 0.0, 1e6, true, false},      // nothing to gain
+      {0.0, 74.0, 1e6, true, false},     // 1.74 times
+      {0.0, 75.0, 1e6, true, true},      // 1.75 times
+      {0.0, 75.0, 899.0, true, false},   // still moving on
+      {100.0, 149.0, 1e6, true, false},
+      {100.0, 150.0, 900.0, true, true},
+      // Stuck short of the last run's best: the next run would stop there again.
+      {100.0, 150.0, 1e6, false, false},
+      {100.0, 250.0, 1e6, false, true},  // 2.25 times
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(bot->WantsRebirth(c.held, c.gained, c.stalled), c.wanted) << c.held << " " << c.gained << " " << c.stalled;
+    EXPECT_EQ(bot->WantsRebirth(c.held, c.gained, c.stalled, c.pastLastBest), c.wanted)
+        << c.held << " " << c.gained << " " << c.stalled << " " << c.pastLastBest;
   }
 }
 
@@ -67,16 +71,16 @@ TEST_F(GreedyBotTest, ClaimsAchievementsItHasEarned) {
 
 TEST_F(GreedyBotTest, RebirthsBuysReviveSkillsAndPlaysTheNewRun) {
   bot->_stallTime = 0.0;
-  rb::PlayData::Instance()->_totalGold = 2.16e17;  // 60 coins
+  rb::PlayData::Instance()->_totalGold = 5.2e17;  // 80 coins
   // The rebirth waits for a rewarded video to be ready and watched.
   for (int i = 0; i < 90 && engine::SceneManager::ActiveSceneName() != "Revive2"; ++i) Run(1.f);
   ASSERT_EQ(engine::SceneManager::ActiveSceneName(), "Revive2");
   Run(4.f);
   EXPECT_EQ(bot->GetStats().rebirths, 1);
   EXPECT_GT(bot->GetStats().reviveBuys, 0);
-  // Half of the coins at most went to revive skills.
-  EXPECT_GE(rb::UserData::Instance()->RebirthCoin(), 30.0);
-  EXPECT_LT(rb::UserData::Instance()->RebirthCoin(), 60.0);
+  // A tenth of the coins at most went to revive skills.
+  EXPECT_GE(rb::UserData::Instance()->RebirthCoin(), 72.0);
+  EXPECT_LT(rb::UserData::Instance()->RebirthCoin(), 80.0);
   Run(4.f);
   ASSERT_EQ(engine::SceneManager::ActiveSceneName(), "Game10");
   Run(3.f);
