@@ -16,10 +16,8 @@ namespace {
 
 constexpr int kRequestedRate = 44100;
 constexpr int kBufferFrames = 1024;
-
-int MixVolume(float i_volume) {
-  return static_cast<int>(std::lround(engine::ClampVolume(i_volume) * MIX_MAX_VOLUME));
-}
+// Frames of a stream read at a time in the hook.
+constexpr std::size_t kStreamBlock = 1024;
 
 }  // namespace
 
@@ -42,8 +40,7 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& o_error) {
     o_error = SDL_GetError();
     return nullptr;
   }
-  // Float stereo at our rate: SDL converts to whatever the hardware wants, and music clips
-  // play straight from the bank's samples.
+  // Float at our rate: SDL converts to whatever the hardware wants.
   if (Mix_OpenAudioDevice(kRequestedRate, AUDIO_F32SYS, 2, kBufferFrames, nullptr, 0) != 0) {
     o_error = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -51,21 +48,32 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& o_error) {
   }
   int rate = 0, channels = 0;
   Uint16 format = 0;
-  if (Mix_QuerySpec(&rate, &format, &channels) == 0) {
-    o_error = Mix_GetError();
+  if (Mix_QuerySpec(&rate, &format, &channels) == 0 || format != AUDIO_F32SYS || channels < 1) {
+    o_error = format != AUDIO_F32SYS ? std::string("no float output") : std::string(Mix_GetError());
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
-  Mix_AllocateChannels(kMixChannels);
-  return std::unique_ptr<SdlAudioDevice>(new SdlAudioDevice(rate, format, channels));
+  // SDL_mixer's own channels stay unused: every voice is mixed in the hook.
+  Mix_AllocateChannels(0);
+  std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice(rate, channels));
+  Mix_HookMusic(&SdlAudioDevice::MixHook, device.get());
+  Mix_SetPostMix(&SdlAudioDevice::LimitMix, &device->_limiter);
+  return device;
 }
 
-SdlAudioDevice::SdlAudioDevice(int i_rate, std::uint16_t i_format, int i_channels)
-    : _rate(i_rate), _format(i_format), _channels(i_channels) {
+SdlAudioDevice::SdlAudioDevice(int i_rate, int i_channels)
+    : _rate(i_rate), _channels(i_channels), _scratch(kStreamBlock * 2) {
   // About 50 ms to recover after a peak.
   _limiter.release = std::exp(-1.f / (0.05f * static_cast<float>(std::max(1, _rate))));
-  if (_format == AUDIO_F32SYS) Mix_SetPostMix(&SdlAudioDevice::LimitMix, &_limiter);
+}
+
+SdlAudioDevice::~SdlAudioDevice() {
+  // The hook and the post-mix are off before anything they read goes.
+  Mix_HookMusic(nullptr, nullptr);
+  Mix_SetPostMix(nullptr, nullptr);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlAudioDevice::LimitMix(void* i_limiter, std::uint8_t* io_stream, int i_bytes) {
@@ -81,110 +89,123 @@ void SdlAudioDevice::LimitMix(void* i_limiter, std::uint8_t* io_stream, int i_by
   }
 }
 
-SdlAudioDevice::~SdlAudioDevice() {
-  Mix_SetPostMix(nullptr, nullptr);
-  Mix_HaltChannel(-1);
-  for (auto& [clip, chunk] : _chunks) Mix_FreeChunk(chunk.chunk);
-  _chunks.clear();
-  Mix_CloseAudio();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+void SdlAudioDevice::MixHook(void* i_device, std::uint8_t* io_stream, int i_bytes) {
+  auto* device = static_cast<SdlAudioDevice*>(i_device);
+  const auto frameBytes = static_cast<std::size_t>(device->_channels) * sizeof(float);
+  const std::size_t frames = static_cast<std::size_t>(std::max(0, i_bytes)) / frameBytes;
+  // SDL_mixer hands the hook a silent buffer; the voices are added into it.
+  device->Mix(reinterpret_cast<float*>(io_stream), frames);
 }
 
-Mix_Chunk* SdlAudioDevice::ChunkOf(const engine::AudioClipPtr& i_clip) {
-  if (auto it = _chunks.find(i_clip.get()); it != _chunks.end()) return it->second.chunk;
-  const std::vector<float>* samples = i_clip->Samples();
-  if (samples == nullptr || samples->empty()) return nullptr;
+void SdlAudioDevice::Mix(float* io_out, std::size_t i_frames) {
+  std::lock_guard lock(_mutex);
+  for (Slot& slot : _slots)
+    if (slot.voice != kNoVoice && !slot.ended) MixSlot(slot, io_out, i_frames);
+}
 
-  Chunk entry;
-  entry.clip = i_clip;
-  SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, static_cast<Uint8>(i_clip->Channels()), i_clip->SampleRate(), _format,
-                        static_cast<Uint8>(_channels), _rate) < 0) {
-    engine::LogError("Sound : cannot convert \"" + i_clip->Name() + "\": " + SDL_GetError());
-    return nullptr;
-  }
-  const auto bytes = static_cast<Uint32>(samples->size() * sizeof(float));
-  if (cvt.needed == 0) {
-    // SDL_mixer only reads a chunk's memory; the clip outlives the chunk (held above).
-    entry.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<float*>(samples->data())), bytes);
-  } else {
-    entry.data.resize(static_cast<std::size_t>(bytes) * static_cast<std::size_t>(cvt.len_mult));
-    std::memcpy(entry.data.data(), samples->data(), bytes);
-    cvt.buf = entry.data.data();
-    cvt.len = static_cast<int>(bytes);
-    if (SDL_ConvertAudio(&cvt) != 0) {
-      engine::LogError("Sound : cannot convert \"" + i_clip->Name() + "\": " + SDL_GetError());
-      return nullptr;
+void SdlAudioDevice::MixSlot(Slot& io_slot, float* io_out, std::size_t i_frames) {
+  const engine::AudioClip& clip = *io_slot.clip;
+  const std::size_t total = clip.Frames();
+  const int inChannels = clip.Channels();
+  const auto outChannels = static_cast<std::size_t>(_channels);
+  const float volume = io_slot.volume;
+  std::size_t done = 0;
+  while (done < i_frames) {
+    if (io_slot.pos >= total) {
+      if (!io_slot.loop) {
+        io_slot.ended = true;
+        return;
+      }
+      io_slot.pos = 0;  // a stream wraps at the same frame by itself
     }
-    entry.data.resize(static_cast<std::size_t>(cvt.len_cvt));
-    entry.data.shrink_to_fit();
-    entry.chunk = Mix_QuickLoad_RAW(entry.data.data(), static_cast<Uint32>(entry.data.size()));
-  }
-  if (entry.chunk == nullptr) {
-    engine::LogError("Sound : cannot load \"" + i_clip->Name() + "\": " + Mix_GetError());
-    return nullptr;
-  }
-  Mix_Chunk* chunk = entry.chunk;
-  _chunks.emplace(i_clip.get(), std::move(entry));
-  return chunk;
-}
-
-bool SdlAudioDevice::Start(Voice i_voice, const engine::AudioClipPtr& i_clip, bool i_loop, float i_volume) {
-  Mix_Chunk* chunk = ChunkOf(i_clip);
-  if (chunk == nullptr) return false;
-  int channel = -1;
-  for (int c = 0; c < kMixChannels && channel < 0; ++c)
-    if (!Alive(c)) channel = c;
-  if (channel < 0) {
-    // All busy: the oldest one-shot gives way; music and other loops are never cut.
-    std::uint64_t oldest = UINT64_MAX;
-    for (int c = 0; c < kMixChannels; ++c) {
-      const Slot& s = _slots[static_cast<std::size_t>(c)];
-      if (!s.loop && s.startTicks < oldest) {
-        oldest = s.startTicks;
-        channel = c;
+    std::size_t n = std::min(i_frames - done, total - io_slot.pos);
+    const std::int16_t* in = nullptr;
+    if (io_slot.stream) {
+      n = std::min(n, kStreamBlock);
+      io_slot.stream->Read(std::span<std::int16_t>(_scratch.data(), n * static_cast<std::size_t>(inChannels)));
+      in = _scratch.data();
+    } else {
+      in = clip.Samples()->data() + io_slot.pos * static_cast<std::size_t>(inChannels);
+    }
+    float* out = io_out + done * outChannels;
+    for (std::size_t k = 0; k < n; ++k) {
+      if (inChannels == 1) {
+        const float s = engine::FromPcm16(in[k]) * volume;
+        for (std::size_t c = 0; c < outChannels; ++c) out[k * outChannels + c] += s;
+      } else {
+        const float l = engine::FromPcm16(in[2 * k]) * volume;
+        const float r = engine::FromPcm16(in[2 * k + 1]) * volume;
+        if (outChannels == 1) {
+          out[k] += 0.5f * (l + r);
+        } else {
+          out[k * outChannels] += l;
+          out[k * outChannels + 1] += r;
+        }
       }
     }
-    if (channel < 0) return false;
-    Mix_HaltChannel(channel);
+    io_slot.pos += n;
+    done += n;
   }
-  Mix_Volume(channel, MixVolume(i_volume));
-  if (Mix_PlayChannel(channel, chunk, i_loop ? -1 : 0) < 0) return false;
-  _slots[static_cast<std::size_t>(channel)] = Slot{i_voice, i_clip, i_loop, i_volume, SDL_GetTicks64()};
+}
+
+bool SdlAudioDevice::Start(Voice i_voice, const engine::AudioClipPtr& i_clip,
+                           std::unique_ptr<engine::AudioClip::Stream> i_stream, bool i_loop, float i_volume) {
+  Slot* slot = nullptr;
+  for (Slot& s : _slots)
+    if (s.voice == kNoVoice || s.ended) {
+      slot = &s;
+      break;
+    }
+  if (slot == nullptr) {
+    // All busy: the oldest one-shot gives way; music and other loops are never cut.
+    for (Slot& s : _slots)
+      if (!s.loop && (slot == nullptr || s.order < slot->order)) slot = &s;
+    if (slot == nullptr) return false;
+  }
+  *slot = Slot{i_voice, i_clip, std::move(i_stream), 0, i_loop, false, engine::ClampVolume(i_volume), ++_started};
   return true;
+}
+
+bool SdlAudioDevice::Begin(Voice i_voice, const engine::AudioClipPtr& i_clip, bool i_loop, float i_volume) {
+  std::unique_ptr<engine::AudioClip::Stream> stream;
+  if (i_clip->IsStreamed()) {
+    stream = i_clip->OpenStream();
+    if (!stream) return false;
+  } else if (i_clip->Samples() == nullptr || i_clip->Samples()->empty()) {
+    return false;
+  }
+  if (i_clip->SampleRate() != _rate && !_rateReported) {
+    _rateReported = true;
+    engine::LogWarning("Sound : \"" + i_clip->Name() + "\" is at " + std::to_string(i_clip->SampleRate()) +
+                       " Hz, the output at " + std::to_string(_rate) + " Hz");
+  }
+  std::lock_guard lock(_mutex);
+  return Start(i_voice, i_clip, std::move(stream), i_loop, i_volume);
 }
 
 engine::AudioDevice::Voice SdlAudioDevice::Play(const engine::AudioClipPtr& i_clip, bool i_loop, float i_volume) {
   if (!i_clip || i_clip->Frames() == 0) return kNoVoice;
   const Voice voice = _next++;
-  i_clip->Prepare();  // effects render here if not done ahead; music starts on its worker
+  i_clip->Prepare();  // effects render here if not done ahead; a song starts its first pass
   if (!i_clip->IsReady()) {
     _pending.push_back({voice, i_clip, i_loop, i_volume});
     return voice;
   }
-  return Start(voice, i_clip, i_loop, i_volume) ? voice : kNoVoice;
+  return Begin(voice, i_clip, i_loop, i_volume) ? voice : kNoVoice;
 }
 
-int SdlAudioDevice::FindChannel(Voice i_voice) {
-  if (i_voice == kNoVoice) return -1;
-  for (int c = 0; c < kMixChannels; ++c)
-    if (_slots[static_cast<std::size_t>(c)].voice == i_voice) return c;
-  return -1;
+SdlAudioDevice::Slot* SdlAudioDevice::Find(Voice i_voice) {
+  if (i_voice == kNoVoice) return nullptr;
+  for (Slot& s : _slots)
+    if (s.voice == i_voice) return &s;
+  return nullptr;
 }
 
-bool SdlAudioDevice::Alive(int i_channel) {
-  Slot& slot = _slots[static_cast<std::size_t>(i_channel)];
-  if (slot.voice == kNoVoice) return false;
-  if (Mix_Playing(i_channel)) return true;
-  if (slot.loop) {
-    // Looping was switched on after the start: carry on from the top.
-    if (Mix_Chunk* chunk = ChunkOf(slot.clip); chunk && Mix_PlayChannel(i_channel, chunk, -1) >= 0) {
-      slot.startTicks = SDL_GetTicks64();
-      return true;
-    }
-  }
-  slot = Slot{};
-  return false;
+SdlAudioDevice::Slot* SdlAudioDevice::Live(Voice i_voice) {
+  Slot* slot = Find(i_voice);
+  if (slot == nullptr || !slot->ended) return slot;
+  *slot = Slot{};
+  return nullptr;
 }
 
 SdlAudioDevice::Pending* SdlAudioDevice::FindPending(Voice i_voice) {
@@ -195,55 +216,40 @@ SdlAudioDevice::Pending* SdlAudioDevice::FindPending(Voice i_voice) {
 
 void SdlAudioDevice::Stop(Voice i_voice) {
   std::erase_if(_pending, [i_voice](const Pending& p) { return p.voice == i_voice; });
-  int channel = FindChannel(i_voice);
-  if (channel < 0) return;
-  _slots[static_cast<std::size_t>(channel)] = Slot{};
-  Mix_HaltChannel(channel);
+  std::lock_guard lock(_mutex);
+  if (Slot* slot = Find(i_voice)) *slot = Slot{};
 }
 
 void SdlAudioDevice::SetVolume(Voice i_voice, float i_volume) {
   if (Pending* p = FindPending(i_voice)) p->volume = i_volume;
-  int channel = FindChannel(i_voice);
-  if (channel < 0) return;
-  _slots[static_cast<std::size_t>(channel)].volume = i_volume;
-  Mix_Volume(channel, MixVolume(i_volume));
+  std::lock_guard lock(_mutex);
+  if (Slot* slot = Live(i_voice)) slot->volume = engine::ClampVolume(i_volume);
 }
 
 void SdlAudioDevice::SetLoop(Voice i_voice, bool i_loop) {
   if (Pending* p = FindPending(i_voice)) p->loop = i_loop;
-  int channel = FindChannel(i_voice);
-  if (channel < 0 || !Alive(channel)) return;
-  Slot& slot = _slots[static_cast<std::size_t>(channel)];
-  if (slot.loop == i_loop) return;
-  slot.loop = i_loop;
-  if (!i_loop) {
-    // SDL cannot drop the loop count of a playing channel: end it where this pass ends.
-    float left = slot.clip->Length() - Position(i_voice);
-    Mix_ExpireChannel(channel, std::max(1, static_cast<int>(left * 1000.f)));
-  } else {
-    Mix_ExpireChannel(channel, -1);
-  }
+  // Off: the current pass plays to its end; on: it carries on from the top.
+  std::lock_guard lock(_mutex);
+  if (Slot* slot = Live(i_voice)) slot->loop = i_loop;
 }
 
 bool SdlAudioDevice::IsPlaying(Voice i_voice) {
   if (FindPending(i_voice)) return true;
-  int channel = FindChannel(i_voice);
-  return channel >= 0 && Alive(channel);
+  std::lock_guard lock(_mutex);
+  return Live(i_voice) != nullptr;
 }
 
 float SdlAudioDevice::Position(Voice i_voice) {
-  int channel = FindChannel(i_voice);
-  if (channel < 0 || !Alive(channel)) return 0.f;
-  const Slot& slot = _slots[static_cast<std::size_t>(channel)];
-  double elapsed = static_cast<double>(SDL_GetTicks64() - slot.startTicks) / 1000.0;
-  double length = static_cast<double>(slot.clip->Length());
-  if (length <= 0.0) return 0.f;
-  if (slot.loop) elapsed = std::fmod(elapsed, length);
-  return static_cast<float>(std::min(elapsed, length));
+  std::lock_guard lock(_mutex);
+  const Slot* slot = Live(i_voice);
+  if (slot == nullptr) return 0.f;
+  const std::size_t frames = slot->clip->Frames();
+  const std::size_t pos = frames > 0 ? std::min(slot->pos, frames) : 0;
+  return static_cast<float>(static_cast<double>(pos) / static_cast<double>(std::max(1, _rate)));
 }
 
 void SdlAudioDevice::Update() {
-  // Music whose render finished since it was asked for starts now, from the top.
+  // Songs whose first pass finished since they were asked for start now, from the top.
   for (std::size_t k = 0; k < _pending.size();) {
     Pending& p = _pending[k];
     if (!p.clip->IsReady()) {
@@ -252,7 +258,7 @@ void SdlAudioDevice::Update() {
     }
     Pending ready = std::move(p);
     _pending.erase(_pending.begin() + static_cast<std::ptrdiff_t>(k));
-    Start(ready.voice, ready.clip, ready.loop, ready.volume);
+    Begin(ready.voice, ready.clip, ready.loop, ready.volume);
   }
 }
 

@@ -1,17 +1,17 @@
 #pragma once
-// The sound card through SDL_mixer: one mixer channel per playing source, enough of them
-// for bursts of hits; when all are busy the oldest one-shot gives way to the newest sound.
-// A limiter on the final mix keeps a burst of hits from clipping.
+// The sound card through SDL_mixer. Our own mixer runs in SDL_mixer's music hook: up to
+// kMixChannels voices, each a clip's 16-bit samples or a song's stream, turned into floats
+// as they are mixed (a clip is never held in a second format). When all voices are busy the
+// oldest one-shot gives way to the newest sound. A limiter on the final mix keeps a burst of
+// hits from clipping.
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/audio_device.hpp"
-
-struct Mix_Chunk;
 
 namespace rb::sdl {
 
@@ -40,22 +40,19 @@ class SdlAudioDevice final : public engine::AudioDevice {
   int OutputRate() const { return _rate; }
 
  private:
-  SdlAudioDevice(int i_rate, std::uint16_t i_format, int i_channels);
+  SdlAudioDevice(int i_rate, int i_channels);
 
-  // A clip converted to the output format, kept for the device's life.
-  struct Chunk {
-    engine::AudioClipPtr clip;
-    std::vector<std::uint8_t> data;  // empty when the clip's own samples are played directly
-    Mix_Chunk* chunk = nullptr;
-  };
   struct Slot {
     Voice voice = kNoVoice;
-    engine::AudioClipPtr clip;
+    engine::AudioClipPtr clip;                        // keeps the samples alive
+    std::unique_ptr<engine::AudioClip::Stream> stream;  // songs
+    std::size_t pos = 0;                              // frames into the clip
     bool loop = false;
+    bool ended = false;  // a one-shot that played out (set by the audio thread)
     float volume = 1.f;
-    std::uint64_t startTicks = 0;
+    std::uint64_t order = 0;  // when it started, for giving way
   };
-  // Sounds whose samples are still rendering (music on its worker thread).
+  // Sounds whose samples are not ready yet (a song's first pass on its worker thread).
   struct Pending {
     Voice voice;
     engine::AudioClipPtr clip;
@@ -63,13 +60,20 @@ class SdlAudioDevice final : public engine::AudioDevice {
     float volume;
   };
 
-  Mix_Chunk* ChunkOf(const engine::AudioClipPtr& i_clip);
-  // Starts on a free (or freed) channel; false when none could be had.
-  bool Start(Voice i_voice, const engine::AudioClipPtr& i_clip, bool i_loop, float i_volume);
-  int FindChannel(Voice i_voice);
-  // Whether the channel still plays its voice; restarts a loop SDL let end, frees it otherwise.
-  bool Alive(int i_channel);
+  // Starts on a free (or freed) voice; false when none could be had. Under _mutex.
+  bool Start(Voice i_voice, const engine::AudioClipPtr& i_clip, std::unique_ptr<engine::AudioClip::Stream> i_stream,
+             bool i_loop, float i_volume);
+  // Opens what a ready clip plays from and starts it (outside the lock: opening a stream copies state).
+  bool Begin(Voice i_voice, const engine::AudioClipPtr& i_clip, bool i_loop, float i_volume);
+  Slot* Find(Voice i_voice);
+  // The live voice, or null; a one-shot that played out is let go here, on the main thread.
+  Slot* Live(Voice i_voice);
   Pending* FindPending(Voice i_voice);
+
+  // Runs on the audio thread: every voice into the float output.
+  static void MixHook(void* i_device, std::uint8_t* io_stream, int i_bytes);
+  void Mix(float* io_out, std::size_t i_frames);
+  void MixSlot(Slot& io_slot, float* io_out, std::size_t i_frames);
 
   // Keeps the sum of many voices under full scale (runs on the audio thread).
   struct Limiter {
@@ -80,12 +84,14 @@ class SdlAudioDevice final : public engine::AudioDevice {
 
   Limiter _limiter;
   int _rate;
-  std::uint16_t _format;
   int _channels;
   Voice _next = 1;
-  std::unordered_map<const engine::AudioClip*, Chunk> _chunks;
+  std::uint64_t _started = 0;
+  std::mutex _mutex;  // the slots, between the main thread and the audio thread
   std::array<Slot, kMixChannels> _slots{};
   std::vector<Pending> _pending;
+  std::vector<std::int16_t> _scratch;  // one block of a stream (audio thread)
+  bool _rateReported = false;
 };
 
 }  // namespace rb::sdl
