@@ -16,8 +16,6 @@ namespace {
 
 constexpr int kRequestedRate = 44100;
 constexpr int kBufferFrames = 1024;
-// Frames of a stream read at a time in the hook.
-constexpr std::size_t kStreamBlock = 1024;
 
 }  // namespace
 
@@ -63,7 +61,7 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& o_error) {
 }
 
 SdlAudioDevice::SdlAudioDevice(int i_rate, int i_channels)
-    : _rate(i_rate), _channels(i_channels), _scratch(kStreamBlock * 2) {
+    : _rate(i_rate), _channels(i_channels), _mixer(i_channels) {
   // About 50 ms to recover after a peak.
   _limiter.release = std::exp(-1.f / (0.05f * static_cast<float>(std::max(1, _rate))));
 }
@@ -94,93 +92,20 @@ void SdlAudioDevice::MixHook(void* i_device, std::uint8_t* io_stream, int i_byte
   const auto frameBytes = static_cast<std::size_t>(device->_channels) * sizeof(float);
   const std::size_t frames = static_cast<std::size_t>(std::max(0, i_bytes)) / frameBytes;
   // SDL_mixer hands the hook a silent buffer; the voices are added into it.
-  device->Mix(reinterpret_cast<float*>(io_stream), frames);
-}
-
-void SdlAudioDevice::Mix(float* io_out, std::size_t i_frames) {
-  std::lock_guard lock(_mutex);
-  for (Slot& slot : _slots)
-    if (slot.voice != kNoVoice && !slot.ended) MixSlot(slot, io_out, i_frames);
-}
-
-void SdlAudioDevice::MixSlot(Slot& io_slot, float* io_out, std::size_t i_frames) {
-  const engine::AudioClip& clip = *io_slot.clip;
-  const std::size_t total = clip.Frames();
-  const int inChannels = clip.Channels();
-  const auto outChannels = static_cast<std::size_t>(_channels);
-  const float volume = io_slot.volume;
-  std::size_t done = 0;
-  while (done < i_frames) {
-    if (io_slot.pos >= total) {
-      if (!io_slot.loop) {
-        io_slot.ended = true;
-        return;
-      }
-      io_slot.pos = 0;  // a stream wraps at the same frame by itself
-    }
-    std::size_t n = std::min(i_frames - done, total - io_slot.pos);
-    const std::int16_t* in = nullptr;
-    if (io_slot.stream) {
-      n = std::min(n, kStreamBlock);
-      io_slot.stream->Read(std::span<std::int16_t>(_scratch.data(), n * static_cast<std::size_t>(inChannels)));
-      in = _scratch.data();
-    } else {
-      in = clip.Samples()->data() + io_slot.pos * static_cast<std::size_t>(inChannels);
-    }
-    float* out = io_out + done * outChannels;
-    for (std::size_t k = 0; k < n; ++k) {
-      if (inChannels == 1) {
-        const float s = engine::FromPcm16(in[k]) * volume;
-        for (std::size_t c = 0; c < outChannels; ++c) out[k * outChannels + c] += s;
-      } else {
-        const float l = engine::FromPcm16(in[2 * k]) * volume;
-        const float r = engine::FromPcm16(in[2 * k + 1]) * volume;
-        if (outChannels == 1) {
-          out[k] += 0.5f * (l + r);
-        } else {
-          out[k * outChannels] += l;
-          out[k * outChannels + 1] += r;
-        }
-      }
-    }
-    io_slot.pos += n;
-    done += n;
-  }
-}
-
-bool SdlAudioDevice::Start(Voice i_voice, const engine::AudioClipPtr& i_clip,
-                           std::unique_ptr<engine::AudioClip::Stream> i_stream, bool i_loop, float i_volume) {
-  Slot* slot = nullptr;
-  for (Slot& s : _slots)
-    if (s.voice == kNoVoice || s.ended) {
-      slot = &s;
-      break;
-    }
-  if (slot == nullptr) {
-    // All busy: the oldest one-shot gives way; music and other loops are never cut.
-    for (Slot& s : _slots)
-      if (!s.loop && (slot == nullptr || s.order < slot->order)) slot = &s;
-    if (slot == nullptr) return false;
-  }
-  *slot = Slot{i_voice, i_clip, std::move(i_stream), 0, i_loop, false, engine::ClampVolume(i_volume), ++_started};
-  return true;
+  std::lock_guard lock(device->_mutex);
+  device->_mixer.Mix(reinterpret_cast<float*>(io_stream), frames);
 }
 
 bool SdlAudioDevice::Begin(Voice i_voice, const engine::AudioClipPtr& i_clip, bool i_loop, float i_volume) {
   std::unique_ptr<engine::AudioClip::Stream> stream;
-  if (i_clip->IsStreamed()) {
-    stream = i_clip->OpenStream();
-    if (!stream) return false;
-  } else if (i_clip->Samples() == nullptr || i_clip->Samples()->empty()) {
-    return false;
-  }
+  if (i_clip->IsStreamed() && !(stream = i_clip->OpenStream())) return false;
   if (i_clip->SampleRate() != _rate && !_rateReported) {
     _rateReported = true;
     engine::LogWarning("Sound : \"" + i_clip->Name() + "\" is at " + std::to_string(i_clip->SampleRate()) +
                        " Hz, the output at " + std::to_string(_rate) + " Hz");
   }
   std::lock_guard lock(_mutex);
-  return Start(i_voice, i_clip, std::move(stream), i_loop, i_volume);
+  return _mixer.Start(i_voice, i_clip, std::move(stream), i_loop, i_volume);
 }
 
 engine::AudioDevice::Voice SdlAudioDevice::Play(const engine::AudioClipPtr& i_clip, bool i_loop, float i_volume) {
@@ -194,20 +119,6 @@ engine::AudioDevice::Voice SdlAudioDevice::Play(const engine::AudioClipPtr& i_cl
   return Begin(voice, i_clip, i_loop, i_volume) ? voice : kNoVoice;
 }
 
-SdlAudioDevice::Slot* SdlAudioDevice::Find(Voice i_voice) {
-  if (i_voice == kNoVoice) return nullptr;
-  for (Slot& s : _slots)
-    if (s.voice == i_voice) return &s;
-  return nullptr;
-}
-
-SdlAudioDevice::Slot* SdlAudioDevice::Live(Voice i_voice) {
-  Slot* slot = Find(i_voice);
-  if (slot == nullptr || !slot->ended) return slot;
-  *slot = Slot{};
-  return nullptr;
-}
-
 SdlAudioDevice::Pending* SdlAudioDevice::FindPending(Voice i_voice) {
   for (Pending& p : _pending)
     if (p.voice == i_voice) return &p;
@@ -217,35 +128,30 @@ SdlAudioDevice::Pending* SdlAudioDevice::FindPending(Voice i_voice) {
 void SdlAudioDevice::Stop(Voice i_voice) {
   std::erase_if(_pending, [i_voice](const Pending& p) { return p.voice == i_voice; });
   std::lock_guard lock(_mutex);
-  if (Slot* slot = Find(i_voice)) *slot = Slot{};
+  _mixer.Stop(i_voice);
 }
 
 void SdlAudioDevice::SetVolume(Voice i_voice, float i_volume) {
   if (Pending* p = FindPending(i_voice)) p->volume = i_volume;
   std::lock_guard lock(_mutex);
-  if (Slot* slot = Live(i_voice)) slot->volume = engine::ClampVolume(i_volume);
+  _mixer.SetVolume(i_voice, i_volume);
 }
 
 void SdlAudioDevice::SetLoop(Voice i_voice, bool i_loop) {
   if (Pending* p = FindPending(i_voice)) p->loop = i_loop;
-  // Off: the current pass plays to its end; on: it carries on from the top.
   std::lock_guard lock(_mutex);
-  if (Slot* slot = Live(i_voice)) slot->loop = i_loop;
+  _mixer.SetLoop(i_voice, i_loop);
 }
 
 bool SdlAudioDevice::IsPlaying(Voice i_voice) {
   if (FindPending(i_voice)) return true;
   std::lock_guard lock(_mutex);
-  return Live(i_voice) != nullptr;
+  return _mixer.IsPlaying(i_voice);
 }
 
 float SdlAudioDevice::Position(Voice i_voice) {
   std::lock_guard lock(_mutex);
-  const Slot* slot = Live(i_voice);
-  if (slot == nullptr) return 0.f;
-  const std::size_t frames = slot->clip->Frames();
-  const std::size_t pos = frames > 0 ? std::min(slot->pos, frames) : 0;
-  return static_cast<float>(static_cast<double>(pos) / static_cast<double>(std::max(1, _rate)));
+  return static_cast<float>(static_cast<double>(_mixer.Frame(i_voice)) / static_cast<double>(std::max(1, _rate)));
 }
 
 void SdlAudioDevice::Update() {

@@ -1,10 +1,7 @@
 #pragma once
-// The sound card through SDL_mixer. Our own mixer runs in SDL_mixer's music hook: up to
-// kMixChannels voices, each a clip's 16-bit samples or a song's stream, turned into floats
-// as they are mixed (a clip is never held in a second format). When all voices are busy the
-// oldest one-shot gives way to the newest sound. A limiter on the final mix keeps a burst of
-// hits from clipping.
-#include <array>
+// The sound card through SDL_mixer. Our own mixer (voice_mixer.hpp) runs in SDL_mixer's
+// music hook, so clips play from their 16-bit samples and songs from their streams. A
+// limiter on the final mix keeps a burst of hits from clipping.
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -12,6 +9,7 @@
 #include <vector>
 
 #include "engine/audio_device.hpp"
+#include "sdl/voice_mixer.hpp"
 
 namespace rb::sdl {
 
@@ -21,7 +19,7 @@ std::unique_ptr<engine::AudioDevice> OpenAudioDevice();
 
 class SdlAudioDevice final : public engine::AudioDevice {
  public:
-  static constexpr int kMixChannels = 32;
+  static constexpr int kMixChannels = VoiceMixer::kVoices;
 
   // Null (with the reason in o_error) when SDL cannot open the audio output.
   static std::unique_ptr<SdlAudioDevice> Open(std::string& o_error);
@@ -42,16 +40,6 @@ class SdlAudioDevice final : public engine::AudioDevice {
  private:
   SdlAudioDevice(int i_rate, int i_channels);
 
-  struct Slot {
-    Voice voice = kNoVoice;
-    engine::AudioClipPtr clip;                        // keeps the samples alive
-    std::unique_ptr<engine::AudioClip::Stream> stream;  // songs
-    std::size_t pos = 0;                              // frames into the clip
-    bool loop = false;
-    bool ended = false;  // a one-shot that played out (set by the audio thread)
-    float volume = 1.f;
-    std::uint64_t order = 0;  // when it started, for giving way
-  };
   // Sounds whose samples are not ready yet (a song's first pass on its worker thread).
   struct Pending {
     Voice voice;
@@ -60,20 +48,13 @@ class SdlAudioDevice final : public engine::AudioDevice {
     float volume;
   };
 
-  // Starts on a free (or freed) voice; false when none could be had. Under _mutex.
-  bool Start(Voice i_voice, const engine::AudioClipPtr& i_clip, std::unique_ptr<engine::AudioClip::Stream> i_stream,
-             bool i_loop, float i_volume);
-  // Opens what a ready clip plays from and starts it (outside the lock: opening a stream copies state).
+  // Opens what a ready clip plays from and starts it (a stream is opened outside the lock:
+  // it copies the song's state at its top).
   bool Begin(Voice i_voice, const engine::AudioClipPtr& i_clip, bool i_loop, float i_volume);
-  Slot* Find(Voice i_voice);
-  // The live voice, or null; a one-shot that played out is let go here, on the main thread.
-  Slot* Live(Voice i_voice);
   Pending* FindPending(Voice i_voice);
 
   // Runs on the audio thread: every voice into the float output.
   static void MixHook(void* i_device, std::uint8_t* io_stream, int i_bytes);
-  void Mix(float* io_out, std::size_t i_frames);
-  void MixSlot(Slot& io_slot, float* io_out, std::size_t i_frames);
 
   // Keeps the sum of many voices under full scale (runs on the audio thread).
   struct Limiter {
@@ -86,11 +67,9 @@ class SdlAudioDevice final : public engine::AudioDevice {
   int _rate;
   int _channels;
   Voice _next = 1;
-  std::uint64_t _started = 0;
-  std::mutex _mutex;  // the slots, between the main thread and the audio thread
-  std::array<Slot, kMixChannels> _slots{};
+  std::mutex _mutex;  // the mixer, between the main thread and the audio thread
+  VoiceMixer _mixer;
   std::vector<Pending> _pending;
-  std::vector<std::int16_t> _scratch;  // one block of a stream (audio thread)
   bool _rateReported = false;
 };
 
