@@ -145,8 +145,9 @@ class NoteVoice {
           bool warm = _inst == Inst::WARMPAD;
           float a = std::min(warm ? 1.0f : 0.6f, _held * 0.35f);
           float env = Gate(t, _held, a, 0.5f, 0.8f, _tail);
-          float cutoff = (warm ? 900.f : 1500.f) + 350.f * std::sin(kTwoPi * 0.2f * t);
+          // The filters move every few samples: the sweep is worked out only then.
           if ((i & 31) == 0) {
+            const float cutoff = (warm ? 900.f : 1500.f) + 350.f * std::sin(kTwoPi * 0.2f * t);
             _lp1.LowPass(_rate, cutoff);
             _lp2.LowPass(_rate, cutoff);
           }
@@ -192,8 +193,9 @@ class NoteVoice {
         }
         case Inst::BASS: {
           float env = Gate(t, _held, 0.003f, 0.15f, 0.7f, _tail);
-          float cutoff = 250.f + 1800.f * std::exp(-t / 0.08f);
+          // The filters move every few samples: the sweep is worked out only then.
           if ((i & 15) == 0) {
+            const float cutoff = 250.f + 1800.f * std::exp(-t / 0.08f);
             _lp1.LowPass(_rate, cutoff);
             _lp2.LowPass(_rate, cutoff);
           }
@@ -230,8 +232,9 @@ class NoteVoice {
         }
         case Inst::STAB: {
           float env = Gate(t, _held, 0.005f, 0.2f, 0.3f, _tail);
-          float cutoff = 800.f + 2200.f * std::exp(-t / 0.15f);
+          // The filters move every few samples: the sweep is worked out only then.
           if ((i & 15) == 0) {
+            const float cutoff = 800.f + 2200.f * std::exp(-t / 0.15f);
             _lp1.LowPass(_rate, cutoff);
             _lp2.LowPass(_rate, cutoff);
           }
