@@ -4,7 +4,6 @@
 // song_stream.hpp). The song is rendered as a circle: whatever rings past the end (note
 // tails, reverb) wraps round to the start, so the loop point is as smooth as any other
 // moment of the piece.
-#include <atomic>
 #include <cstdint>
 #include <string_view>
 #include <vector>

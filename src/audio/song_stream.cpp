@@ -574,7 +574,11 @@ std::shared_ptr<const SongPlan> SongPlan::Make(const Song& i_song, int i_rate, s
 
 SongStream::SongStream(std::shared_ptr<const SongPlan> i_plan)
     : _plan(std::move(i_plan)), _left(kBlock), _right(kBlock), _send(kBlock) {
-  if (_plan && _plan->_top) _cursor = std::make_unique<Cursor>(*_plan->_top);
+  if (_plan && _plan->_top) {
+    _cursor = std::make_unique<Cursor>(*_plan->_top);
+    // Room for the busiest moment, so the audio thread seldom allocates.
+    _cursor->active.reserve(std::max<std::size_t>(_cursor->active.size(), 128));
+  }
 }
 
 SongStream::~SongStream() = default;

@@ -1,7 +1,6 @@
 #include "sdl/sdl_audio_device.hpp"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -33,67 +32,79 @@ std::unique_ptr<engine::AudioDevice> OpenAudioDevice() {
   return device;
 }
 
+namespace {
+
+SdlAudioDevice* s_opened = nullptr;
+
+}  // namespace
+
+SdlAudioDevice* SdlAudioDevice::Opened() { return s_opened; }
+
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& o_error) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     o_error = SDL_GetError();
     return nullptr;
   }
   // Float at our rate: SDL converts to whatever the hardware wants.
-  if (Mix_OpenAudioDevice(kRequestedRate, AUDIO_F32SYS, 2, kBufferFrames, nullptr, 0) != 0) {
-    o_error = Mix_GetError();
+  std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice());
+  // Float at our rate: SDL converts to whatever the hardware wants.
+  SDL_AudioSpec want{};
+  want.freq = kRequestedRate;
+  want.format = AUDIO_F32SYS;
+  want.channels = 2;
+  want.samples = kBufferFrames;
+  want.callback = &SdlAudioDevice::Callback;
+  want.userdata = device.get();
+  SDL_AudioSpec have{};
+  const SDL_AudioDeviceID id =
+      SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (id == 0) {
+    o_error = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
-  int rate = 0, channels = 0;
-  Uint16 format = 0;
-  if (Mix_QuerySpec(&rate, &format, &channels) == 0 || format != AUDIO_F32SYS || channels < 1) {
-    o_error = format != AUDIO_F32SYS ? std::string("no float output") : std::string(Mix_GetError());
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return nullptr;
-  }
-  // SDL_mixer's own channels stay unused: every voice is mixed in the hook.
-  Mix_AllocateChannels(0);
-  std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice(rate, channels));
-  Mix_HookMusic(&SdlAudioDevice::MixHook, device.get());
-  Mix_SetPostMix(&SdlAudioDevice::LimitMix, &device->_limiter);
+  // Opened paused: the device is set up before the first callback.
+  device->_device = id;
+  device->_rate = have.freq;
+  device->_channels = std::max<int>(1, have.channels);
+  device->_mixer = VoiceMixer(device->_channels);
+  // About 50 ms to recover after a peak.
+  device->_limiter.release = std::exp(-1.f / (0.05f * static_cast<float>(std::max(1, device->_rate))));
+  s_opened = device.get();
+  SDL_PauseAudioDevice(id, 0);
   return device;
 }
 
-SdlAudioDevice::SdlAudioDevice(int i_rate, int i_channels)
-    : _rate(i_rate), _channels(i_channels), _mixer(i_channels) {
-  // About 50 ms to recover after a peak.
-  _limiter.release = std::exp(-1.f / (0.05f * static_cast<float>(std::max(1, _rate))));
-}
-
 SdlAudioDevice::~SdlAudioDevice() {
-  // The hook and the post-mix are off before anything they read goes.
-  Mix_HookMusic(nullptr, nullptr);
-  Mix_SetPostMix(nullptr, nullptr);
-  Mix_CloseAudio();
+  if (_device != 0) SDL_CloseAudioDevice(_device);  // the callback has run for the last time once this returns
+  if (s_opened == this) s_opened = nullptr;
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void SdlAudioDevice::LimitMix(void* i_limiter, std::uint8_t* io_stream, int i_bytes) {
+void SdlAudioDevice::SetPaused(bool i_paused) { SDL_PauseAudioDevice(_device, i_paused ? 1 : 0); }
+
+void SdlAudioDevice::Limit(Limiter& io_limiter, float* io_samples, std::size_t i_count) {
   constexpr float kCeiling = 0.98f;
-  auto* limiter = static_cast<Limiter*>(i_limiter);
-  auto* samples = reinterpret_cast<float*>(io_stream);
-  const int count = i_bytes / static_cast<int>(sizeof(float));
-  for (int i = 0; i < count; ++i) {
+  for (std::size_t i = 0; i < i_count; ++i) {
     // The envelope never falls below the sample, so the output never passes the ceiling.
-    float level = std::abs(samples[i]);
-    limiter->envelope = std::max(level, limiter->envelope * limiter->release);
-    if (limiter->envelope > kCeiling) samples[i] *= kCeiling / limiter->envelope;
+    const float level = std::abs(io_samples[i]);
+    io_limiter.envelope = std::max(level, io_limiter.envelope * io_limiter.release);
+    if (io_limiter.envelope > kCeiling) io_samples[i] *= kCeiling / io_limiter.envelope;
   }
 }
 
-void SdlAudioDevice::MixHook(void* i_device, std::uint8_t* io_stream, int i_bytes) {
+void SdlAudioDevice::Callback(void* i_device, std::uint8_t* io_stream, int i_bytes) {
+  auto* samples = reinterpret_cast<float*>(io_stream);
+  const std::size_t count = static_cast<std::size_t>(std::max(0, i_bytes)) / sizeof(float);
+  std::fill(samples, samples + count, 0.f);
   auto* device = static_cast<SdlAudioDevice*>(i_device);
-  const auto frameBytes = static_cast<std::size_t>(device->_channels) * sizeof(float);
-  const std::size_t frames = static_cast<std::size_t>(std::max(0, i_bytes)) / frameBytes;
-  // SDL_mixer hands the hook a silent buffer; the voices are added into it.
-  std::lock_guard lock(device->_mutex);
-  device->_mixer.Mix(reinterpret_cast<float*>(io_stream), frames);
+  if (device == nullptr) return;
+  const std::size_t frames = count / static_cast<std::size_t>(device->_channels);
+  {
+    std::lock_guard lock(device->_mutex);
+    device->_mixer.Mix(samples, frames);
+  }
+  Limit(device->_limiter, samples, count);
 }
 
 bool SdlAudioDevice::Begin(Voice i_voice, const engine::AudioClipPtr& i_clip, bool i_loop, float i_volume) {

@@ -1,7 +1,8 @@
 #pragma once
-// The sound card through SDL_mixer. Our own mixer (voice_mixer.hpp) runs in SDL_mixer's
-// music hook, so clips play from their 16-bit samples and songs from their streams. A
-// limiter on the final mix keeps a burst of hits from clipping.
+// The sound card through SDL's audio device. Our own mixer (voice_mixer.hpp) fills SDL's
+// callback, so clips play from their 16-bit samples and songs from their streams, and no
+// decoder library is loaded for sounds the game makes itself. A limiter on the final mix
+// keeps a burst of hits from clipping.
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -33,12 +34,16 @@ class SdlAudioDevice final : public engine::AudioDevice {
   float Position(Voice i_voice) override;
   void Update() override;
   bool WantsSamples() const override { return true; }
-  std::string_view Name() const override { return "SDL_mixer"; }
+  std::string_view Name() const override { return "SDL audio"; }
 
   int OutputRate() const { return _rate; }
+  // Every voice holds its place, silent, until resumed (a full-screen ad plays meanwhile).
+  void SetPaused(bool i_paused);
+  // The open device, or null.
+  static SdlAudioDevice* Opened();
 
  private:
-  SdlAudioDevice(int i_rate, int i_channels);
+  SdlAudioDevice() = default;
 
   // Sounds whose samples are not ready yet (a song's first pass on its worker thread).
   struct Pending {
@@ -53,22 +58,23 @@ class SdlAudioDevice final : public engine::AudioDevice {
   bool Begin(Voice i_voice, const engine::AudioClipPtr& i_clip, bool i_loop, float i_volume);
   Pending* FindPending(Voice i_voice);
 
-  // Runs on the audio thread: every voice into the float output.
-  static void MixHook(void* i_device, std::uint8_t* io_stream, int i_bytes);
+  // Runs on the audio thread: every voice into the float output, then the limiter.
+  static void Callback(void* i_device, std::uint8_t* io_stream, int i_bytes);
 
   // Keeps the sum of many voices under full scale (runs on the audio thread).
   struct Limiter {
     float envelope = 0.f;
     float release = 0.9995f;
   };
-  static void LimitMix(void* i_limiter, std::uint8_t* io_stream, int i_bytes);
+  static void Limit(Limiter& io_limiter, float* io_samples, std::size_t i_count);
 
+  std::uint32_t _device = 0;  // SDL_AudioDeviceID
   Limiter _limiter;
-  int _rate;
-  int _channels;
+  int _rate = 0;
+  int _channels = 2;
   Voice _next = 1;
   std::mutex _mutex;  // the mixer, between the main thread and the audio thread
-  VoiceMixer _mixer;
+  VoiceMixer _mixer{2};
   std::vector<Pending> _pending;
   bool _rateReported = false;
 };

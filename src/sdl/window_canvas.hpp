@@ -48,6 +48,7 @@ class WindowCanvas {
   SDL_Surface* _surface = nullptr;
   SDL_Renderer* _surfaceRenderer = nullptr;
   SDL_Texture* _texture = nullptr;
+  bool _inTexture = false;  // _surface draws straight into _texture's pixels
   int _width = 0;
   int _height = 0;
   std::unique_ptr<FrameRenderer> _frame;
