@@ -1,5 +1,6 @@
 #include "battle/bug.hpp"
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 
@@ -30,6 +31,19 @@ float Bug::ViewHalfWidth() {
   const float width = static_cast<float>(engine::Device::screenWidth());
   const float height = static_cast<float>(engine::Device::screenHeight());
   return height > 0.f ? kViewHalfHeight * width / height : kViewHalfHeight;
+}
+
+engine::Vec2 Bug::ViewPointOfCanvas(engine::Vec2 i_canvasPoint) {
+  return {(i_canvasPoint.x - 360.f) / kCanvasUnitsPerUnit, (i_canvasPoint.y - 640.f) / kCanvasUnitsPerUnit};
+}
+
+bool Bug::Covers(engine::Vec2 i_viewPoint) const {
+  // The body is about one unit long at scale 1; small insects get a finger's width anyway.
+  const engine::Vec3 at = node()->position();
+  const float reach = std::max(0.6f * _scale, kFingerRadius);
+  const float dx = i_viewPoint.x - at.x;
+  const float dy = i_viewPoint.y - at.y;
+  return dx * dx + dy * dy <= reach * reach;
 }
 
 void Bug::Start() {
@@ -66,6 +80,19 @@ void Bug::OnTap() {
   node()->SetLocalRotation(engine::Quat::AngleAxis(angle, engine::Vec3::forward()) * node()->localRotation());
   if (_anim != nullptr) _anim->SetBool(kDeadFlag, true);
   engine::World::Destroy(node(), kDeadLife);
+}
+
+bool Main::TapAt(engine::Vec2 i_viewPoint) {
+  // The largest insect is drawn on top, so it takes the tap.
+  Bug* hit = nullptr;
+  for (engine::Node* child : node()->children()) {
+    Bug* bug = child->GetComponent<Bug>();
+    if (bug == nullptr || bug->IsDead() || !child->activeInHierarchy() || !bug->Covers(i_viewPoint)) continue;
+    if (hit == nullptr || bug->SortingOrder() > hit->SortingOrder()) hit = bug;
+  }
+  if (hit == nullptr) return false;
+  hit->OnTap();
+  return true;
 }
 
 void Main::Start() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/behaviour.hpp"
+#include "engine/math.hpp"
 #include "engine/routine.hpp"
 
 namespace engine {
@@ -24,9 +25,18 @@ class Bug : public engine::Behaviour {
   static constexpr const char* kDeadFlag = "isDead";
   static constexpr float kViewHalfHeight = 5.f;
   static constexpr float kDeadLife = 1.f;
+  // View units around its centre that a tap may miss a small insect by.
+  static constexpr float kFingerRadius = 0.35f;
+  // The view's height fills the 1280-unit canvas.
+  static constexpr float kCanvasUnitsPerUnit = 1280.f / (2.f * kViewHalfHeight);
 
   // Half the view's width in world units for the current screen.
   static float ViewHalfWidth();
+  // A canvas point (origin bottom left, y up, as the pointer reports it) in view units.
+  static engine::Vec2 ViewPointOfCanvas(engine::Vec2 i_canvasPoint);
+
+  // Whether a view point lies on the insect's body, with a finger's margin around it.
+  bool Covers(engine::Vec2 i_viewPoint) const;
 
   void Start() override;
   void Update() override;
@@ -62,6 +72,9 @@ class Main : public engine::Behaviour {
   static constexpr float kMaxPause = 1.f;
 
   void Start() override;
+
+  // A tap at a view point squashes the live insect on top there; false when it hit none.
+  bool TapAt(engine::Vec2 i_viewPoint);
 
   // Prefab paths of the insect templates.
   std::vector<std::string> bugs;

@@ -175,14 +175,19 @@ void GemBoxManager::ClickGemBox(BUGTYPE i_bugType, engine::Node* i_trBug) {
 }
 
 void GemBoxManager::SetReward(BUGREWARD i_reward, engine::Node* /*i_trBug*/) {
-  // The insect is a canvas widget; its world point is the one it hands over every frame.
-  const engine::Vec3 p = _vGemBoxPos;
+  // The insect is a canvas widget; its texts float where it is seen, the point it hands over
+  // every frame.
+  const engine::Vec3 p = _vGemBoxScreenPt;
+  // Below the message, never on it: on screens under 1920 px the offset's height is 0.
+  engine::Vec3 money = _vMoneyPos;
+  const float line = static_cast<float>(kTextFontSize) * static_cast<float>(engine::Device::screenHeight()) / 1280.f;
+  money.y = std::min(money.y, -line);
   if (i_reward == BUGREWARD::CRYSTAL) {
     const int n = engine::Random::Range(1, 3);
     if (UserData* user = UserData::Instance()) user->AddCrystal(static_cast<double>(n));
     const std::string& ruby = engine::Localization::Get("TEXT_RUBY");
     CreateTextDamage(ruby + "!", p, kTextFontSize);
-    CreateTextDamage("+" + Util::GetMoneyString(static_cast<double>(n)) + " " + ruby, p + _vMoneyPos,
+    CreateTextDamage("+" + Util::GetMoneyString(static_cast<double>(n)) + " " + ruby, p + money,
                      kTextFontSize);
     return;
   }
@@ -199,7 +204,7 @@ void GemBoxManager::SetReward(BUGREWARD i_reward, engine::Node* /*i_trBug*/) {
   const double gold = GetCurRockGold() * factor;
   if (UserData* user = UserData::Instance()) user->AddGold(gold);
   CreateTextDamage(message, p, kTextFontSize);
-  CreateTextDamage("+" + Util::GetMoneyString(gold) + " G", p + _vMoneyPos, kTextFontSize);
+  CreateTextDamage("+" + Util::GetMoneyString(gold) + " G", p + money, kTextFontSize);
 }
 
 double GemBoxManager::GetCurRockGold() const {
@@ -211,7 +216,11 @@ double GemBoxManager::GetCurRockGold() const {
 }
 
 void GemBoxManager::CreateTextDamage(const std::string& i_strMsg, engine::Vec3 i_pos, int i_fontSize) {
-  if (TextSlot()) TextSlot()(i_strMsg, i_pos, i_fontSize);
+  if (TextSlot()) {
+    TextSlot()(i_strMsg, i_pos, i_fontSize);
+    return;
+  }
+  BattleLinks::FloatText(i_strMsg, engine::Color::white(), i_fontSize, {i_pos.x, i_pos.y});
 }
 
 }  // namespace rb

@@ -68,7 +68,8 @@ class GemBoxManager {
   static BUGTYPE KindFor(float i_roll);
   // The gold of an ordinary rock of the current area times the controller's gold rate.
   double GetCurRockGold() const;
-  // A white floating text at a world point (the battle screen's damage panel shows it).
+  // A white floating text at a screen point (pixels from the bottom left; the battle
+  // screen's damage panel shows it unless a handler takes it).
   void CreateTextDamage(const std::string& i_strMsg, engine::Vec3 i_pos, int i_fontSize);
 
   // The insect left the screen without being tapped: checks resume.
@@ -76,7 +77,7 @@ class GemBoxManager {
 
   bool IsGemBox() const { return _isGemBox; }
 
-  // The battle screen shows the floating texts through this.
+  // Another way to show the floating texts (tests).
   using TextHandler = std::function<void(const std::string& i_msg, engine::Vec3 i_pos, int i_fontSize)>;
   static void SetTextHandler(TextHandler i_handler);
 
@@ -93,6 +94,8 @@ class GemBoxManager {
   int _checkFailCount = 0;
   bool _isGemBox = false;
   engine::Vec3 _vGemBoxPos{};
+  // The insect's screen point (pixels from the bottom left), where its reward texts float.
+  engine::Vec3 _vGemBoxScreenPt{};
   engine::Vec3 _vMoneyPos{};
 
  private:

@@ -87,7 +87,10 @@ void UITreasureBox::Update() {
   _screenPt = {_centerX, _centerY, kScreenDepth};
   const engine::Vec3 world = _cam ? _cam(_screenPt) : DefaultScreenToWorld(_screenPt);
   GemBoxManager* manager = GemBoxManager::Instance();
-  if (manager != nullptr) manager->_vGemBoxPos = world;
+  if (manager != nullptr) {
+    manager->_vGemBoxPos = world;
+    manager->_vGemBoxScreenPt = _screenPt;
+  }
 
   if (std::fabs(pos.x) >= kEscapeX) Escape();
 }

@@ -1,5 +1,6 @@
 #include "look/face_painter.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -63,7 +64,7 @@ std::vector<Vec2> Arc(Vec2 c, Vec2 r, float a0, float a1, int n = 8) {
 
 // One eye; i_squeeze narrows the far eye, i_side is -1 for the near eye and +1 for the far
 // one (angry lids slope toward the nose, which is +x).
-void PaintEye(DrawList& o, Eyes i_eyes, Vec2 c, float i_squeeze, float i_side, const FaceStyle& s) {
+void PaintEye(DrawList& o, Eyes i_eyes, Vec2 c, float i_squeeze, float i_side, const FaceStyle& s, Vec2 i_gaze) {
   const float w = 2.3f * i_squeeze;
   const float h = 3.0f;
   switch (i_eyes) {
@@ -85,7 +86,9 @@ void PaintEye(DrawList& o, Eyes i_eyes, Vec2 c, float i_squeeze, float i_side, c
   const float ry = i_eyes == Eyes::WIDE ? h * 1.1f : h;
   o.AddEllipse(c, {w + 0.1f, ry}, Rgba::Hex(0xFFFFFF), Rgba::Hex(0xF0F0F8));
   const float irisScale = i_eyes == Eyes::WIDE ? 0.55f : 0.8f;
-  const Vec2 iris = c + Vec2{0.45f * i_squeeze, -0.3f};
+  // The iris stays inside the white wherever she looks.
+  const Vec2 gaze{std::clamp(i_gaze.x, -1.f, 0.f), std::clamp(i_gaze.y, -1.f, 1.f)};
+  const Vec2 iris = c + Vec2{(0.45f + 1.1f * gaze.x) * i_squeeze, -0.3f + 0.9f * gaze.y};
   o.AddEllipse(iris, {w * irisScale, ry * irisScale}, s.eyes.Shade(0.25f), s.eyes.Shade(-0.25f));
   o.AddEllipse(iris + Vec2{0.1f, 0.f}, {w * irisScale * 0.45f, ry * irisScale * 0.5f}, Rgba::Hex(0x1E1418),
                Rgba::Hex(0x1E1418));
@@ -217,7 +220,7 @@ void PaintMouth(DrawList& o, Mouth i_mouth, Vec2 c, const FaceStyle& s) {
 
 bool HasOpenEyes(FACE_TYPE i_face) { return OpenKind(FaceOf(i_face).eyes); }
 
-void PaintFace(DrawList& o_list, FACE_TYPE i_face, bool i_blinking, const FaceStyle& i_style) {
+void PaintFace(DrawList& o_list, FACE_TYPE i_face, bool i_blinking, const FaceStyle& i_style, Vec2 i_gaze) {
   Face face = FaceOf(i_face);
   if (i_blinking && OpenKind(face.eyes)) face.eyes = Eyes::CLOSED;
   const Vec2 nearEye{2.2f, -0.6f};
@@ -229,8 +232,8 @@ void PaintFace(DrawList& o_list, FACE_TYPE i_face, bool i_blinking, const FaceSt
   o_list.AddEllipse({1.8f, -4.4f}, {2.0f, 1.0f}, blush, blush.WithAlpha(0));
   o_list.AddEllipse({8.6f, -4.0f}, {1.3f, 0.9f}, blush, blush.WithAlpha(0));
 
-  PaintEye(o_list, face.eyes, nearEye, 1.f, -1.f, i_style);
-  PaintEye(o_list, face.eyes, farEye, farSqueeze, 1.f, i_style);
+  PaintEye(o_list, face.eyes, nearEye, 1.f, -1.f, i_style, i_gaze);
+  PaintEye(o_list, face.eyes, farEye, farSqueeze, 1.f, i_style, i_gaze);
   PaintBrow(o_list, face.brows, nearEye + Vec2{0.f, 4.4f}, 1.f, -1.f, i_style);
   PaintBrow(o_list, face.brows, farEye + Vec2{0.f, 4.4f}, farSqueeze, 1.f, i_style);
   // A small nose on the profile side.

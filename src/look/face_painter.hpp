@@ -12,8 +12,10 @@ struct FaceStyle {
   Rgba skin = Rgba::Hex(0xFFE1CC);
 };
 
-// i_blinking closes open eyes for the blink.
-void PaintFace(DrawList& o_list, FACE_TYPE i_face, bool i_blinking, const FaceStyle& i_style);
+// i_blinking closes open eyes for the blink. i_gaze moves the irises of open eyes: x from
+// -1 (toward the back) to 0 (ahead), y from -1 (down) to 1 (up).
+void PaintFace(DrawList& o_list, FACE_TYPE i_face, bool i_blinking, const FaceStyle& i_style,
+               engine::Vec2 i_gaze = {});
 
 // Whether the face shows the eyes open (a blink closes those).
 bool HasOpenEyes(FACE_TYPE i_face);

@@ -253,7 +253,7 @@ void PaintHead(const Pen& pen, const FighterLook& i_look, const FighterSkeleton&
   face.eyes = pen.C(o.eyes);
   face.line = pen.C(Rgba::Hex(0x3A2024));
   face.skin = pen.C(skin);
-  PaintFace(pen.list, i_look.face, i_look.blinking, face);
+  PaintFace(pen.list, i_look.face, i_look.blinking, face, i_look.gaze);
   PaintHairFront(pen, i_look);
   PaintAccessory(pen, o);
   pen.list.PopTransform();

@@ -13,6 +13,7 @@ struct FighterLook {
   FighterPose pose;
   FACE_TYPE face = FACE_TYPE::DEFAULT;
   bool blinking = false;
+  engine::Vec2 gaze{};  // where the eyes look (PaintFace)
   float time = 0.f;  // seconds, for the hair's sway and the rage flames
   bool rage = false;
   float fog = 0.f;

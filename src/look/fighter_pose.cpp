@@ -31,6 +31,26 @@ FighterPose FighterPose::Lerp(const FighterPose& i_a, const FighterPose& i_b, fl
   return p;
 }
 
+Vec2 ApplyLookAt(FighterPose& io_pose, Vec2 i_direction, const LookAtWeights& i_weights) {
+  const float weight = engine::Mathf::Clamp01(i_weights.weight);
+  if (weight <= 0.f || i_direction.SqrMagnitude() <= 1e-8f) return {};
+  // A flat figure turns less than a 3D one would: the body and head take these shares of
+  // their weights, so a look straight up stays a look, not a bow backwards.
+  constexpr float kBodyShare = 0.3f;
+  constexpr float kHeadShare = 0.5f;
+  const float limit = 180.f * (1.f - engine::Mathf::Clamp01(i_weights.clamp));
+  const float angle = std::atan2(i_direction.y, i_direction.x) * engine::Mathf::Rad2Deg;
+  const float turn = std::clamp(angle, -limit, limit) * weight;
+  const float body = turn * engine::Mathf::Clamp01(i_weights.body) * kBodyShare;
+  const float head = (turn - body) * engine::Mathf::Clamp01(i_weights.head) * kHeadShare;
+  // Positive torso and head angles bend forward, that is down.
+  io_pose.torso -= body;
+  io_pose.head -= head;
+  const float rest = (turn - body - head) * engine::Mathf::Deg2Rad;
+  const float eyes = 2.f * engine::Mathf::Clamp01(i_weights.eyes);
+  return {std::clamp((std::cos(rest) - 1.f) * eyes, -1.f, 0.f), std::clamp(std::sin(rest) * eyes, -1.f, 1.f)};
+}
+
 FighterSkeleton FighterSkeleton::Solve(const FighterPose& i_pose) {
   FighterSkeleton s;
   s.torsoAngle = i_pose.torso;

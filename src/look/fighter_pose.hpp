@@ -57,4 +57,19 @@ struct FighterSkeleton {
 // Direction of a limb at i_degrees (0 down, 90 forward, 180 up).
 engine::Vec2 LimbDirection(float i_degrees);
 
+// How her look-at steers the figure (the weights of the animator's look-at pass).
+struct LookAtWeights {
+  float weight = 0.f;  // 0: no look-at
+  float body = 0.f;
+  float head = 1.f;
+  float eyes = 0.f;
+  float clamp = 0.5f;  // 0 free, 0.5 at most 90 degrees from straight ahead, 1 no turn
+};
+
+// The torso and head of io_pose turned toward a target in i_direction (figure units from
+// her head: x ahead, y up), within the clamp; the body takes its share, the head the most
+// of the rest and the eyes what is left. Returns the eyes' gaze for the face: x from -1
+// (toward the back) to 0 (ahead), y from -1 (down) to 1 (up).
+engine::Vec2 ApplyLookAt(FighterPose& io_pose, engine::Vec2 i_direction, const LookAtWeights& i_weights);
+
 }  // namespace rb::look

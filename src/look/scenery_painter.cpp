@@ -402,9 +402,16 @@ void PaintFloor(DrawList& o_list, const StageView& i_view, const Viewport& i_vie
   constexpr float kTile = 4.f;
   constexpr int kHalf = 11;  // tiles each way from the battle's centre
   const Vec3 center = StageView::kPivot;
-  for (int iz = -kHalf; iz < kHalf; ++iz) {
+  // The slide: whole tiles renumber the pattern (it moves on with the floor), the rest shifts it.
+  const float travel = std::max(0.f, i_look.floorTravel);
+  const float wholeTiles = std::floor(travel / kTile);
+  const float slide = travel - wholeTiles * kTile;
+  const int shift = static_cast<int>(std::fmod(wholeTiles, 4096.f));
+  for (int row = -kHalf; row < kHalf; ++row) {
+    const int iz = row - shift;
     for (int ix = -kHalf; ix < kHalf; ++ix) {
-      const float x0 = center.x + static_cast<float>(ix) * kTile, z0 = center.z + static_cast<float>(iz) * kTile;
+      const float x0 = center.x + static_cast<float>(ix) * kTile;
+      const float z0 = center.z + static_cast<float>(row) * kTile + slide;
       const auto p0 = i_view.Project({x0, 0.f, z0});
       const auto p1 = i_view.Project({x0 + kTile, 0.f, z0});
       const auto p2 = i_view.Project({x0 + kTile, 0.f, z0 + kTile});
@@ -426,7 +433,7 @@ void PaintFloor(DrawList& o_list, const StageView& i_view, const Viewport& i_vie
         o_list.AddLine(p0->point, p3->point, std::max(0.5f, p0->scale * 0.08f), grout);
       }
       // Scattered details on the nearer tiles.
-      if (style.detail == FloorStyle::Detail::NONE || std::abs(ix) > 7 || iz < -8) continue;
+      if (style.detail == FloorStyle::Detail::NONE || std::abs(ix) > 7 || row < -8) continue;
       for (int k = 0; k < 2; ++k) {
         const int id = (ix + 50) * 131 + (iz + 50) * 7 + k;
         if (Hash(id, 5) > 0.55f) continue;

@@ -21,6 +21,8 @@ struct SceneryLook {
   std::string_view floorMaterial;  // material name, with or without "Image/Floor/Material/"
   Rgba floorTint{255, 255, 255, 255};
   float time = 0.f;  // seconds, for drifting clouds and flickering lights
+  // World units the floor has slid toward the viewer (the walks to the next area).
+  float floorTravel = 0.f;
 };
 
 // How much fog covers a point at this depth (0 near, at most 0.6 far away).

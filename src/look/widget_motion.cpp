@@ -4,6 +4,7 @@
 
 #include "engine/animator.hpp"
 #include "engine/node.hpp"
+#include "engine/ui/canvas.hpp"
 
 namespace rb::look {
 
@@ -26,13 +27,14 @@ MotionKey WidgetMotion::Sample(const std::vector<MotionKey>& i_keys, float i_tim
     key.time = i_time;
     key.scale = a.scale + (b.scale - a.scale) * t;
     key.offset = {a.offset.x + (b.offset.x - a.offset.x) * t, a.offset.y + (b.offset.y - a.offset.y) * t};
+    key.alpha = a.alpha + (b.alpha - a.alpha) * t;
     return key;
   }
   return i_keys.back();
 }
 
 void WidgetMotion::LateUpdate() {
-  const engine::Animator* anim = node()->GetComponent<engine::Animator>();
+  const engine::Animator* anim = _source != nullptr ? _source : node()->GetComponent<engine::Animator>();
   const engine::AnimatorState* state = anim != nullptr ? anim->CurrentState() : nullptr;
   if (state == nullptr) {
     Apply({});
@@ -53,6 +55,7 @@ void WidgetMotion::OnDisable() { Apply({}); }
 
 void WidgetMotion::Apply(const MotionKey& i_key) {
   node()->SetLocalScale({i_key.scale, i_key.scale, 1.f});
+  if (auto* group = node()->GetComponent<engine::ui::CanvasGroup>()) group->alpha = i_key.alpha;
   // Moves by the change of offset only, so a layout that places the widget meanwhile holds.
   engine::Vec2& position = node()->rect().anchoredPosition;
   position.x += i_key.offset.x - _offset.x;

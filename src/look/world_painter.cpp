@@ -22,6 +22,8 @@
 #include "engine/node.hpp"
 #include "engine/time.hpp"
 #include "engine/world.hpp"
+#include "look/actor_painter.hpp"
+#include "look/bug_painter.hpp"
 #include "look/effect_painter.hpp"
 #include "look/fighter_clips.hpp"
 #include "look/figure_painter.hpp"
@@ -53,6 +55,9 @@ const Vec3 kDefaultEye{0.f, 5.f, 17.f};
 const Vec3 kBattleFocus{0.f, 3.0f, 2.6f};
 const Vec3 kBossFocus{0.f, 3.2f, 1.2f};
 const Vec3 kFighterFocusOffset{0.f, 2.7f, 0.f};
+// The walk to the next area ("GoNextScene" on the camera rig): how far she walks, and her steps.
+constexpr float kWalkDistance = 12.f;
+constexpr float kWalkStepsPerSecond = 2.2f;
 
 std::uint32_t SeedOf(const void* i_pointer) {
   auto v = reinterpret_cast<std::uintptr_t>(i_pointer);
@@ -86,6 +91,9 @@ struct Sprite {
 
 struct WorldPainter::State {
   std::unordered_map<const CharMain*, FighterMemory> fighters;
+  // The floor's slide of the walks finished so far, and whether one was under way.
+  float floorTravel = 0.f;
+  bool walking = false;
   std::vector<Flight> flights;
   std::vector<const FragmentBurst*> exploded;
 };
@@ -124,12 +132,49 @@ Vec3 FocusFor(const CamManager* i_cams, const engine::CameraPose& i_pose, const 
   return total > 0.f ? sum / total : focus[i_cams->CurCineCam()];
 }
 
-RockPose RockPoseOf(const Rock& i_rock, const StageView& i_view, Rgba i_fog, bool& o_visible, Vec3& o_base) {
+// The walk to the next area as the look plays it: the rig's "GoNextScene" clip.
+struct Walk {
+  bool on = false;
+  float progress = 0.f;  // 0 to 1, eased
+  float time = 0.f;      // seconds into it
+  float envelope = 0.f;  // how much of her stride shows (none at its ends)
+  Vec3 ahead;            // where what lies ahead is drawn from (it comes nearer as she walks)
+};
+
+Walk WalkOf(const CamManager* i_cams) {
+  Walk walk;
+  const engine::Animator* anim = i_cams != nullptr ? i_cams->_animGameCam : nullptr;
+  if (anim == nullptr || !anim->IsInState(CamManager::kNextSceneTrigger)) return walk;
+  const float t = engine::Mathf::Clamp01(anim->NormalizedTime());
+  walk.on = t < 1.f;
+  walk.progress = t * t * (3.f - 2.f * t);
+  walk.time = anim->StateTime();
+  walk.envelope = std::min({1.f, t * 5.f, (1.f - t) * 5.f});
+  walk.ahead = {0.f, 0.f, -kWalkDistance * (1.f - walk.progress)};
+  return walk;
+}
+
+// Her stride over the pose: legs and arms swing in turn, the body bobs.
+void AddStride(FighterPose& io_pose, const Walk& i_walk) {
+  if (!i_walk.on) return;
+  const float phase = i_walk.time * kWalkStepsPerSecond * engine::Mathf::PI;
+  const float swing = std::sin(phase) * i_walk.envelope;
+  io_pose.nearHip += 28.f * swing;
+  io_pose.farHip -= 28.f * swing;
+  io_pose.nearKnee += 22.f * std::max(0.f, -swing);
+  io_pose.farKnee += 22.f * std::max(0.f, swing);
+  io_pose.nearShoulder -= 14.f * swing;
+  io_pose.farShoulder += 14.f * swing;
+  io_pose.root.y += 1.2f * std::fabs(std::cos(phase)) * i_walk.envelope;
+}
+
+RockPose RockPoseOf(const Rock& i_rock, const StageView& i_view, Rgba i_fog, Vec3 i_shift, bool& o_visible,
+                    Vec3& o_base) {
   RockPose pose;
   o_visible = false;
   engine::Node* holder = i_rock.node();
   engine::Node* model = i_rock._rockObj != nullptr ? i_rock._rockObj : holder;
-  o_base = model->position();
+  o_base = model->position() + i_shift;
   const auto projected = i_view.Project(o_base);
   if (!projected) return pose;
   o_visible = true;
@@ -170,7 +215,60 @@ FighterOutfit OutfitOf(const engine::World&) {
   return FighterOutfit::FromSlots(id(0, 0), id(1, 100), id(2, -1));
 }
 
+// Her head and eyes turned toward her look-at target (the animator's look-at pass), as
+// seen on screen; returns the eyes' gaze.
+Vec2 LookAt(const CharMain* i_fighter, const StageView& i_view, Vec2 i_feet, float i_scale, FighterPose& io_pose) {
+  const engine::Animator* anim = i_fighter->_anim;
+  if (anim == nullptr) return {};
+  const engine::IKLookAt& ik = anim->lookAt();
+  if (ik.weight <= 0.f) return {};
+  const auto target = i_view.Project(ik.position);
+  if (!target) return {};
+  const Vec2 head = FigureToCanvas(io_pose, FighterSkeleton::Solve(io_pose).headCenter, i_feet, i_scale);
+  const float facing = io_pose.facing < 0.f ? -1.f : 1.f;
+  const Vec2 direction{(target->point.x - head.x) * facing, head.y - target->point.y};
+  return ApplyLookAt(io_pose, direction, {ik.weight, ik.bodyWeight, ik.headWeight, ik.eyesWeight, ik.clampWeight});
+}
+
+StageView ViewOf(const CamManager* i_cams, const CharMain* i_fighter, const Rock* i_rock, const Viewport& i_viewport) {
+  engine::CameraPose camPose;
+  camPose.position = kDefaultEye;
+  if (const engine::CameraRig* rig = engine::CameraRig::current(); rig != nullptr && rig->liveCamera() != nullptr) {
+    camPose = rig->pose();
+  }
+  return StageView::FromPose(camPose, FocusFor(i_cams, camPose, i_fighter, i_rock), i_viewport);
+}
+
 }  // namespace
+
+namespace {
+
+StageView CurrentView(const Viewport& i_viewport) {
+  const GameManager* game = engine::World::FindObjectOfType<GameManager>();
+  const std::vector<CharMain*> fighters = engine::World::FindObjectsOfType<CharMain>();
+  const std::vector<Rock*> rocks = engine::World::FindObjectsOfType<Rock>();
+  return ViewOf(game != nullptr ? game->GetCamManager() : nullptr, fighters.empty() ? nullptr : fighters.front(),
+                rocks.empty() ? nullptr : rocks.front(), i_viewport);
+}
+
+}  // namespace
+
+std::optional<engine::Vec2> WorldPainter::WorldToCanvas(Vec3 i_world, const Viewport& i_viewport) {
+  const auto projected = CurrentView(i_viewport).Project(i_world);
+  if (!projected) return std::nullopt;
+  return projected->point;
+}
+
+std::optional<Vec3> WorldPainter::CanvasToWorld(engine::Vec2 i_canvasPoint, float i_planeZ, const Viewport& i_viewport) {
+  const StageView view = CurrentView(i_viewport);
+  const Vec2 c = view.center();
+  const Vec3 ray = view.forward() + view.right() * ((i_canvasPoint.x - c.x) / view.focal()) -
+                   view.up() * ((i_canvasPoint.y - c.y) / view.focal());
+  if (std::fabs(ray.z) < 1e-5f) return std::nullopt;
+  const float t = (i_planeZ - view.eye().z) / ray.z;
+  if (t * Vec3::Dot(ray, view.forward()) < StageView::kNearPlane) return std::nullopt;
+  return view.eye() + ray * t;
+}
 
 void WorldPainter::Paint(engine::World& i_world, DrawList& o_list, const Viewport& i_viewport) {
   State& state = *_state;
@@ -185,17 +283,19 @@ void WorldPainter::Paint(engine::World& i_world, DrawList& o_list, const Viewpor
   const Rock* mainRock = rocks.empty() ? nullptr : rocks.front();
 
   // --- view ------------------------------------------------------------------------------
-  engine::CameraPose camPose;
-  camPose.position = kDefaultEye;
-  if (const engine::CameraRig* rig = engine::CameraRig::current(); rig != nullptr && rig->liveCamera() != nullptr) {
-    camPose = rig->pose();
-  }
-  const StageView view =
-      StageView::FromPose(camPose, FocusFor(cams, camPose, mainFighter, mainRock), i_viewport);
+  const StageView view = ViewOf(cams, mainFighter, mainRock, i_viewport);
+
+  // --- the walk to the next area -----------------------------------------------------------
+  // The floor slides under her and the next rock comes nearer; the slide is kept past each
+  // walk so the floor never jumps back.
+  const Walk walk = WalkOf(cams);
+  if (state.walking && !walk.on) state.floorTravel = std::fmod(state.floorTravel + kWalkDistance, 4096.f * 4.f);
+  state.walking = walk.on;
 
   // --- scenery ---------------------------------------------------------------------------
   SceneryLook scenery;
   scenery.time = now;
+  scenery.floorTravel = state.floorTravel + (walk.on ? kWalkDistance * walk.progress : 0.f);
   if (floor != nullptr) {
     const engine::Color back = floor->BackColor();
     // Before the first fade starts the colour is still the camera's black.
@@ -222,6 +322,8 @@ void WorldPainter::Paint(engine::World& i_world, DrawList& o_list, const Viewpor
   PaintSky(o_list, view, i_viewport, scenery);
   if (game == nullptr && fighters.empty() && rocks.empty()) {
     PaintFigures(o_list);
+    PaintActors(o_list);
+    PaintBugs(o_list);
     return;
   }
   PaintBackdrop(o_list, view, i_viewport, scenery);
@@ -255,7 +357,7 @@ void WorldPainter::Paint(engine::World& i_world, DrawList& o_list, const Viewpor
     if (model != nullptr) {
       if (const FragmentBurst* burst = model->GetComponent<FragmentBurst>(); burst != nullptr && burst->IsExploded()) continue;
     }
-    const Vec3 p = rock->node()->position();
+    const Vec3 p = rock->node()->position() + walk.ahead;
     const float scale = rock->node()->lossyScale().x;
     PaintShadow(o_list, view, p, 1.7f * kRockDrawScale * scale, 1.f - engine::Mathf::Clamp01(p.y / 12.f));
   }
@@ -270,7 +372,7 @@ void WorldPainter::Paint(engine::World& i_world, DrawList& o_list, const Viewpor
     }
     bool visible = false;
     Vec3 base;
-    const RockPose rockPose = RockPoseOf(*rock, view, scenery.fog, visible, base);
+    const RockPose rockPose = RockPoseOf(*rock, view, scenery.fog, walk.ahead, visible, base);
     if (!visible) continue;
     const ObjInfo* info = rock->Info();
     const RockShape& shape = RockShapeFor(info != nullptr ? std::string_view(info->_prefPath) : std::string_view("Rock01"));
@@ -328,11 +430,13 @@ void WorldPainter::Paint(engine::World& i_world, DrawList& o_list, const Viewpor
       pose = FighterPose::Lerp(memory.from, pose, (now - memory.blendStart) / kPoseBlend);
     }
     memory.last = pose;
+    AddStride(pose, walk);
     // She faces the rock (or the battle's centre) on screen.
     const Vec3 target = mainRock != nullptr ? mainRock->node()->position() : Vec3{};
     if (const auto t = view.Project(target); t && t->point.x < feet->point.x - 1.f) pose.facing = -pose.facing;
-    look.pose = pose;
     const float scale = feet->scale * kFighterHeight / 100.f * std::max(0.01f, model->lossyScale().y);
+    look.gaze = LookAt(fighter, view, feet->point, scale, pose);
+    look.pose = pose;
     PaintFighter(o_list, look, feet->point, scale);
   }
   // Forget fighters that are gone.

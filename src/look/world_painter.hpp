@@ -15,6 +15,7 @@
 // The painter keeps a little state of its own: smashed-rock debris keeps flying after the
 // rock's holder is gone, so call Paint once per drawn frame with the same painter.
 #include <memory>
+#include <optional>
 
 #include "engine/math.hpp"
 #include "look/draw_list.hpp"
@@ -38,6 +39,14 @@ class WorldPainter {
 
   // Forgets the debris in flight (a scene change).
   void Reset();
+
+  // The world point on the plane z = i_planeZ that Paint draws at i_canvasPoint, seen as the
+  // world stands now (a flying insect's reward bursts where it is seen); none when that
+  // point of the view never meets the plane in front of the eye.
+  static std::optional<engine::Vec3> CanvasToWorld(engine::Vec2 i_canvasPoint, float i_planeZ,
+                                                   const Viewport& i_viewport = {});
+  // Where Paint draws i_world now; none behind the eye.
+  static std::optional<engine::Vec2> WorldToCanvas(engine::Vec3 i_world, const Viewport& i_viewport = {});
 
  private:
   struct State;

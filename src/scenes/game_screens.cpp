@@ -1,11 +1,13 @@
 #include "scenes/game_screens.hpp"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
 #include "battle/game_manager.hpp"
 #include "battle/rage_bar.hpp"
 #include "battle/treasure_box.hpp"
+#include "engine/device.hpp"
 #include "engine/localization.hpp"
 #include "engine/node.hpp"
 #include "engine/scene_manager.hpp"
@@ -15,6 +17,7 @@
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
+#include "look/world_painter.hpp"
 #include "scenes/game_scene.hpp"
 #include "scenes/widget_clips.hpp"
 #include "ui/ui_area_info.hpp"
@@ -187,21 +190,33 @@ UIPanelGameMenu* BuildMenu(Node* i_parent, UIGame* i_ui) {
   return menu;
 }
 
+// The bottom bar: the rage gauge and the area buttons, raised above the banner while banners
+// show. Its children are placed for the bar's height on a 9:16 screen with banners on.
+constexpr float kBottomBarRise = 150.f + 20.f * 16.f / 9.f;
+
+Node* BuildBottomBar(Node* i_parent) {
+  Node* bar = Child(i_parent, "BottomBar", {0.f, 0.f}, {1.f, 0.f}, {}, {0.f, 320.f});
+  bar->rect().pivot = {0.5f, 0.f};
+  bar->AddComponent<UIBottomBarPosition>();
+  return bar;
+}
+
 void BuildAreaButtons(Node* i_parent, UIGame* i_ui) {
-  Node* next = Child(i_parent, "BtnNextArea", {0.5f, 0.f}, {0.5f, 0.f}, {100.f, 420.f}, {220.f, 90.f});
+  Node* next = Child(i_parent, "BtnNextArea", {0.5f, 0.f}, {0.5f, 0.f}, {100.f, 420.f - kBottomBarRise}, {220.f, 90.f});
   engine::ui::Button* nextButton = AddButton(next, "UI/ButtonNext", {0.2f, 0.7f, 0.3f, 1.f}, Term("TEXT_NEXT_AREA"), 28);
   nextButton->onClick.Add<&UIGame::OnClickNextArea>(i_ui);
   next->AddComponent<UINextAreaButton>()->_uiGame = i_ui;
   next->SetActive(false);
   i_ui->_objNextAreaButton = next;
 
-  Node* boss = Child(i_parent, "BtnBossEncounter", {0.5f, 0.f}, {0.5f, 0.f}, {100.f, 420.f}, {220.f, 90.f});
+  Node* boss = Child(i_parent, "BtnBossEncounter", {0.5f, 0.f}, {0.5f, 0.f}, {100.f, 420.f - kBottomBarRise}, {220.f, 90.f});
   AddButton(boss, "UI/ButtonBoss", {0.85f, 0.15f, 0.15f, 1.f}, Term("TEXT_BOSS_FIGHT"), 28)
       ->onClick.Add<&UIGame::OnClickBossEncounter>(i_ui);
   boss->SetActive(false);
   i_ui->_objBossEncounterButton = boss;
 
-  Node* surrender = Child(i_parent, "BtnBossSurrender", {0.5f, 0.f}, {0.5f, 0.f}, {-220.f, 420.f}, {200.f, 80.f});
+  Node* surrender =
+      Child(i_parent, "BtnBossSurrender", {0.5f, 0.f}, {0.5f, 0.f}, {-220.f, 420.f - kBottomBarRise}, {200.f, 80.f});
   AddButton(surrender, "UI/Button", {0.4f, 0.4f, 0.48f, 1.f}, Term("TEXT_BOSS_GIVEUP"), 26)
       ->onClick.Add<&UIGame::OnClickBossSurrender>(i_ui);
   surrender->SetActive(false);
@@ -282,9 +297,9 @@ void BuildDropPanel(Node* i_canvas, UIGame* i_ui) {
   i_ui->_objPanelDropItem = panel;
 }
 
-void BuildRageAndInsect(Node* i_parent, UIGame* i_ui, GameManager& i_game) {
+void BuildRageAndInsect(Node* i_parent, Node* i_bottomBar, UIGame* i_ui, GameManager& i_game) {
   // A bar under the fighter: the gauge fills left to right, the text says how far it is.
-  Node* rage = Child(i_parent, "RageBar", {0.f, 0.f}, {0.f, 0.f}, {150.f, 330.f}, {220.f, 48.f});
+  Node* rage = Child(i_bottomBar, "RageBar", {0.f, 0.f}, {0.f, 0.f}, {150.f, 330.f - kBottomBarRise}, {220.f, 48.f});
   auto* bar = rage->AddComponent<UIRageBar>();
   bar->_rageManager = i_game.GetRageManager();
   Node* pt = uiw::Fill(rage, "RagePt");
@@ -305,6 +320,13 @@ void BuildRageAndInsect(Node* i_parent, UIGame* i_ui, GameManager& i_game) {
   Node* bug = uiw::Centred(i_parent, "GemBox", {}, {120.f, 120.f});
   auto* box = bug->AddComponent<UITreasureBox>();
   box->_btn = AddButton(bug, "Image/GemBox", Color::white());
+  // Its world point is where the drawn world meets it: the reward's coins burst there.
+  box->_cam = [](engine::Vec3 i_screenPoint) {
+    const float w = static_cast<float>(std::max(1, engine::Device::screenWidth()));
+    const float h = static_cast<float>(std::max(1, engine::Device::screenHeight()));
+    const engine::Vec2 canvas{i_screenPoint.x * 720.f / w, 1280.f - i_screenPoint.y * 1280.f / h};
+    return look::WorldPainter::CanvasToWorld(canvas, 0.f).value_or(engine::Vec3{0.f, 3.f, 0.f});
+  };
   bug->SetActive(false);
   i_ui->_objGemBoxButton = bug;
 }
@@ -401,8 +423,9 @@ void GameScreens::BuildGameScreens(engine::World&, GameManager& i_game) {
 
   BuildRockLine(game, ui);
   BuildBossPieces(game, ui, i_game);
-  BuildRageAndInsect(game, ui, i_game);
-  BuildAreaButtons(game, ui);
+  Node* bottomBar = BuildBottomBar(game);
+  BuildRageAndInsect(game, bottomBar, ui, i_game);
+  BuildAreaButtons(bottomBar, ui);
   ui->_gameMenu = BuildMenu(game, ui);
   BuildAreaBanner(game, ui);
 

@@ -7,7 +7,6 @@
 
 #include "ads/ads_master.hpp"
 #include "audio/sound_object.hpp"
-#include "battle/gem_box_manager.hpp"
 #include "battle/mission_info_manager.hpp"
 #include "player/social_manager.hpp"
 #include "progression/achieve_info_manager.hpp"
@@ -24,7 +23,6 @@
 #include "scenes/startup_failure_screen.hpp"
 #include "ui/ui_game.hpp"
 #include "ui/ui_panel_away.hpp"
-#include "ui/ui_panel_damage.hpp"
 #include "player/store_credit.hpp"
 #include "services/test_store.hpp"
 #include "ui/ui_panel_rebirth.hpp"
@@ -59,12 +57,6 @@ void GameSetup::RegisterAll() {
   InstallAds();
   // Gold for the time away comes with a panel that says what else the time gave.
   UIPanelAway::Install();
-  // An insect's reward floats on the battle screen's damage panel, in gold.
-  GemBoxManager::SetTextHandler([](const std::string& i_msg, engine::Vec3, int i_fontSize) {
-    if (UIPanelDamage* panel = UIPanelDamage::Instance()) {
-      panel->CreateText(i_msg, engine::Color{1.f, 0.85f, 0.2f, 1.f}, i_fontSize);
-    }
-  });
   InstallStore();
 }
 

@@ -107,7 +107,7 @@ void PanelsSetup::Register() {
   GameScreens::SetPanel(GameScreens::kPanelShop, [](engine::Node* i_parent) { return UIPanelShopView::Build(i_parent); });
   GameScene::AddStep(&BuildSkillArea);
   SetMapButtonHook([](engine::Node* i_button) { WidgetClips::AddSelectedMotion(i_button); });
-  panelui::SetFrameHook([](const panelui::Frame& i_frame) { WidgetClips::AddPanelOpenMotion(i_frame.back); });
+  panelui::SetFrameHook([](const panelui::Frame& i_frame) { WidgetClips::AddPanelMotion(i_frame.panel, i_frame.back); });
 }
 
 }  // namespace rb

@@ -89,8 +89,10 @@ void ClothScene::Build(engine::World&) {
   ready->SetActive(false);
   room->_objReadyText = ready;
 
-  engine::Node* busy = uiw::Centred(canvas, "Indicator", {0.f, 100.f}, {90.f, 90.f});
-  uiw::AddImage(busy, "UI/Indicator", Color::white())->raycastTarget = false;
+  // The spinner on a dark disc, so it reads over the fighter and the sky alike.
+  engine::Node* busy = uiw::Centred(canvas, "Indicator", {0.f, 60.f}, {120.f, 120.f});
+  uiw::AddImage(busy, "UI/Round", {0.f, 0.f, 0.f, 0.55f})->raycastTarget = false;
+  uiw::AddImage(uiw::Centred(busy, "Spinner", {}, {96.f, 96.f}), "UI/Spinner", Color::white())->raycastTarget = false;
   busy->SetActive(false);
   auto* indicator = busy->AddComponent<UIIndicator>();
   indicator->_trIndicator = busy;

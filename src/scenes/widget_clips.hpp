@@ -18,9 +18,13 @@ class WidgetClips {
   static std::shared_ptr<const engine::AnimatorController> BossCountController();
   // Gives i_node the countdown's animator and its motion.
   static void AddBossCountMotion(engine::Node* i_node);
-  // "open" then "idle": the plate of a menu panel springs up each time the panel opens.
+  // "open" then "idle": the plate of a menu panel springs up each time the panel opens;
+  // "close" (the trigger the panel's close sends) shrinks the plate and fades the panel
+  // out over the close button's delay, after which the panel is hidden. A closing panel
+  // takes no input: its buttons are off and taps pass through to what lies behind.
   static std::shared_ptr<const engine::AnimatorController> PanelOpenController();
-  static void AddPanelOpenMotion(engine::Node* i_plate);
+  // The animator sits on i_panel (where the panels' close sends its trigger).
+  static void AddPanelMotion(engine::Node* i_panel, engine::Node* i_plate);
   // The rage gauge bounces while it is full ("bounce", the bool "bouncing") and once when
   // rage starts ("bounceOnce"); connects the bar's StartBounce to the animator on i_node.
   static std::shared_ptr<const engine::AnimatorController> RageBounceController();
@@ -32,6 +36,10 @@ class WidgetClips {
   static std::shared_ptr<const engine::AnimatorController> SelectedController();
   static void AddSelectedMotion(engine::Node* i_node);
   static void AddRageBounceMotion(engine::Node* i_node, UIRageBar& i_bar);
+  // "open" then "idle": the title's logo grows in from small as it fades in, overshooting a
+  // little, then breathes slowly.
+  static std::shared_ptr<const engine::AnimatorController> LogoController();
+  static void AddLogoMotion(engine::Node* i_node);
 };
 
 }  // namespace rb

@@ -46,7 +46,12 @@ void UICloseButton::OnEnable() {
   UIBackKey::Register(this, UIBackKey::LAYER::PANEL, [this] { OnClickClose(); });
 }
 
-void UICloseButton::OnDisable() { UIBackKey::Unregister(this); }
+void UICloseButton::OnDisable() {
+  UIBackKey::Unregister(this);
+  // Hidden before the close ran out (or hidden by it): a later opening must not be undone.
+  CancelInvoke(&UICloseButton::PanelClose);
+  _isClosing = false;
+}
 
 void UICloseButton::OnClickClose() {
   UIPopupManager::PlayClickSound();
@@ -60,10 +65,12 @@ void UICloseButton::OnClickClose() {
     // Any component of the panel may answer; none has to.
     for (IPanelCloseReceiver* receiver : _objPanel->GetComponents<IPanelCloseReceiver>()) receiver->PanelClose();
   }
+  if (_objPanel != nullptr) _isClosing = true;
   Invoke(&UICloseButton::PanelClose, kCloseDelay);
 }
 
 void UICloseButton::PanelClose() {
+  _isClosing = false;
   if (_objPanel != nullptr) _objPanel->SetActive(false);
 }
 

@@ -2,7 +2,8 @@
 // UICloseButton: the close button every panel carries. A click (or the back key, when its
 // panel is the front-most taker of UIBackKey) plays the click sound and the button's press
 // animation, sends "PanelClose" to the panel's components that answer it, and deactivates
-// the panel 0.3 s later.
+// the panel 0.3 s later. Until then the panel is closing: a panel opened again meanwhile
+// (UIPanel::Open) drops the pending hide and opens afresh.
 #include "engine/behaviour.hpp"
 
 namespace engine {
@@ -25,6 +26,8 @@ class UICloseButton : public engine::Behaviour {
   void OnClickClose();
   void PanelClose();
   void OnAniEnd();
+  // Pressed, and its panel not hidden yet.
+  bool IsClosing() const { return _isClosing; }
 
   void Awake() override;
   void Start() override;
@@ -41,6 +44,7 @@ class UICloseButton : public engine::Behaviour {
 
   engine::ui::Button* _button = nullptr;
   engine::Animator* _hookedAnim = nullptr;
+  bool _isClosing = false;
 };
 
 }  // namespace rb

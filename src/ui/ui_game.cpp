@@ -29,6 +29,7 @@
 #include "ui/ui_back_key.hpp"
 #include "ui/ui_area_info.hpp"
 #include "ui/ui_game_menu.hpp"
+#include "ui/ui_panel.hpp"
 #include "ui/ui_panel_damage.hpp"
 #include "ui/ui_popup_manager.hpp"
 
@@ -361,7 +362,7 @@ void UIGame::OnClickToolBar(int i_index) {
   }
   PlaySound(SOUND_ID::SFX_PANEL_OPEN);
   if (i_index >= 0 && i_index < static_cast<int>(_objPanel.size())) {
-    SetActive(_objPanel[static_cast<std::size_t>(i_index)], true);
+    UIPanel::Open(_objPanel[static_cast<std::size_t>(i_index)]);
   }
   UserData* user = UserData::Instance();
   if (user != nullptr && user->_isAdsMenu) {

@@ -21,6 +21,7 @@
 #include "progression/merc_info.hpp"
 #include "progression/merc_info_manager.hpp"
 #include "progression/merc_manager.hpp"
+#include "ui/ui_panel.hpp"
 #include "ui/ui_popup_manager.hpp"
 
 namespace rb {
@@ -236,7 +237,12 @@ void UIToolBar::OnClickButton(int i_index) {
     if (_imgButton[i] != nullptr) _imgButton[i]->color = static_cast<int>(i) == i_index ? _colPressed : _colReleased;
   }
   for (std::size_t j = 0; j < _imgButton.size() && j < _objPanel.size(); ++j) {
-    if (_objPanel[j] != nullptr) _objPanel[j]->SetActive(static_cast<int>(j) == i_index);
+    if (_objPanel[j] == nullptr) continue;
+    if (static_cast<int>(j) == i_index) {
+      UIPanel::Open(_objPanel[j]);
+    } else {
+      _objPanel[j]->SetActive(false);
+    }
   }
 }
 

@@ -19,6 +19,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
 #include "ui/ui_close_button.hpp"
+#include "ui/ui_panel_frame.hpp"
 #include "ui/ui_popup_manager.hpp"
 #include "ui/ui_widgets.hpp"
 
@@ -29,6 +30,10 @@ namespace {
 std::function<void(engine::Node*)>& MapButtonHook() {
   static std::function<void(engine::Node*)> s_hook;
   return s_hook;
+}
+
+void SetTrigger(engine::Node* i_node, std::string_view i_trigger) {
+  if (engine::Animator* anim = i_node->GetComponent<engine::Animator>()) anim->SetTrigger(i_trigger);
 }
 
 void SetSelectedFlag(engine::Node* i_node, bool i_selected) {
@@ -71,6 +76,7 @@ Node* Frame(Node* i_panel, const std::string& i_title) {
   Node* close = uiw::Child(back, "BtnClose", {1.f, 1.f}, {1.f, 1.f}, {-45.f, -40.f}, {70.f, 70.f});
   uiw::AddButton(close, "UI/ButtonClose", {0.8f, 0.25f, 0.2f, 1.f}, "X", 34);
   close->AddComponent<UICloseButton>()->Setup(nullptr, i_panel);
+  panelui::ApplyFrameHook({i_panel, back});
   return back;
 }
 
@@ -266,7 +272,7 @@ void UIPanelMapMain::OnClickMap(int i_id) {
   engine::Log("OnClickMap CurMission : " + std::to_string(i_id));
 }
 
-void UIPanelMapMain::PanelClose() {}
+void UIPanelMapMain::PanelClose() { SetTrigger(node(), UIPanel::kCloseTrigger); }
 
 // --- one area button --------------------------------------------------------------------
 
@@ -438,6 +444,9 @@ void UIPanelMapMain2::OnClickTap(int i_index) {
   }
 }
 
-void UIPanelMapMain2::PanelClose() { _anim = "close"; }
+void UIPanelMapMain2::PanelClose() {
+  _anim = UIPanel::kCloseTrigger;
+  SetTrigger(node(), UIPanel::kCloseTrigger);
+}
 
 }  // namespace rb

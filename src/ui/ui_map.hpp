@@ -9,6 +9,7 @@
 
 #include "engine/behaviour.hpp"
 #include "engine/math.hpp"
+#include "ui/ui_panel.hpp"
 
 namespace engine {
 class Node;
@@ -75,7 +76,7 @@ class UIPanelMap : public engine::Behaviour {
   void ApplyPicture();
 };
 
-class UIPanelMapMain : public engine::Behaviour {
+class UIPanelMapMain : public engine::Behaviour, public IPanelCloseReceiver {
  public:
   // The whole map panel under i_parent (hidden by the caller).
   static engine::Node* Build(engine::Node* i_parent);
@@ -87,7 +88,7 @@ class UIPanelMapMain : public engine::Behaviour {
   void Refresh();
   void SetInfo(const MissionInfo* i_info);
   void OnClickMap(int i_id);
-  void PanelClose();
+  void PanelClose() override;
 
   engine::Node* _trRoot = nullptr;
   UIPathLine* _lineActive = nullptr;
@@ -150,13 +151,13 @@ class UIPanelSubMap : public engine::Behaviour {
   int _activePoint = 0;
 };
 
-class UIPanelMapMain2 : public engine::Behaviour {
+class UIPanelMapMain2 : public engine::Behaviour, public IPanelCloseReceiver {
  public:
   static engine::Node* Build(engine::Node* i_parent);
 
   void OnEnable() override;
   void OnClickTap(int i_index);
-  void PanelClose();
+  void PanelClose() override;
 
   std::vector<engine::Node*> _trTapButton;
   engine::Node* _trTapCursor = nullptr;

@@ -8,6 +8,10 @@
 
 #include "engine/behaviour.hpp"
 
+namespace engine {
+class Node;
+}
+
 namespace rb {
 
 // A component that answers the close button's "PanelClose" message.
@@ -28,6 +32,11 @@ class UIPanel : public engine::Behaviour, public IPanelCloseReceiver {
   void ResetSlowFrame();
   // ResetSlowFrame, then the trigger "close" on the animator of the panel's node (if any).
   void PanelClose() override;
+
+  // Shows i_panel. One still playing its close (its close button pressed, not yet hidden)
+  // is shown afresh: hidden and shown again, so its opening plays and nothing hides it.
+  static void Open(engine::Node* i_panel);
+  static bool IsClosing(const engine::Node* i_panel);
 };
 
 }  // namespace rb

@@ -9,8 +9,8 @@ namespace rb {
 
 class UIPanelDialog : public engine::Behaviour {
  public:
-  // What loads the saved costume onto the dialog's character; the costume room sets it
-  // when the character is built. Not set: nothing is dressed.
+  // What loads the saved costume onto the dialog's character (its CostumeChange::Load); the
+  // scene that builds the character sets it. Not set: nothing is dressed.
   std::function<void()> _costume;
 
   void Awake() override;

@@ -21,6 +21,10 @@ std::function<void(const Frame&)>& FrameHook() {
 
 void SetFrameHook(std::function<void(const Frame&)> i_hook) { FrameHook() = std::move(i_hook); }
 
+void ApplyFrameHook(const Frame& i_frame) {
+  if (FrameHook()) FrameHook()(i_frame);
+}
+
 Frame MakeFrame(engine::Node* i_parent, const std::string& i_name, const std::string& i_title) {
   Frame frame;
   frame.panel = uiw::Fill(i_parent, i_name);
@@ -33,7 +37,7 @@ Frame MakeFrame(engine::Node* i_parent, const std::string& i_name, const std::st
   engine::Node* close = uiw::Child(frame.back, "BtnClose", {1.f, 1.f}, {1.f, 1.f}, {-52.f, -46.f}, {80.f, 80.f});
   uiw::AddButton(close, "UI/Close", {0.85f, 0.3f, 0.25f, 1.f});
   close->AddComponent<UICloseButton>()->Setup(nullptr, frame.panel);
-  if (FrameHook()) FrameHook()(frame);
+  ApplyFrameHook(frame);
   return frame;
 }
 

@@ -34,6 +34,8 @@ struct List {
 Frame MakeFrame(engine::Node* i_parent, const std::string& i_name, const std::string& i_title);
 // Called with each frame MakeFrame builds (the scene gives the plate its opening motion).
 void SetFrameHook(std::function<void(const Frame&)> i_hook);
+// Runs the hook on a frame built elsewhere (the map panels build their own).
+void ApplyFrameHook(const Frame& i_frame);
 // A scroll list in i_parent: i_top and i_bottom are the margins from the parent's edges,
 // the content i_width wide.
 List MakeList(engine::Node* i_parent, float i_top, float i_bottom, float i_width);

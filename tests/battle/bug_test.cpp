@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/node.hpp"
 #include "engine/prefabs.hpp"
@@ -82,6 +84,61 @@ TEST_F(BugTest, TheSpawnerKeepsMakingInsects) {
   Run(5.f);
   // About two a second, each crawling for seconds.
   EXPECT_GE(engine::World::FindObjectsOfType<rb::Bug>().size(), 4u);
+}
+
+}  // namespace
+
+namespace {
+
+class BugTapTest : public BugTest {
+ protected:
+  // Two started insects of the spawner, placed by hand on top of each other.
+  void SetUp() override {
+    BugTest::SetUp();
+    spawner = world().CreateNode("Bugs")->AddComponent<rb::Main>();
+    for (int i = 0; i < 2; ++i) engine::Prefabs::Instantiate(kBeetle, spawner->node());
+    Step();
+    for (engine::Node* child : spawner->node()->children()) {
+      child->SetLocalPosition({0.f, 0.f, 0.f});
+      bugs.push_back(child->GetComponent<rb::Bug>());
+    }
+    ASSERT_EQ(bugs.size(), 2u);
+    ASSERT_NE(bugs[0]->SortingOrder(), bugs[1]->SortingOrder());
+  }
+  rb::Main* spawner = nullptr;
+  std::vector<rb::Bug*> bugs;
+};
+
+TEST_F(BugTapTest, TheLargerOfTwoInsectsUnderATapIsSquashedAndOnlyOnce) {
+  rb::Bug* larger = bugs[0]->SortingOrder() > bugs[1]->SortingOrder() ? bugs[0] : bugs[1];
+  rb::Bug* smaller = larger == bugs[0] ? bugs[1] : bugs[0];
+  EXPECT_TRUE(spawner->TapAt({0.1f, 0.f}));
+  EXPECT_TRUE(larger->IsDead());
+  EXPECT_FALSE(smaller->IsDead());
+  // The next tap there finds the one still alive; then nothing is left to squash.
+  EXPECT_TRUE(spawner->TapAt({0.1f, 0.f}));
+  EXPECT_TRUE(smaller->IsDead());
+  EXPECT_FALSE(spawner->TapAt({0.1f, 0.f}));
+}
+
+TEST_F(BugTapTest, ATapMissesBeyondTheBody) {
+  const float reach = 0.6f * std::max(bugs[0]->Scale(), bugs[1]->Scale());
+  EXPECT_FALSE(spawner->TapAt({reach + 0.05f, 0.f}));
+  EXPECT_FALSE(spawner->TapAt({0.f, -(reach + 0.05f)}));
+  EXPECT_FALSE(bugs[0]->IsDead() || bugs[1]->IsDead());
+}
+
+TEST(BugViewTest, TheCanvasCentreIsTheViewsOriginAndItsTopEdgeItsTop) {
+  const struct {
+    engine::Vec2 canvas;
+    engine::Vec2 view;
+  } cases[] = {{{360.f, 640.f}, {0.f, 0.f}}, {{360.f, 1280.f}, {0.f, rb::Bug::kViewHalfHeight}},
+               {{0.f, 0.f}, {-360.f / 128.f, -rb::Bug::kViewHalfHeight}}};
+  for (const auto& c : cases) {
+    const engine::Vec2 v = rb::Bug::ViewPointOfCanvas(c.canvas);
+    EXPECT_FLOAT_EQ(v.x, c.view.x);
+    EXPECT_FLOAT_EQ(v.y, c.view.y);
+  }
 }
 
 }  // namespace

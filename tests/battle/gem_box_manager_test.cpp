@@ -7,6 +7,7 @@
 
 #include "battle/effect_coin.hpp"
 #include "data/util.hpp"
+#include "engine/device.hpp"
 #include "engine/localization.hpp"
 #include "engine/object_pool.hpp"
 #include "game_fixture.hpp"
@@ -158,7 +159,9 @@ class GemBoxGoldTest : public GemBoxManagerTest, public ::testing::WithParamInte
 TEST_P(GemBoxGoldTest, GoldRewardsPayAMultipleOfTheRockGoldAtTheControllersRate) {
   const GoldCase& c = GetParam();
   game->_rates._goldRate = 2.f;
-  gems->_vGemBoxPos = {1.f, 2.f, 3.f};
+  // The texts float at the insect's screen point.
+  gems->_vGemBoxPos = {0.5f, 0.25f, 0.f};
+  gems->_vGemBoxScreenPt = {1.f, 2.f, 3.f};
   gems->_vMoneyPos = {-10.f, -140.f, 0.f};
   Missions()->SetCurMission(0);
   const double before = User()->Gold();
@@ -173,6 +176,18 @@ TEST_P(GemBoxGoldTest, GoldRewardsPayAMultipleOfTheRockGoldAtTheControllersRate)
   EXPECT_EQ(texts[0].size, 70);
   EXPECT_EQ(texts[1].msg, "+" + rb::Util::GetMoneyString(gold) + " G");
   EXPECT_EQ(texts[1].pos, (engine::Vec3{-9.f, -138.f, 3.f}));
+}
+
+// Where the offset's height comes out 0 (screens under 1920 px), the amount still goes a
+// line below the message instead of onto it.
+TEST_F(GemBoxManagerTest, TheAmountNeverSitsOnTheMessage) {
+  engine::Device::SetScreen(720, 1280, 160.f);
+  gems->_vGemBoxScreenPt = {300.f, 900.f, 7.f};
+  gems->_vMoneyPos = GemBoxManager::MoneyOffset(1280);
+  gems->SetReward(BUGREWARD::GOLD, nullptr);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_FLOAT_EQ(texts[1].pos.x, 290.f);
+  EXPECT_LE(texts[1].pos.y, 900.f - 70.f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, GemBoxGoldTest,

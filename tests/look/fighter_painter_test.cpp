@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <set>
 #include <tuple>
@@ -141,6 +142,54 @@ TEST_F(FighterPainterTest, TurningMirrorsHer) {
     ASSERT_NEAR(right.vertices()[i].x - 300.f, 300.f - left.vertices()[i].x, 0.01f);
     ASSERT_NEAR(right.vertices()[i].y, left.vertices()[i].y, 0.01f);
   }
+}
+
+// Open eyes look where the gaze says; closed eyes have nothing to move.
+TEST_F(FacePainterTest, TheGazeMovesOpenEyesOnly) {
+  for (const FACE_TYPE type : {FACE_TYPE::DEFAULT, FACE_TYPE::MOUTH_O, FACE_TYPE::EYE_CLOSE, FACE_TYPE::SMILE}) {
+    DrawList ahead, up;
+    PaintFace(ahead, type, false, {});
+    PaintFace(up, type, false, {}, {0.f, 1.f});
+    if (HasOpenEyes(type)) {
+      EXPECT_NE(Print(ahead), Print(up)) << ToString(type);
+    } else {
+      EXPECT_EQ(Print(ahead), Print(up)) << ToString(type);
+    }
+  }
+}
+
+// The look-at turns her within its clamp: the body a little, the head most, the eyes the rest.
+TEST(LookAt, TurnsTheBodyHeadAndEyesWithinTheClamp) {
+  const LookAtWeights standard{1.f, 0.5f, 1.f, 0.5f, 0.5f};
+  struct Case {
+    const char* what;
+    engine::Vec2 direction;
+    LookAtWeights weights;
+    int headSign;  // of the change of the head's nod: -1 up, 1 down, 0 none
+    int gazeSign;
+  };
+  const Case cases[] = {
+      {"ahead", {1.f, 0.f}, standard, 0, 0},
+      {"up", {1.f, 1.f}, standard, -1, 1},
+      {"down", {1.f, -0.6f}, standard, 1, -1},
+      {"no weight", {1.f, 1.f}, {0.f, 0.5f, 1.f, 0.5f, 0.5f}, 0, 0},
+      {"fully clamped", {1.f, 1.f}, {1.f, 0.5f, 1.f, 0.5f, 1.f}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    FighterPose pose;
+    const engine::Vec2 gaze = ApplyLookAt(pose, c.direction, c.weights);
+    EXPECT_EQ((pose.head > 1e-4f) - (pose.head < -1e-4f), c.headSign) << c.what;
+    EXPECT_EQ((gaze.y > 1e-4f) - (gaze.y < -1e-4f), c.gazeSign) << c.what;
+    EXPECT_LE(std::fabs(pose.torso), std::fabs(pose.head)) << c.what;
+    EXPECT_GE(gaze.x, -1.f);
+    EXPECT_LE(gaze.x, 0.f);
+  }
+  // Straight up and past it toward her back turn her no further than the clamp's 90 degrees.
+  FighterPose straightUp, behind;
+  ApplyLookAt(straightUp, {0.f, 1.f}, standard);
+  ApplyLookAt(behind, {-1.f, 0.2f}, standard);
+  EXPECT_FLOAT_EQ(behind.head, straightUp.head);
+  EXPECT_FLOAT_EQ(behind.torso, straightUp.torso);
 }
 
 }  // namespace

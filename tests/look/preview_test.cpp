@@ -84,6 +84,22 @@ TEST_F(LookFighterPreview, DISABLED_FighterSheet) {
   EXPECT_TRUE(raster.WritePng(OutPath("look_fighter.png")));
 }
 
+// Her head and eyes turned toward targets around her (ahead, up, down, behind), close up.
+TEST_F(LookFighterPreview, DISABLED_LookSheet) {
+  DrawList list;
+  const engine::Vec2 directions[] = {{1.f, 0.f}, {1.f, 1.f}, {0.f, 1.f}, {1.f, -0.7f}, {-1.f, 0.3f}};
+  for (int i = 0; i < 5; ++i) {
+    FighterLook look;
+    look.pose = FighterClips::Guard(0.f);
+    look.gaze = ApplyLookAt(look.pose, directions[i], {1.f, 0.5f, 1.f, 0.5f, 0.5f});
+    PaintFighter(list, look, {70.f + 145.f * static_cast<float>(i), 560.f}, 3.f);
+  }
+  Raster raster(720, 600);
+  raster.Clear(Rgba::Hex(0x8FD3FF));
+  raster.Draw(list);
+  EXPECT_TRUE(raster.WritePng(OutPath("look_directions.png")));
+}
+
 }  // namespace
 }  // namespace rb::look
 
@@ -114,6 +130,24 @@ class LookBattlePreview : public rbtest::WorldFixture {
     std::printf("%s: %zu triangles\n", i_name.c_str(), list.triangleCount());
   }
 };
+
+// The walk to the next area: its start, middle and end.
+TEST_F(LookBattlePreview, DISABLED_WalkFrames) {
+  engine::SceneManager::LoadScene(GameScene::kName);
+  Step();
+  GameManager* game = GameManager::Instance();
+  ASSERT_NE(game, nullptr);
+  WorldPainter painter;
+  game->StartGame();
+  Run(2.5f);
+  game->GotoNextArea();
+  for (int frame = 0; frame <= 80; ++frame) {
+    Step();
+    DrawList list;
+    painter.Paint(world(), list);
+    if (frame % 20 == 0) Shot(painter, "look_walk_" + std::to_string(frame / 20) + ".png");
+  }
+}
 
 TEST_F(LookBattlePreview, DISABLED_BattleFrames) {
   engine::SceneManager::LoadScene(GameScene::kName);

@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
+#include "battle/cam_manager.hpp"
 #include "battle/char_main.hpp"
+#include "battle/face_controller.hpp"
 #include "battle/game_manager.hpp"
 #include "battle/rock.hpp"
 #include "battle/rock_manager.hpp"
+#include "engine/animator.hpp"
 #include "engine/camera_rig.hpp"
 #include "engine/node.hpp"
 #include "engine/scene_manager.hpp"
@@ -115,6 +121,93 @@ TEST_F(WorldPainterTest, CostumeChangesShowOnTheFighter) {
   UserData::Instance()->clothData().SetParts(PARTTYPE::BODY, 5);
   const DrawList after = Paint();
   EXPECT_NE(before.vertices().size(), after.vertices().size());
+}
+
+// Her look-at target (the rock, an insect ...) turns the drawn head and eyes; the rest of
+// the picture stays.
+TEST_F(WorldPainterTest, HerHeadAndEyesFollowTheLookTarget) {
+  StartBattle();
+  game->GetRockManager()->_isStart = false;
+  engine::Animator* anim = game->Player()->_anim;
+  ASSERT_NE(anim, nullptr);
+  ASSERT_GT(anim->lookAt().weight, 0.f);
+  const Vec3 her = game->Player()->Model()->position();
+  anim->SetLookAtPosition(her + Vec3{0.f, 30.f, -2.f});
+  const Raster up = Render(Paint());
+  anim->SetLookAtPosition(her + Vec3{0.f, -3.f, -6.f});
+  const Raster down = Render(Paint());
+  int changed = 0, minY = 640, maxY = 0, maxX = 0;
+  for (int y = 0; y < 640; ++y) {
+    for (int x = 0; x < 360; ++x) {
+      if (up.At(x, y) == down.At(x, y)) continue;
+      ++changed;
+      minY = std::min(minY, y);
+      maxY = std::max(maxY, y);
+      maxX = std::max(maxX, x);
+    }
+  }
+  EXPECT_GT(changed, 40);
+  // Only her upper body, on the left of the screen.
+  EXPECT_LT(maxX, 200);
+  EXPECT_LT(maxY - minY, 200);
+}
+
+// On the walk to the next area ("GoNextScene" on the camera rig) the floor slides under her;
+// at rest it stays.
+TEST_F(WorldPainterTest, TheWalkToTheNextAreaSlidesTheFloor) {
+  StartBattle();
+  engine::Animator* rig = game->GetCamManager()->_animGameCam;
+  ASSERT_NE(rig, nullptr);
+  // Rows near the bottom of the picture show only the floor.
+  auto floorChanged = [&](float i_seconds) {
+    const Raster before = Render(Paint());
+    for (float t = 0.f; t < i_seconds; t += 1.f / 60.f) {
+      Step();
+      Paint();
+    }
+    const Raster after = Render(Paint());
+    int changed = 0;
+    for (int y = 580; y < 640; ++y) {
+      for (int x = 0; x < 360; ++x) changed += before.At(x, y) == after.At(x, y) ? 0 : 1;
+    }
+    return changed;
+  };
+  EXPECT_EQ(floorChanged(0.2f), 0);
+  rig->SetTrigger(CamManager::kNextSceneTrigger);
+  Step();
+  EXPECT_GT(floorChanged(0.2f), 500);
+  EXPECT_GT(floorChanged(0.2f), 500);
+  Run(1.5f);
+  Paint();
+  EXPECT_EQ(floorChanged(0.2f), 0);
+}
+
+// While she talks her mouth changes shape (MOUTH_A to MOUTH_O), and each shape is drawn.
+TEST_F(WorldPainterTest, HerTalkingMouthShapesAreDrawn) {
+  StartBattle();
+  game->GetRockManager()->_isStart = false;
+  CharMain* her = game->Player();
+  ASSERT_NE(her->_face, nullptr);
+  her->_isTalking = true;
+  std::set<FACE_TYPE> shown;
+  for (int frame = 0; frame < 120; ++frame) {
+    Step();
+    shown.insert(her->_face->Face());
+  }
+  EXPECT_GE(shown.size(), 3u);
+  for (const FACE_TYPE mouth : shown) {
+    EXPECT_GE(static_cast<int>(mouth), static_cast<int>(FACE_TYPE::MOUTH_A));
+    EXPECT_LE(static_cast<int>(mouth), static_cast<int>(FACE_TYPE::MOUTH_O));
+  }
+  her->_isTalking = false;
+  her->_face->SetFace(FACE_TYPE::MOUTH_A);
+  const std::size_t a = Paint().vertices().size();
+  her->_face->SetFace(FACE_TYPE::MOUTH_O);
+  const std::size_t o = Paint().vertices().size();
+  her->_face->SetFace(FACE_TYPE::DEFAULT);
+  const std::size_t rest = Paint().vertices().size();
+  EXPECT_NE(a, rest);
+  EXPECT_NE(a, o);
 }
 
 TEST(StageView, FighterLeftOfTheRockOnTheBattleCamera) {

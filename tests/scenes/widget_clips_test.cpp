@@ -20,7 +20,15 @@
 #include "engine/ui/button.hpp"
 #include "ui/ui_map.hpp"
 #include "ui/ui_panel_drop_item.hpp"
+#include "engine/device.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/widget_tree.hpp"
+#include "ui/ui_close_button.hpp"
+#include "ui/ui_game.hpp"
+#include "ui/ui_panel.hpp"
 #include "ui/ui_panel_merc.hpp"
+#include "ui/ui_panel_start.hpp"
+#include "ui/ui_popup_manager.hpp"
 
 namespace {
 
@@ -105,6 +113,128 @@ TEST_F(WidgetClipsTest, MenuPanelsSpringOpenEachTime) {
   }
 }
 
+// The battle scene with one menu panel shown (as its menu button shows it).
+class PanelCloseTest : public WidgetClipsTest {
+ protected:
+  void SetUp() override {
+    WidgetClipsTest::SetUp();
+    rb::GameSetup::RegisterAll();
+    engine::SceneManager::LoadScene(rb::GameScene::kName);
+    Step();
+    // Past the start panel, on the battle screen.
+    auto* start = engine::World::FindObjectOfType<rb::UIPanelStart>(true);
+    ASSERT_NE(start, nullptr);
+    start->OnClickStart();
+    start->OnAniEnd();
+    Run(1.f);
+    auto* merc = engine::World::FindObjectOfType<rb::UIPanelMercMain>(true);
+    ASSERT_NE(merc, nullptr);
+    panel = merc->node();
+    plate = panel->Find("Back");
+    ASSERT_NE(plate, nullptr);
+    close = panel->GetComponentInChildren<rb::UICloseButton>(true);
+    ASSERT_NE(close, nullptr);
+    for (engine::Node* n = panel->parent(); n != nullptr; n = n->parent()) n->SetActive(true);
+    rb::UIPanel::Open(panel);
+    Run(0.5f);
+  }
+  float Alpha() const { return engine::ui::CanvasGroup::AlphaOf(plate); }
+  // What a tap in the middle of the screen lands on is part of the panel.
+  bool TapReachesPanel() const {
+    const engine::Node* hit = engine::ui::RaycastWidgets({360.f, 640.f});
+
+    for (const engine::Node* n = hit; n != nullptr; n = n->parent()) {
+      if (n == panel) return true;
+    }
+    return false;
+  }
+  engine::Node* panel = nullptr;
+  engine::Node* plate = nullptr;
+  rb::UICloseButton* close = nullptr;
+};
+
+// The close plays out (the plate sinks, the panel fades) and only then hides the panel.
+TEST_F(PanelCloseTest, ClosingPlaysItsClipAndThenHides) {
+  ASSERT_TRUE(TapReachesPanel());
+  close->OnClickClose();
+  Run(0.15f);
+  EXPECT_TRUE(panel->activeSelf());
+  EXPECT_LT(plate->localScale().x, 0.99f);
+  EXPECT_LT(Alpha(), 0.9f);
+  EXPECT_GT(Alpha(), 0.1f);
+  Run(0.2f);
+  EXPECT_FALSE(panel->activeSelf());
+}
+
+// While it closes, its buttons are off and taps go to what lies behind it.
+TEST_F(PanelCloseTest, AClosingPanelTakesNoInput) {
+  std::vector<engine::ui::Button*> buttons = panel->GetComponentsInChildren<engine::ui::Button>();
+  ASSERT_FALSE(buttons.empty());
+  close->OnClickClose();
+  Step();
+  EXPECT_FALSE(TapReachesPanel());
+  for (const engine::ui::Button* button : buttons) EXPECT_FALSE(button->IsInteractable()) << button->node()->name();
+}
+
+// Shown again halfway through its close, the panel opens as from hidden and stays open.
+TEST_F(PanelCloseTest, APanelReopenedWhileClosingOpensCleanly) {
+  close->OnClickClose();
+  Run(0.15f);
+  rb::UIPanel::Open(panel);
+  Step();
+  EXPECT_LT(plate->localScale().x, 0.95f);  // the opening plays from its start
+  Run(1.f);
+  EXPECT_TRUE(panel->activeSelf());
+  EXPECT_FLOAT_EQ(plate->localScale().x, 1.f);
+  EXPECT_FLOAT_EQ(Alpha(), 1.f);
+  EXPECT_TRUE(TapReachesPanel());
+  // And its close still works the next time.
+  close->OnClickClose();
+  Run(0.5f);
+  EXPECT_FALSE(panel->activeSelf());
+}
+
+// One back press closes the panel (with its clip) and nothing else; the quit question waits
+// for the next press.
+TEST_F(PanelCloseTest, OneBackPressClosesThePanelOnly) {
+  rb::UIPanelAlert* alert = rb::UIPopupManager::Instance()->panelAlert();
+  ASSERT_NE(alert, nullptr);
+  engine::Device::SetBackKeyDown(true);
+  Step();
+  engine::Device::SetBackKeyDown(false);
+  Step();
+  EXPECT_TRUE(panel->activeSelf());
+  EXPECT_LT(Alpha(), 1.f);
+  Run(0.5f);
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_FALSE(alert->IsShow());
+  engine::Device::SetBackKeyDown(true);
+  Step();
+  EXPECT_TRUE(alert->IsShow());
+}
+
+// The map panels close with the same clip.
+TEST_F(WidgetClipsTest, MapPanelsCloseWithTheirClip) {
+  rb::GameSetup::RegisterAll();
+  engine::SceneManager::LoadScene(rb::GameScene::kName);
+  Step();
+  for (engine::Node* map : {engine::World::FindObjectOfType<rb::UIPanelMapMain>(true)->node(),
+                            engine::World::FindObjectOfType<rb::UIPanelMapMain2>(true)->node()}) {
+    for (engine::Node* n = map->parent(); n != nullptr; n = n->parent()) n->SetActive(true);
+    rb::UIPanel::Open(map);
+    Run(0.5f);
+    auto* close = map->GetComponentInChildren<rb::UICloseButton>();
+    ASSERT_NE(close, nullptr) << map->name();
+    close->OnClickClose();
+    Run(0.15f);
+    EXPECT_TRUE(map->activeSelf()) << map->name();
+    EXPECT_LT(engine::ui::CanvasGroup::AlphaOf(map), 0.9f) << map->name();
+    EXPECT_EQ(map->GetComponent<engine::Animator>()->CurrentStateName(), "close") << map->name();
+    Run(0.2f);
+    EXPECT_FALSE(map->activeSelf()) << map->name();
+  }
+}
+
 // A full rage gauge keeps bouncing until rage is used.
 TEST_F(WidgetClipsTest, AFullRageGaugeBounces) {
   rb::GameSetup::RegisterAll();
@@ -153,6 +283,22 @@ TEST_F(WidgetClipsTest, TheCurrentAreaStandsOutOnTheMaps) {
   Step();
   ExpectSelectedSwells<rb::UIPanelMapMain, rb::UIPanelMap>("pins");
   ExpectSelectedSwells<rb::UIPanelMapMain2, rb::UIPanelArea>("areas");
+}
+
+// The title's logo grows in as it fades in, then breathes.
+TEST_F(WidgetClipsTest, TheTitleLogoOpensAndBreathes) {
+  rb::GameSetup::RegisterAll();
+  engine::SceneManager::LoadScene("Title");
+  Step();
+  engine::Node* logo = engine::World::Find("TitleCanvas/Logo");
+  ASSERT_NE(logo, nullptr);
+  Step();
+  EXPECT_LT(logo->localScale().x, 0.5f);
+  EXPECT_LT(engine::ui::CanvasGroup::AlphaOf(logo), 0.3f);
+  EXPECT_GT(PeakScale(logo, 0.6f), 1.05f);
+  Run(0.3f);
+  EXPECT_FLOAT_EQ(engine::ui::CanvasGroup::AlphaOf(logo), 1.f);
+  EXPECT_GT(PeakScale(logo, 0.4f), 1.01f);
 }
 
 // The drop panel's OK pops in when it shows, a second after the panel.

@@ -7,6 +7,7 @@
 
 #include "ads/ads_master.hpp"
 #include "battle/game_manager.hpp"
+#include "engine/device.hpp"
 #include "engine/input.hpp"
 #include "engine/localization.hpp"
 #include "engine/log.hpp"
@@ -141,6 +142,9 @@ TEST_P(ScreenPictures, NoticeAfterTheSignIn) {
   auto* body = start->_objPanelNotice->Find("TextBody")->GetComponent<engine::ui::Text>();
   EXPECT_EQ(body->text(), engine::Localization::Get("TEXT_NOTICE_BODY"));
   EXPECT_TRUE(Drawn(p, body));
+  auto* version = start->_objPanelNotice->Find("TextVer")->GetComponent<engine::ui::Text>();
+  EXPECT_EQ(version->text(), "Ver. " + engine::Device::applicationVersion());
+  EXPECT_TRUE(Drawn(p, version));
   ClickOn(start->_objPanelNotice->Find("BtnOK"));
   EXPECT_FALSE(start->_objPanelNotice->activeSelf());
 }
