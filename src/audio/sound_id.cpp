@@ -117,13 +117,27 @@ bool Parse(std::string_view i_name, SOUND_ID& o_id) {
 
 std::span<const SOUND_ID> AllSoundIds() { return kIds; }
 
+namespace {
+// "SFX_" + material + suffix, on the stack: a rock's sound is looked up at every hit.
+std::optional<SOUND_ID> MaterialSound(std::string_view i_material, std::string_view i_suffix) {
+  constexpr std::string_view kPrefix = "SFX_";
+  std::array<char, 64> name{};
+  if (kPrefix.size() + i_material.size() + i_suffix.size() > name.size()) {
+    return ParseSoundId(std::string(kPrefix) + std::string(i_material) + std::string(i_suffix));
+  }
+  std::size_t n = 0;
+  for (std::string_view part : {kPrefix, i_material, i_suffix}) {
+    std::copy(part.begin(), part.end(), name.begin() + static_cast<std::ptrdiff_t>(n));
+    n += part.size();
+  }
+  return ParseSoundId(std::string_view(name.data(), n));
+}
+}  // namespace
+
 std::optional<SOUND_ID> RockHitSound(std::string_view i_material, bool i_isCritical) {
-  auto id = ParseSoundId("SFX_" + std::string(i_material) + (i_isCritical ? "_HITCRI" : "_HITNORM"));
-  return id;
+  return MaterialSound(i_material, i_isCritical ? "_HITCRI" : "_HITNORM");
 }
 
-std::optional<SOUND_ID> RockCrushSound(std::string_view i_material) {
-  return ParseSoundId("SFX_" + std::string(i_material) + "_CRUSH");
-}
+std::optional<SOUND_ID> RockCrushSound(std::string_view i_material) { return MaterialSound(i_material, "_CRUSH"); }
 
 }  // namespace rb

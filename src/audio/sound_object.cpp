@@ -124,8 +124,9 @@ engine::Routine SoundObject::FadeInRoutine() {
 }
 
 void SoundObject::Update() {
-  // Ended by itself and idle too long: leave the pool and go.
-  if (_isPlay && !IsPlaying() && engine::Time::time() - _timePlay > kIdleLifetime) {
+  // Ended by itself and idle too long: leave the pool and go. The clock first: asking the
+  // device is the dearer test, and every pooled player asks each frame.
+  if (_isPlay && engine::Time::time() - _timePlay > kIdleLifetime && !IsPlaying()) {
     _isPlay = false;
     if (_info) _info->Delete(this);
     engine::World::Destroy(node());

@@ -55,7 +55,8 @@ void BattleLinks::Notify(Call i_call) {
 }
 
 void BattleLinks::PlaySound(SOUND_ID i_id, float i_delay) {
-  Notify({KIND::SOUND, std::string(ToString(i_id)), static_cast<double>(i_delay)});
+  // The record is built only for an observer: a sound plays at every tap.
+  if (ObserverSlot()) Notify({KIND::SOUND, std::string(ToString(i_id)), static_cast<double>(i_delay)});
   if (SoundManager* sound = SoundManager::Instance()) sound->Play(i_id, false, i_delay);
 }
 
@@ -75,7 +76,7 @@ engine::Node* BattleLinks::SpawnEffect(std::string_view i_path, engine::Vec3 i_p
   return EffectBase::SpawnEffect(i_path, i_position, i_isSpawn);
 }
 
-engine::Routine BattleLinks::SpawnEffectDelay(std::string i_path, engine::Vec3 i_position, float i_delay,
+engine::Routine BattleLinks::SpawnEffectDelay(const char* i_path, engine::Vec3 i_position, float i_delay,
                                               bool i_isSpawn) {
   if (i_delay > 0.f) co_await engine::WaitForSeconds{i_delay};
   SpawnEffect(i_path, i_position, i_isSpawn);

@@ -38,8 +38,9 @@ class BattleLinks {
   // A one-shot effect at a world point, from the pool when i_isSpawn. None when the
   // template is missing (the sequence that asked goes on without it).
   static engine::Node* SpawnEffect(std::string_view i_path, engine::Vec3 i_position, bool i_isSpawn);
-  // The same after i_delay seconds (when above 0), as a routine of the caller.
-  static engine::Routine SpawnEffectDelay(std::string i_path, engine::Vec3 i_position, float i_delay,
+  // The same after i_delay seconds (when above 0), as a routine of the caller. The path must
+  // outlive the routine (a literal): a tap starts one, and a copy would allocate.
+  static engine::Routine SpawnEffectDelay(const char* i_path, engine::Vec3 i_position, float i_delay,
                                           bool i_isSpawn);
 
   // A floating text of the battle screen at a screen point (pixels from the bottom left),

@@ -1,5 +1,7 @@
 #include "battle/effect_base.hpp"
 
+#include <vector>
+
 #include "engine/node.hpp"
 #include "engine/object_pool.hpp"
 #include "engine/prefabs.hpp"
@@ -28,7 +30,17 @@ engine::Routine EffectBase::SpawnEffectDelay(std::string i_strEffPath, engine::V
 
 void EffectBase::SendSpawn(engine::Node* i_node) {
   if (i_node == nullptr) return;
-  for (ISpawnReceiver* receiver : i_node->GetComponentsInChildren<ISpawnReceiver>(true)) receiver->OnSpawn();
+  // One list per nesting level (a receiver may spawn another effect), kept between taps.
+  static std::vector<std::vector<ISpawnReceiver*>> s_lists;
+  static std::size_t s_depth = 0;
+  if (s_lists.size() <= s_depth) s_lists.resize(s_depth + 1);
+  std::vector<ISpawnReceiver*> receivers = std::move(s_lists[s_depth]);
+  i_node->GetComponentsInChildren<ISpawnReceiver>(receivers, true);
+  ++s_depth;
+  for (ISpawnReceiver* receiver : receivers) receiver->OnSpawn();
+  --s_depth;
+  receivers.clear();
+  s_lists[s_depth] = std::move(receivers);
 }
 
 void EffectBase::Start() {

@@ -76,7 +76,10 @@ bool Parse(std::string_view i_text, AvatarIKGoal& o_goal) {
 
 AnimatorTransition& AnimatorTransition::Add(AnimatorConditionMode i_mode, std::string i_name,
                                             float i_threshold, AnimatorParameterType i_type) {
-  if (_owner != nullptr && _owner->FindParameter(i_name) == nullptr) _owner->AddParameter(i_name, i_type);
+  if (_owner != nullptr) {
+    if (_owner->FindParameter(i_name) == nullptr) _owner->AddParameter(i_name, i_type);
+    ++_owner->_revision;
+  }
   conditions.push_back({i_mode, std::move(i_name), i_threshold});
   return *this;
 }
@@ -119,6 +122,7 @@ AnimatorTransition& AnimatorTransition::NoSelf() {
 }
 
 AnimatorState& AnimatorController::AddState(std::string i_name, AnimationClip i_clip, float i_speed) {
+  ++_revision;
   if (_defaultState.empty()) _defaultState = i_name;
   for (AnimatorState& s : _states) {
     if (s.name == i_name) {
@@ -137,6 +141,7 @@ AnimatorTransition& AnimatorController::AddTransition(std::string i_from, std::s
   t->to = std::move(i_to);
   t->_owner = this;
   _transitions.push_back(std::move(t));
+  ++_revision;
   return *_transitions.back();
 }
 
@@ -145,6 +150,7 @@ AnimatorTransition& AnimatorController::AddAnyStateTransition(std::string i_to) 
 }
 
 void AnimatorController::AddParameter(std::string i_name, AnimatorParameterType i_type, float i_default) {
+  ++_revision;
   for (AnimatorParameter& p : _parameters) {
     if (p.name == i_name) {
       p.type = i_type;
@@ -169,23 +175,79 @@ const AnimatorParameter* AnimatorController::FindParameter(std::string_view i_na
   return nullptr;
 }
 
+int AnimatorController::StateIndex(std::string_view i_name) const {
+  for (std::size_t i = 0; i < _states.size(); ++i) {
+    if (_states[i].name == i_name) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int AnimatorController::ParameterIndex(std::string_view i_name) const {
+  for (std::size_t i = 0; i < _parameters.size(); ++i) {
+    if (_parameters[i].name == i_name) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void AnimatorController::Resolve() const {
+  if (_resolvedRevision == _revision) return;
+  for (const auto& t : _transitions) {
+    t->fromIndex = t->from.empty() ? AnimatorTransition::kAnyState : StateIndex(t->from);
+    t->toIndex = StateIndex(t->to);
+    for (const AnimatorCondition& c : t->conditions) c.parameterIndex = ParameterIndex(c.parameter);
+  }
+  _resolvedRevision = _revision;
+}
+
 // --- animator ---------------------------------------------------------------------------
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> i_controller) {
   _controller = std::move(i_controller);
   _values.clear();
+  _extraValues.clear();
   _warned.clear();
   _state = nullptr;
+  _stateIndex = -1;
   _previousState.clear();
   if (!_controller) {
     ++_generation;
     return;
   }
+  _controller->Resolve();
+  _controllerRevision = _controller->revision();
+  _values.reserve(_controller->parameters().size());
   for (const AnimatorParameter& p : _controller->parameters()) {
-    _values[p.name] = {p.type, p.type == AnimatorParameterType::TRIGGER ? 0.f : p.defaultValue};
+    _values.push_back({p.type, p.type == AnimatorParameterType::TRIGGER ? 0.f : p.defaultValue});
   }
   Enter(_controller->FindState(_controller->defaultState()), 0.f, 0.f);
   _previousState.clear();
+}
+
+void Animator::SyncController() {
+  if (!_controller || _controllerRevision == _controller->revision()) return;
+  _controller->Resolve();
+  _controllerRevision = _controller->revision();
+  const auto& params = _controller->parameters();
+  // A parameter declared since: a value set under its name before moves into its place.
+  for (std::size_t i = _values.size(); i < params.size(); ++i) {
+    const AnimatorParameter& p = params[i];
+    Value v{p.type, p.type == AnimatorParameterType::TRIGGER ? 0.f : p.defaultValue};
+    const auto extra = std::find_if(_extraValues.begin(), _extraValues.end(),
+                                    [&](const auto& e) { return e.first == p.name; });
+    if (extra != _extraValues.end()) {
+      v = extra->second;
+      _extraValues.erase(extra);
+    }
+    _values.push_back(v);
+  }
+  // States added since may have moved the list: the index stays, the pointer is found again.
+  _state = StateAt(_stateIndex);
+}
+
+const AnimatorState* Animator::StateAt(int i_index) const {
+  if (!_controller || i_index < 0) return nullptr;
+  const auto& states = _controller->states();
+  return static_cast<std::size_t>(i_index) < states.size() ? &states[static_cast<std::size_t>(i_index)] : nullptr;
 }
 
 void Animator::OnEnable() {
@@ -198,8 +260,14 @@ void Animator::OnEnable() {
 void Animator::OnDisable() { _resetOnEnable = true; }
 
 Animator::Value* Animator::Param(std::string_view i_name, AnimatorParameterType i_type, bool i_create) {
-  auto it = _values.find(std::string(i_name));
-  if (it != _values.end()) return &it->second;
+  SyncController();
+  if (_controller) {
+    const int index = _controller->ParameterIndex(i_name);
+    if (index >= 0 && static_cast<std::size_t>(index) < _values.size()) return &_values[static_cast<std::size_t>(index)];
+  }
+  for (auto& [name, value] : _extraValues) {
+    if (name == i_name) return &value;
+  }
   if (!i_create) return nullptr;
   if (_controller) {
     const std::string name(i_name);
@@ -209,14 +277,20 @@ Animator::Value* Animator::Param(std::string_view i_name, AnimatorParameterType 
                  name + "\" does not exist");
     }
   }
-  Value& v = _values[std::string(i_name)];
-  v.type = i_type;
-  return &v;
+  _extraValues.emplace_back(std::string(i_name), Value{i_type, 0.f});
+  return &_extraValues.back().second;
 }
 
 const Animator::Value* Animator::Param(std::string_view i_name) const {
-  auto it = _values.find(std::string(i_name));
-  return it == _values.end() ? nullptr : &it->second;
+  if (_controller) {
+    const int index = _controller->ParameterIndex(i_name);
+    // A parameter declared after the last sync has its default until then.
+    if (const Value* v = ParamAt(index)) return v;
+  }
+  for (const auto& [name, value] : _extraValues) {
+    if (name == i_name) return &value;
+  }
+  return nullptr;
 }
 
 void Animator::SetTrigger(std::string_view i_name) { Param(i_name, AnimatorParameterType::TRIGGER, true)->number = 1.f; }
@@ -259,16 +333,21 @@ float Animator::GetFloat(std::string_view i_name) const {
 
 const std::string& Animator::CurrentStateName() const {
   static const std::string kNone;
-  return _state != nullptr ? _state->name : kNone;
+  const AnimatorState* state = CurrentState();
+  return state != nullptr ? state->name : kNone;
 }
 
-float Animator::NormalizedTime() const { return _state != nullptr ? _stateTime / ClipLength(*_state) : 0.f; }
+float Animator::NormalizedTime() const {
+  const AnimatorState* state = CurrentState();
+  return state != nullptr ? _stateTime / ClipLength(*state) : 0.f;
+}
 
 float Animator::TransitionWeight() const {
   return _blendDuration > 0.f ? Mathf::Clamp01(_blendTime / _blendDuration) : 1.f;
 }
 
 bool Animator::Play(std::string_view i_stateName, float i_normalizedTime) {
+  SyncController();
   const AnimatorState* state = _controller ? _controller->FindState(i_stateName) : nullptr;
   if (state == nullptr) {
     LogWarning("Animator.Play : no state \"" + std::string(i_stateName) + "\"");
@@ -279,8 +358,13 @@ bool Animator::Play(std::string_view i_stateName, float i_normalizedTime) {
 }
 
 void Animator::Enter(const AnimatorState* i_state, float i_time, float i_blend) {
-  _previousState = _state != nullptr ? _state->name : std::string();
+  if (_state != nullptr) {
+    _previousState = _state->name;
+  } else {
+    _previousState.clear();
+  }
   _state = i_state;
+  _stateIndex = i_state != nullptr && _controller ? static_cast<int>(i_state - _controller->states().data()) : -1;
   _stateTime = i_time;
   _startPending = true;
   _blendTime = 0.f;
@@ -290,7 +374,7 @@ void Animator::Enter(const AnimatorState* i_state, float i_time, float i_blend) 
 
 bool Animator::ConditionsHold(const AnimatorTransition& i_transition) const {
   for (const AnimatorCondition& c : i_transition.conditions) {
-    const Value* v = Param(c.parameter);
+    const Value* v = c.parameterIndex >= 0 ? ParamAt(c.parameterIndex) : Param(c.parameter);
     const float value = v != nullptr ? v->number : 0.f;
     const bool isInt = v != nullptr && v->type == AnimatorParameterType::INT;
     bool holds = false;
@@ -313,8 +397,10 @@ bool Animator::ConditionsHold(const AnimatorTransition& i_transition) const {
 
 void Animator::Consume(const AnimatorTransition& i_transition) {
   for (const AnimatorCondition& c : i_transition.conditions) {
-    auto it = _values.find(c.parameter);
-    if (it != _values.end() && it->second.type == AnimatorParameterType::TRIGGER) it->second.number = 0.f;
+    Value* v = c.parameterIndex >= 0 && static_cast<std::size_t>(c.parameterIndex) < _values.size()
+                   ? &_values[static_cast<std::size_t>(c.parameterIndex)]
+                   : Param(c.parameter, AnimatorParameterType::TRIGGER, false);
+    if (v != nullptr && v->type == AnimatorParameterType::TRIGGER) v->number = 0.f;
   }
 }
 
@@ -332,13 +418,13 @@ const AnimatorTransition* Animator::FindTransition(const AnimatorTransition* i_a
   const auto& all = _controller->transitions();
   // Any-state transitions come first; they need a condition, else they would fire every frame.
   for (const auto& t : all) {
-    if (!t->from.empty() || t->conditions.empty()) continue;
-    if (!t->canTransitionToSelf && t->to == _state->name) continue;
+    if (t->fromIndex != AnimatorTransition::kAnyState || t->conditions.empty()) continue;
+    if (!t->canTransitionToSelf && t->toIndex == _stateIndex) continue;
     if (ConditionsHold(*t)) return t.get();
   }
   const float length = ClipLength(*_state);
   for (const auto& t : all) {
-    if (t->from != _state->name) continue;
+    if (t->fromIndex != _stateIndex) continue;
     if (UsesExitTime(*t)) {
       // A looping state leaves only when its time crosses the exit point; a one-shot state
       // may leave any time after it.
@@ -357,7 +443,7 @@ float Animator::NextExitPoint(const AnimatorTransition** o_transition) const {
   const float length = ClipLength(*_state);
   float best = 0.f;
   for (const auto& t : _controller->transitions()) {
-    if (t->from != _state->name || !UsesExitTime(*t) || !ConditionsHold(*t)) continue;
+    if (t->fromIndex != _stateIndex || !UsesExitTime(*t) || !ConditionsHold(*t)) continue;
     const float e = ExitFraction(*t);
     float point = e * length;
     if (_state->clip.loop && e < 1.f) {
@@ -378,6 +464,7 @@ float Animator::NextExitPoint(const AnimatorTransition** o_transition) const {
 
 void Animator::Advance(float i_seconds) {
   if (!_controller || _state == nullptr) return;
+  SyncController();
   float remaining = std::isfinite(i_seconds) ? std::max(0.f, i_seconds * speed) : 0.f;
   _blendTime += remaining;
   // One transition per moment: after a state is entered, time must move (or an exit point
@@ -388,7 +475,7 @@ void Animator::Advance(float i_seconds) {
   for (int step = 0; step < kMaxStepsPerFrame && _state != nullptr; ++step) {
     if (mayTransition) {
       if (const AnimatorTransition* t = FindTransition(arrivedExit)) {
-        const AnimatorState* next = _controller->FindState(t->to);
+        const AnimatorState* next = StateAt(t->toIndex);
         Consume(*t);
         if (next == nullptr) {
           LogWarning("Animator : transition to a missing state \"" + t->to + "\"");
@@ -432,8 +519,12 @@ float Animator::Run(float i_from, float i_to) {
   const bool includeStart = _startPending;
   _startPending = false;
 
-  // Events in (from, to], or [from, to] on the state's first frame, in time order.
-  std::vector<std::pair<float, const std::string*>> due;
+  // Events in (from, to], or [from, to] on the state's first frame, in time order. The list
+  // is borrowed from the animator (a listener that advances it again gets a fresh one), and
+  // the controller is held so the names stay valid if a listener replaces it.
+  std::vector<std::pair<float, const std::string*>> due = std::move(_due);
+  due.clear();
+  const std::shared_ptr<const AnimatorController> keep = _controller;
   const auto inWindow = [&](float i_t) { return (includeStart ? i_t >= i_from : i_t > i_from) && i_t <= i_to; };
   if (state->clip.loop) {
     const float firstLoop = std::floor(i_from / length);
@@ -463,18 +554,39 @@ float Animator::Run(float i_from, float i_to) {
   };
   for (const auto& [at, name] : due) {
     moveTo(at);
-    const std::string eventName = *name;  // the controller may be replaced by a listener
-    Deliver(eventName);
-    if (_generation != generation) return at;
+    Deliver(*name);
+    if (_generation != generation) {
+      _due = std::move(due);
+      return at;
+    }
   }
   moveTo(i_to);
+  _due = std::move(due);
   return i_to;
 }
 
 void Animator::Deliver(const std::string& i_name) {
   if (node() != nullptr) {
-    for (IAnimationEventReceiver* r : node()->GetComponents<IAnimationEventReceiver>()) {
-      r->OnAnimationEvent(i_name);
+    // Looked up again only when the node's components change; a receiver added by a
+    // listener hears the next event, as with a snapshot.
+    struct Depth {
+      int& depth;
+      explicit Depth(int& i_depth) : depth(i_depth) { ++depth; }
+      ~Depth() { --depth; }
+      Depth(const Depth&) = delete;
+      Depth& operator=(const Depth&) = delete;
+    };
+    if (node()->componentsVersion() != _eventVersion && _delivering > 0) {
+      // The outer delivery still walks the cached list: this one takes its own copy.
+      const Depth depth(_delivering);
+      for (IAnimationEventReceiver* r : node()->GetComponents<IAnimationEventReceiver>()) r->OnAnimationEvent(i_name);
+    } else {
+      if (node()->componentsVersion() != _eventVersion) {
+        node()->GetComponents<IAnimationEventReceiver>(_eventReceivers);
+        _eventVersion = node()->componentsVersion();
+      }
+      const Depth depth(_delivering);
+      for (std::size_t i = 0, n = _eventReceivers.size(); i < n; ++i) _eventReceivers[i]->OnAnimationEvent(i_name);
     }
   }
   if (OnAnimationEvent.HasListeners()) OnAnimationEvent.Raise(i_name);
@@ -485,7 +597,7 @@ void Animator::Update() {
   if (node() == nullptr) return;
   // The receivers are looked up again only when the node's components change.
   if (node()->componentsVersion() != _ikVersion) {
-    _ikReceivers = node()->GetComponents<IAnimatorIKReceiver>();
+    node()->GetComponents<IAnimatorIKReceiver>(_ikReceivers);
     _ikVersion = node()->componentsVersion();
   }
   for (std::size_t i = 0, n = _ikReceivers.size(); i < n; ++i) _ikReceivers[i]->OnAnimatorIK(0);

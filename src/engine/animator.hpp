@@ -33,7 +33,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -74,6 +73,7 @@ struct AnimatorCondition {
   AnimatorConditionMode mode = AnimatorConditionMode::IF;
   std::string parameter;
   float threshold = 0.f;
+  mutable int parameterIndex = -1;  // resolved by the controller
 };
 
 struct AnimatorTransition {
@@ -84,6 +84,10 @@ struct AnimatorTransition {
   float exitTime = 1.f;  // normalized time of the source state
   float duration = 0.f;  // blend seconds, for the look
   bool canTransitionToSelf = true;  // any-state transitions only
+  // Resolved by the controller: state indices (kAnyState for from, -1 for a missing state).
+  static constexpr int kAnyState = -2;
+  mutable int fromIndex = -1;
+  mutable int toIndex = -1;
 
   // Builders; each condition declares its parameter on the controller when it is new.
   AnimatorTransition& Trigger(std::string i_name);
@@ -122,9 +126,20 @@ class AnimatorController {
   AnimatorController(const AnimatorController&) = delete;
   AnimatorController& operator=(const AnimatorController&) = delete;
 
+  // Bumped by every change; the animators resolve names to indices again when it moves.
+  unsigned revision() const { return _revision; }
+  // Resolves the transitions' state and parameter names to indices (once per revision), so
+  // a frame compares numbers, not names.
+  void Resolve() const;
+  int StateIndex(std::string_view i_name) const;      // -1 when missing
+  int ParameterIndex(std::string_view i_name) const;  // -1 when missing
+
   // The first state added is the default one unless SetDefaultState says otherwise.
   AnimatorState& AddState(std::string i_name, AnimationClip i_clip, float i_speed = 1.f);
-  void SetDefaultState(std::string i_name) { _defaultState = std::move(i_name); }
+  void SetDefaultState(std::string i_name) {
+    _defaultState = std::move(i_name);
+    ++_revision;
+  }
   const std::string& defaultState() const { return _defaultState; }
 
   AnimatorTransition& AddTransition(std::string i_from, std::string i_to);
@@ -140,7 +155,10 @@ class AnimatorController {
   const std::vector<std::unique_ptr<AnimatorTransition>>& transitions() const { return _transitions; }
 
  private:
+  friend struct AnimatorTransition;
   std::string _defaultState;
+  unsigned _revision = 0;
+  mutable unsigned _resolvedRevision = ~0u;
   std::vector<AnimatorState> _states;
   std::vector<AnimatorParameter> _parameters;
   std::vector<std::unique_ptr<AnimatorTransition>> _transitions;
@@ -217,7 +235,8 @@ class Animator : public Behaviour {
   void Advance(float i_seconds);
 
   const std::string& CurrentStateName() const;
-  const AnimatorState* CurrentState() const { return _state; }
+  // Found by index: valid even when the controller gained states since the last frame.
+  const AnimatorState* CurrentState() const { return StateAt(_stateIndex); }
   // Seconds in the current state / its clip's length; past 1 once a one-shot clip ended,
   // and counting loops for a looping clip.
   float NormalizedTime() const;
@@ -254,6 +273,13 @@ class Animator : public Behaviour {
 
   Value* Param(std::string_view i_name, AnimatorParameterType i_type, bool i_create);
   const Value* Param(std::string_view i_name) const;
+  const Value* ParamAt(int i_index) const {
+    return i_index >= 0 && static_cast<std::size_t>(i_index) < _values.size() ? &_values[static_cast<std::size_t>(i_index)]
+                                                                                : nullptr;
+  }
+  // After a change to the controller: names resolved again, new parameters at their defaults.
+  void SyncController();
+  const AnimatorState* StateAt(int i_index) const;
   bool ConditionsHold(const AnimatorTransition& i_transition) const;
   void Consume(const AnimatorTransition& i_transition);
   // The transition to take now; i_arrivedExit is the exit-time transition whose point the
@@ -276,8 +302,17 @@ class Animator : public Behaviour {
   bool _startPending = false;  // the state's first frame is still to run (events at its start)
   bool _resetOnEnable = false;
   unsigned _generation = 0;  // counts state entries, so listeners that switch state are seen
-  std::unordered_map<std::string, Value> _values;
+  int _stateIndex = -1;  // of _state in the controller
+  unsigned _controllerRevision = 0;
+  // The controller's parameters by index, then names it does not declare (rare).
+  std::vector<Value> _values;
+  std::vector<std::pair<std::string, Value>> _extraValues;
   std::vector<std::string> _warned;
+  // Reused between frames: the events a step passes, the node's event receivers.
+  std::vector<std::pair<float, const std::string*>> _due;
+  std::vector<IAnimationEventReceiver*> _eventReceivers;
+  std::uint64_t _eventVersion = ~std::uint64_t{0};
+  int _delivering = 0;  // nested event deliveries in progress
   std::array<IKGoal, 4> _ik{};
   IKLookAt _lookAt;
   std::vector<IAnimatorIKReceiver*> _ikReceivers;

@@ -52,14 +52,14 @@ void Behaviour::CallPause(bool i_paused) {
   }
 }
 
-void Behaviour::ScheduleInvoke(const detail::MethodKey& i_key, std::function<void()> i_call,
-                               float i_delay, float i_repeat) {
+void Behaviour::ScheduleInvoke(const detail::MethodKey& i_key, detail::BoundCall i_call, float i_delay,
+                               float i_repeat) {
   if (_node == nullptr || !i_call) {
     LogError("Behaviour.Invoke : the method does not belong to a behaviour on a node");
     return;
   }
   if (_destroyed) return;
-  world().AddInvoke(this, i_key, std::move(i_call), i_delay, i_repeat);
+  world().AddInvoke(this, i_key, i_call, i_delay, i_repeat);
 }
 
 void Behaviour::CancelInvokeKey(const detail::MethodKey& i_key) {

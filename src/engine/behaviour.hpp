@@ -43,7 +43,21 @@ struct MethodKey {
   }
   bool operator==(const MethodKey&) const = default;
 };
+
+// A bound delayed call: the object and a thunk that calls the member the key names. Plain
+// data, so scheduling a call allocates nothing (a std::function of a member pointer would).
+struct BoundCall {
+  void* self = nullptr;
+  void (*thunk)(void* i_self, const MethodKey& i_key) = nullptr;
+  explicit operator bool() const { return self != nullptr && thunk != nullptr; }
+  void operator()(const MethodKey& i_key) const { thunk(self, i_key); }
+};
 }  // namespace detail
+
+// Engine component families that a frame looks up on many nodes (every widget's canvas
+// groups, the canvas above it): a tag on the component and a mask on its node replace a
+// dynamic_cast per node and ancestor.
+enum class ComponentKind : std::uint8_t { OTHER = 0, CANVAS = 1, CANVAS_GROUP = 2, GRAPHIC = 3, RECT_MASK = 4 };
 
 class Behaviour {
  public:
@@ -54,6 +68,7 @@ class Behaviour {
 
   Node* node() const { return _node; }
   World& world() const;
+  ComponentKind kind() const { return _kind; }
 
   bool enabled() const { return _enabled; }
   void SetEnabled(bool i_enabled);
@@ -104,18 +119,25 @@ class Behaviour {
   // Expires when the behaviour is destroyed; events use it to drop dead listeners.
   std::weak_ptr<const void> lifetime() const { return _lifetime; }
 
+ protected:
+  // For the engine's tagged families only (the base class of the family sets it).
+  explicit Behaviour(ComponentKind i_kind) : Behaviour() { _kind = i_kind; }
+
  private:
   friend class Node;
   friend class World;
 
   template <class T>
-  std::function<void()> Bind(void (T::*i_method)()) {
+  detail::BoundCall Bind(void (T::*)()) {
     T* self = dynamic_cast<T*>(this);
     if (self == nullptr) return {};
-    return [self, i_method] { (self->*i_method)(); };
+    return {self, [](void* i_self, const detail::MethodKey& i_key) {
+              void (T::*method)() = nullptr;
+              std::memcpy(&method, i_key.bytes.data(), sizeof method);
+              (static_cast<T*>(i_self)->*method)();
+            }};
   }
-  void ScheduleInvoke(const detail::MethodKey& i_key, std::function<void()> i_call, float i_delay,
-                      float i_repeat);
+  void ScheduleInvoke(const detail::MethodKey& i_key, detail::BoundCall i_call, float i_delay, float i_repeat);
   void CancelInvokeKey(const detail::MethodKey& i_key);
   bool IsInvokingKey(const detail::MethodKey& i_key) const;
 
@@ -133,6 +155,7 @@ class Behaviour {
   bool _destroyed = false;   // OnDestroy called
   bool _noUpdate = false;    // the base Update ran: the class has none
   bool _noLateUpdate = false;
+  ComponentKind _kind = ComponentKind::OTHER;
   std::uint64_t _order = 0;  // creation order, the key of the world's phase lists
   std::shared_ptr<const void> _lifetime;
 };

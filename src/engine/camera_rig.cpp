@@ -119,7 +119,7 @@ VirtualCamera* CameraRig::liveCamera() const {
 
 CameraPose CameraRig::WithNoise(const VirtualCamera& i_camera) {
   CameraPose pose = i_camera.RawPose();
-  const CameraNoise* noise = i_camera.node()->GetComponent<CameraNoise>();
+  const CameraNoise* noise = _noise.Get(i_camera.node());
   if (noise != nullptr && noise->enabled() && noise->amplitudeGain != 0.f) {
     pose.position += pose.rotation * noise->PositionOffset();
     pose.rotation = (pose.rotation * Quat::Euler(noise->RotationOffset())).Normalized();
@@ -147,7 +147,7 @@ void CameraRig::Tick(float i_seconds) {
     _blendElapsed += dt;
   }
 
-  if (CameraNoise* noise = live->node()->GetComponent<CameraNoise>()) noise->Advance(dt);
+  if (CameraNoise* noise = _noise.Get(live->node())) noise->Advance(dt);
   const CameraPose target = WithNoise(*live);
   if (IsBlending()) {
     const float t = EaseInOut(_blendElapsed / _blendDuration);

@@ -13,6 +13,7 @@
 
 #include "engine/behaviour.hpp"
 #include "engine/math.hpp"
+#include "engine/node.hpp"
 
 namespace engine {
 
@@ -92,7 +93,7 @@ class CameraRig : public Behaviour {
   void LateUpdate() override;
 
  private:
-  static CameraPose WithNoise(const VirtualCamera& i_camera);
+  CameraPose WithNoise(const VirtualCamera& i_camera);
 
   CameraPose _pose;
   const VirtualCamera* _live = nullptr;
@@ -100,6 +101,7 @@ class CameraRig : public Behaviour {
   CameraPose _blendFrom;
   float _blendElapsed = 0.f;
   float _blendDuration = 0.f;
+  CachedComponent<CameraNoise> _noise;  // of the live camera's node
 };
 
 }  // namespace engine

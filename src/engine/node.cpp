@@ -192,11 +192,19 @@ Vec3 Node::lossyScale() const {
   return s;
 }
 
+void Node::RefreshKinds() {
+  _kinds = 0;
+  for (const auto& c : _components) {
+    if (c->kind() != ComponentKind::OTHER) _kinds |= KindBit(c->kind());
+  }
+}
+
 void Node::Attach(std::unique_ptr<Behaviour> i_component) {
   Behaviour* b = i_component.get();
   b->_node = this;
   _components.push_back(std::move(i_component));
-  ++_componentsVersion;
+  TouchComponents();
+  if (b->kind() != ComponentKind::OTHER) _kinds |= KindBit(b->kind());
   _world->Register(b);
   b->Call(&Behaviour::Awake);
   b->RefreshLive();

@@ -116,6 +116,14 @@ class Node {
     }
     return out;
   }
+  // The same into a list the caller keeps (cleared first), so a frame need not allocate.
+  template <class T>
+  void GetComponents(std::vector<T*>& o_out) const {
+    o_out.clear();
+    for (const auto& c : _components) {
+      if (auto* t = dynamic_cast<T*>(c.get())) o_out.push_back(t);
+    }
+  }
   // This node first, then its descendants depth first; inactive nodes are skipped unless
   // i_includeInactive.
   template <class T>
@@ -138,6 +146,16 @@ class Node {
     });
     return out;
   }
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& o_out, bool i_includeInactive = false) const {
+    o_out.clear();
+    Visit(i_includeInactive, [&](const Node& n) {
+      for (const auto& c : n._components) {
+        if (auto* t = dynamic_cast<T*>(c.get())) o_out.push_back(t);
+      }
+      return true;
+    });
+  }
   // This node first, then its ancestors.
   template <class T>
   T* GetComponentInParent(bool i_includeInactive = false) const {
@@ -147,8 +165,28 @@ class Node {
     }
     return nullptr;
   }
+  // Tagged families (ComponentKind): a look-up that costs a bit test on nodes without one.
+  bool HasKind(ComponentKind i_kind) const { return (_kinds & KindBit(i_kind)) != 0; }
+  // T names its family as T::kKind; the first component of that family, or nullptr.
+  template <class T>
+  T* GetComponentOfKind() const {
+    if (!HasKind(T::kKind)) return nullptr;
+    for (const auto& c : _components) {
+      if (c->kind() == T::kKind) return static_cast<T*>(c.get());
+    }
+    return nullptr;
+  }
+  // Calls i_visit(T&) for each component of T's family, in order.
+  template <class T, class F>
+  void ForEachOfKind(F&& i_visit) const {
+    if (!HasKind(T::kKind)) return;
+    for (std::size_t i = 0; i < _components.size(); ++i) {
+      if (_components[i]->kind() == T::kKind) i_visit(*static_cast<T*>(_components[i].get()));
+    }
+  }
   int componentCount() const { return static_cast<int>(_components.size()); }
-  // Changes whenever a component is added or removed: lets a caller keep what it found.
+  // Changes whenever a component is added or removed: lets a caller keep what it found. The
+  // values are unique across nodes, so a node made where a destroyed one was never matches.
   std::uint64_t componentsVersion() const { return _componentsVersion; }
 
  private:
@@ -158,6 +196,12 @@ class Node {
   Node(World& i_world, std::string i_name);
 
   void Attach(std::unique_ptr<Behaviour> i_component);
+  static std::uint32_t KindBit(ComponentKind i_kind) { return 1u << static_cast<unsigned>(i_kind); }
+  void RefreshKinds();
+  void TouchComponents() {
+    static std::uint64_t s_serial = 0;
+    _componentsVersion = ++s_serial;
+  }
   // Depth-first from this node; i_visit returns false to stop. Returns false when stopped.
   template <class F>
   bool Visit(bool i_includeInactive, F&& i_visit) const {
@@ -186,12 +230,33 @@ class Node {
   Node* _parent = nullptr;
   std::vector<std::unique_ptr<Node>> _children;
   std::vector<std::unique_ptr<Behaviour>> _components;
-  std::uint64_t _componentsVersion = 0;
+  std::uint64_t _componentsVersion = 0;  // 0: no component yet
+  std::uint32_t _kinds = 0;  // KindBit of every tagged component
 
   Vec3 _localPosition{};
   Vec3 _localScale{1.f, 1.f, 1.f};
   Quat _localRotation{};
   RectData _rect;
+};
+
+// A component of a node found once and looked up again only when the node, or its set of
+// components, changes: for lookups made every frame.
+template <class T>
+class CachedComponent {
+ public:
+  T* Get(const Node* i_node) {
+    if (i_node != _node || i_node == nullptr || i_node->componentsVersion() != _version) {
+      _node = i_node;
+      _version = i_node != nullptr ? i_node->componentsVersion() : 0;
+      _found = i_node != nullptr ? i_node->template GetComponent<T>() : nullptr;
+    }
+    return _found;
+  }
+
+ private:
+  const Node* _node = nullptr;
+  std::uint64_t _version = 0;
+  T* _found = nullptr;
 };
 
 }  // namespace engine

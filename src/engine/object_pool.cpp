@@ -1,6 +1,8 @@
 #include "engine/object_pool.hpp"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -17,8 +19,14 @@ namespace engine {
 
 namespace {
 
-struct Instance {
+// Despawned instances of one path, longest waiting first.
+struct IdleList {
   std::string path;
+  std::vector<Node*> nodes;
+};
+
+struct Instance {
+  IdleList* idle = nullptr;  // its path's list (the path is idle->path)
   bool spawned = false;
   unsigned serial = 0;  // counts spawns, so a stale delayed despawn can be told apart
 };
@@ -29,11 +37,20 @@ struct DelayedDespawn {
   double due;
 };
 
+struct PathHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view i_path) const { return std::hash<std::string_view>{}(i_path); }
+};
+
 struct PoolState {
   std::unordered_map<const Node*, Instance> instances;
-  // Despawned instances per path, longest waiting first.
-  std::unordered_map<std::string, std::vector<Node*>> idle;
+  // One list per path, held by pointer so instances can keep theirs.
+  std::unordered_map<std::string, std::unique_ptr<IdleList>, PathHash, std::equal_to<>> idle;
   std::vector<DelayedDespawn> delayed;
+  std::vector<DelayedDespawn> due;  // reused by the keeper
+  // One list of pool listeners per nesting level (a listener may spawn another instance).
+  std::vector<std::vector<IPoolable*>> listeners;
+  int notifyDepth = 0;
   Node* root = nullptr;
 };
 
@@ -50,14 +67,49 @@ std::string Normalize(std::string_view i_path) {
   return path;
 }
 
+// The path's list; made on first use. Paths written with '/' (all of the game's) are looked
+// up without a copy.
+IdleList& IdleFor(std::string_view i_path) {
+  PoolState& state = State();
+  std::string normalized;
+  if (i_path.find('\\') != std::string_view::npos) {
+    normalized = Normalize(i_path);
+    i_path = normalized;
+  }
+  auto it = state.idle.find(i_path);
+  if (it == state.idle.end()) {
+    auto list = std::make_unique<IdleList>();
+    list->path = std::string(i_path);
+    std::string key = list->path;
+    it = state.idle.emplace(std::move(key), std::move(list)).first;
+  }
+  return *it->second;
+}
+
+const IdleList* FindIdle(std::string_view i_path) {
+  PoolState& state = State();
+  const std::string normalized = i_path.find('\\') != std::string_view::npos ? Normalize(i_path) : std::string();
+  const auto it = state.idle.find(normalized.empty() ? i_path : std::string_view(normalized));
+  return it == state.idle.end() ? nullptr : it->second.get();
+}
+
 void NotifySpawned(Node* i_node, bool i_spawned) {
-  for (IPoolable* p : i_node->GetComponentsInChildren<IPoolable>(true)) {
+  PoolState& state = State();
+  const auto level = static_cast<std::size_t>(state.notifyDepth);
+  if (state.listeners.size() <= level) state.listeners.resize(level + 1);
+  std::vector<IPoolable*> listeners = std::move(state.listeners[level]);
+  i_node->GetComponentsInChildren<IPoolable>(listeners, true);
+  ++state.notifyDepth;
+  for (IPoolable* p : listeners) {
     if (i_spawned) {
       p->OnSpawned();
     } else {
       p->OnDespawned();
     }
   }
+  --state.notifyDepth;
+  listeners.clear();
+  state.listeners[level] = std::move(listeners);
 }
 
 void DespawnNow(Node* i_node);
@@ -68,7 +120,8 @@ class PoolKeeper : public Behaviour {
   void Update() override {
     PoolState& state = State();
     const double now = Time::timeAsDouble();
-    std::vector<DelayedDespawn> due;
+    std::vector<DelayedDespawn> due = std::move(state.due);
+    due.clear();
     std::erase_if(state.delayed, [&](const DelayedDespawn& d) {
       if (d.due > now) return false;
       due.push_back(d);
@@ -79,6 +132,8 @@ class PoolKeeper : public Behaviour {
       auto it = state.instances.find(d.node);
       if (it != state.instances.end() && it->second.spawned && it->second.serial == d.serial) DespawnNow(d.node);
     }
+    due.clear();
+    state.due = std::move(due);
   }
   void OnDestroy() override {
     PoolState& state = State();
@@ -93,7 +148,7 @@ class PoolMember : public Behaviour {
     PoolState& state = State();
     auto it = state.instances.find(node());
     if (it != state.instances.end()) {
-      std::erase(state.idle[it->second.path], node());
+      if (it->second.idle != nullptr) std::erase(it->second.idle->nodes, node());
       state.instances.erase(it);
     }
     std::erase_if(state.delayed, [this](const DelayedDespawn& d) { return d.node == node(); });
@@ -114,12 +169,12 @@ void DespawnNow(Node* i_node) {
   auto it = State().instances.find(i_node);
   if (it == State().instances.end() || !it->second.spawned) return;
   it->second.spawned = false;
-  const std::string path = it->second.path;
+  IdleList* idle = it->second.idle;
   NotifySpawned(i_node, false);
   i_node->SetActive(false);
   i_node->SetParent(Root(), false);
   // Offered again only once it is fully back.
-  if (State().instances.count(i_node) != 0) State().idle[path].push_back(i_node);
+  if (State().instances.count(i_node) != 0 && idle != nullptr) idle->nodes.push_back(i_node);
 }
 
 }  // namespace
@@ -127,20 +182,19 @@ void DespawnNow(Node* i_node) {
 Node* ObjectPool::Spawn(std::string_view i_prefabPath, Vec3 i_position, Quat i_rotation, Node* i_parent) {
   (void)s_reset;
   PoolState& state = State();
-  const std::string path = Normalize(i_prefabPath);
+  IdleList& idle = IdleFor(i_prefabPath);
   Node* node = nullptr;
-  std::vector<Node*>& idle = state.idle[path];
-  if (!idle.empty()) {
-    node = idle.front();
-    idle.erase(idle.begin());
+  if (!idle.nodes.empty()) {
+    node = idle.nodes.front();
+    idle.nodes.erase(idle.nodes.begin());
   }
   if (node != nullptr) {
     node->SetParent(i_parent, false);
   } else {
-    node = Prefabs::Instantiate(path, i_parent);
+    node = Prefabs::Instantiate(idle.path, i_parent);
     if (node == nullptr) return nullptr;
     node->AddComponent<PoolMember>();
-    state.instances[node] = Instance{path, false, 0};
+    state.instances[node] = Instance{&idle, false, 0};
   }
   Instance& instance = state.instances[node];
   instance.spawned = true;
@@ -176,16 +230,16 @@ bool ObjectPool::IsSpawned(const Node* i_node) {
 }
 
 int ObjectPool::CountActive(std::string_view i_prefabPath) {
-  const std::string path = Normalize(i_prefabPath);
+  const IdleList* idle = FindIdle(i_prefabPath);
   int n = 0;
-  for (const auto& [node, instance] : State().instances) n += instance.spawned && instance.path == path;
+  for (const auto& [node, instance] : State().instances) n += instance.spawned && idle != nullptr && instance.idle == idle;
   return n;
 }
 
 int ObjectPool::CountInactive(std::string_view i_prefabPath) {
-  const std::string path = Normalize(i_prefabPath);
+  const IdleList* idle = FindIdle(i_prefabPath);
   int n = 0;
-  for (const auto& [node, instance] : State().instances) n += !instance.spawned && instance.path == path;
+  for (const auto& [node, instance] : State().instances) n += !instance.spawned && idle != nullptr && instance.idle == idle;
   return n;
 }
 

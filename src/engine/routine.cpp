@@ -1,6 +1,8 @@
 #include "engine/routine.hpp"
 
+#include <array>
 #include <exception>
+#include <new>
 
 #include "engine/log.hpp"
 #include "engine/time.hpp"
@@ -8,6 +10,18 @@
 
 namespace engine {
 namespace {
+// Size classes of routine frames; larger frames go to the heap as usual.
+constexpr std::size_t kFrameGrain = 64;
+constexpr std::size_t kFrameClasses = 32;  // up to 2 KiB
+
+struct FreeFrame {
+  FreeFrame* next;
+};
+// Never destroyed: frames may be freed by the world's destructor at exit, after statics.
+// The free lists are reachable from here, so leak checkers see no loss.
+std::array<FreeFrame*, kFrameClasses> g_freeFrames{};
+
+std::size_t FrameClass(std::size_t i_size) { return (i_size + kFrameGrain - 1) / kFrameGrain; }
 void Suspend(Routine::Handle i_h, detail::WaitKind i_kind, double i_until, int i_frame) {
   detail::RoutineTask* task = i_h.promise().task;
   if (task == nullptr) return;  // not started: it stays suspended until its owner drops it
@@ -17,6 +31,28 @@ void Suspend(Routine::Handle i_h, detail::WaitKind i_kind, double i_until, int i
   task->frame = i_frame;
 }
 }  // namespace
+
+void* Routine::promise_type::operator new(std::size_t i_size) {
+  const std::size_t c = FrameClass(i_size);
+  if (c == 0 || c > kFrameClasses) return ::operator new(i_size);
+  if (FreeFrame* f = g_freeFrames[c - 1]) {
+    g_freeFrames[c - 1] = f->next;
+    return f;
+  }
+  return ::operator new(c * kFrameGrain);
+}
+
+void Routine::promise_type::operator delete(void* i_frame, std::size_t i_size) noexcept {
+  if (i_frame == nullptr) return;
+  const std::size_t c = FrameClass(i_size);
+  if (c == 0 || c > kFrameClasses) {
+    ::operator delete(i_frame);
+    return;
+  }
+  auto* f = static_cast<FreeFrame*>(i_frame);
+  f->next = g_freeFrames[c - 1];
+  g_freeFrames[c - 1] = f;
+}
 
 Routine& Routine::operator=(Routine&& o) noexcept {
   if (this != &o) {

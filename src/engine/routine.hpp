@@ -19,6 +19,7 @@
 // Waits: NextFrame (the next frame's routine phase), WaitForSeconds (game time, scaled),
 // WaitForSecondsRealtime (unscaled), WaitForEndOfFrame (after every LateUpdate of this frame).
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 
 namespace engine {
@@ -48,6 +49,11 @@ class Routine {
     std::suspend_always initial_suspend() const noexcept { return {}; }
     FinalAwaiter final_suspend() const noexcept { return {}; }
     void return_void() const noexcept {}
+    // Frames come from free lists by size class: starting a routine every tap allocates
+    // nothing once the lists have grown to what the game keeps running. Main thread only,
+    // like the world that runs routines.
+    static void* operator new(std::size_t i_size);
+    static void operator delete(void* i_frame, std::size_t i_size) noexcept;
     // An exception that leaves a routine is logged and ends the whole started routine.
     void unhandled_exception() noexcept;
   };

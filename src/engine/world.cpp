@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/device.hpp"
 #include "engine/input.hpp"
@@ -16,9 +17,10 @@ namespace {
 // much of now is due.
 constexpr double kTimeEpsilon = 1e-5;
 
+// Depth first, straight over the child lists (no copy of each).
 void CollectSubtree(Node* i_node, std::vector<Node*>& o_nodes) {
   o_nodes.push_back(i_node);
-  for (Node* child : i_node->children()) CollectSubtree(child, o_nodes);
+  for (int i = 0, n = i_node->childCount(); i < n; ++i) CollectSubtree(i_node->GetChild(i), o_nodes);
 }
 
 template <class T>
@@ -244,15 +246,41 @@ void World::Reset() {
   _toLateUpdate.items.clear();
 }
 
+double World::SecondsToNextScheduled() const {
+  double next = std::numeric_limits<double>::infinity();
+  const double scale = static_cast<double>(Time::timeScale());
+  const double gameNow = Time::timeAsDouble();
+  const auto gameWait = [&](double i_due) {
+    if (scale > 0.0) next = std::min(next, std::max(0.0, (i_due - gameNow) / scale));
+  };
+  for (const InvokeEntry& e : _invokes) {
+    if (!e.dead) gameWait(e.due);
+  }
+  for (const Node* n : _timedDestroys) gameWait(n->_destroyAt);
+  for (const auto& task : _routines) {
+    if (task->finished || !task->root) continue;
+    switch (task->wait) {
+      case detail::WaitKind::GAME_TIME: gameWait(task->until); break;
+      case detail::WaitKind::REAL_TIME:
+        next = std::min(next, std::max(0.0, task->until - Time::realtimeAsDouble()));
+        break;
+      default: return 0.0;  // waits for a frame
+    }
+  }
+  return next;
+}
+
 // --- registry -------------------------------------------------------------------------------
 
 void World::Register(Behaviour* i_behaviour) {
   i_behaviour->_order = ++_behaviourSeq;
   _behaviours.push_back(i_behaviour);
+  ++_registryVersion;
 }
 
 void World::Unregister(Behaviour* i_behaviour) {
   EraseValue(_behaviours, i_behaviour);
+  ++_registryVersion;
   _toStart.Remove(i_behaviour);
   _toUpdate.Remove(i_behaviour);
   _toLateUpdate.Remove(i_behaviour);
@@ -271,9 +299,9 @@ void World::OnLive(Behaviour* i_behaviour) {
 
 // --- delayed calls --------------------------------------------------------------------------
 
-void World::AddInvoke(Behaviour* i_owner, const detail::MethodKey& i_key, std::function<void()> i_call,
-                      float i_delay, float i_repeat) {
-  _invokes.push_back(InvokeEntry{i_owner, i_key, std::move(i_call),
+void World::AddInvoke(Behaviour* i_owner, const detail::MethodKey& i_key, detail::BoundCall i_call, float i_delay,
+                      float i_repeat) {
+  _invokes.push_back(InvokeEntry{i_owner, i_key, i_call,
                                  Time::timeAsDouble() + static_cast<double>(std::max(0.f, i_delay)),
                                  static_cast<double>(i_repeat), ++_invokeSeq, false});
 }
@@ -302,14 +330,15 @@ void World::RunInvokes() {
       if (next == nullptr || e.due < next->due || (e.due == next->due && e.seq < next->seq)) next = &e;
     }
     if (next == nullptr) break;
-    std::function<void()> call = next->call;  // the list may grow while it runs
+    const detail::BoundCall call = next->call;  // the list may grow while it runs
+    const detail::MethodKey key = next->key;
     if (next->repeat > 0.0) {
       next->due += next->repeat;
     } else {
       next->dead = true;
     }
     try {
-      call();
+      call(key);
     } catch (const std::exception& e) {
       LogException(e);
     } catch (...) {
@@ -329,7 +358,14 @@ RoutineHandle World::StartRoutine(Behaviour* i_owner, Routine i_routine) {
              "' is inactive!");
     return {};
   }
-  auto owned = std::make_unique<detail::RoutineTask>();
+  std::unique_ptr<detail::RoutineTask> owned;
+  if (_spareTasks.empty()) {
+    owned = std::make_unique<detail::RoutineTask>();
+  } else {
+    owned = std::move(_spareTasks.back());
+    _spareTasks.pop_back();
+    *owned = detail::RoutineTask{};
+  }
   detail::RoutineTask& task = *owned;
   task.id = ++_routineSeq;
   task.owner = i_owner;
@@ -411,7 +447,17 @@ void World::RunRoutines(bool i_endOfFrame) {
 }
 
 void World::CompactRoutines() {
-  std::erase_if(_routines, [](const auto& task) { return task->finished && !task->running && !task->root; });
+  // Finished tasks are kept for the next routines, in order: starting one allocates nothing.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < _routines.size(); ++i) {
+    if (_routines[i]->finished && !_routines[i]->running && !_routines[i]->root) {
+      _spareTasks.push_back(std::move(_routines[i]));
+    } else {
+      if (kept != i) _routines[kept] = std::move(_routines[i]);
+      ++kept;
+    }
+  }
+  _routines.resize(kept);
 }
 
 // --- destruction ----------------------------------------------------------------------------
@@ -440,9 +486,11 @@ void World::MarkDestroy(Behaviour* i_behaviour) {
 
 void World::DestroyMarked() {
   const double now = Time::timeAsDouble() + kTimeEpsilon;
-  for (Node* n : std::vector<Node*>(_timedDestroys)) {
-    if (n->_destroyAt <= now) MarkDestroy(n, 0.f);
+  _dueDestroys.clear();
+  for (Node* n : _timedDestroys) {
+    if (n->_destroyAt <= now) _dueDestroys.push_back(n);
   }
+  for (Node* n : _dueDestroys) MarkDestroy(n, 0.f);
   // One at a time from the front: each destruction drops what it covers from both lists, and
   // OnDestroy may mark more.
   while (!_behavioursToDestroy.empty() || !_nodesToDestroy.empty()) {
@@ -459,7 +507,11 @@ void World::DestroyMarked() {
 }
 
 void World::DestroyNow(Node* i_node, bool i_callbacks) {
-  std::vector<Node*> nodes;
+  // A callback below may destroy nodes too (a world reset): each level has its own list.
+  if (_subtreeLists.size() <= static_cast<std::size_t>(_destroyDepth)) _subtreeLists.resize(static_cast<std::size_t>(_destroyDepth) + 1);
+  std::vector<Node*> nodes = std::move(_subtreeLists[static_cast<std::size_t>(_destroyDepth)]);
+  ++_destroyDepth;
+  nodes.clear();
   CollectSubtree(i_node, nodes);
   for (Node* n : nodes) n->_destroying = true;
   if (i_callbacks) {
@@ -499,6 +551,9 @@ void World::DestroyNow(Node* i_node, bool i_callbacks) {
                                [i_node](const auto& n) { return n.get() == i_node; });
   std::unique_ptr<Node> owned = std::move(*it);
   siblings.erase(it);
+  nodes.clear();
+  --_destroyDepth;
+  _subtreeLists[static_cast<std::size_t>(_destroyDepth)] = std::move(nodes);
   owned.reset();
 }
 
@@ -517,8 +572,9 @@ void World::DestroyNow(Behaviour* i_behaviour, bool i_callbacks) {
   i_behaviour->_live = false;
   Forget(i_behaviour);
   Node* node = i_behaviour->_node;
-  ++node->_componentsVersion;
+  node->TouchComponents();
   std::erase_if(node->_components, [i_behaviour](const auto& c) { return c.get() == i_behaviour; });
+  node->RefreshKinds();
 }
 
 void World::Forget(Behaviour* i_behaviour) {

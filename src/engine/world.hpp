@@ -50,11 +50,27 @@ class World {
   // i_includeInactive.
   template <class T>
   static T* FindObjectOfType(bool i_includeInactive = false) {
-    for (Behaviour* b : Current()._behaviours) {
-      if (auto* t = dynamic_cast<T*>(b); t && (i_includeInactive || b->node()->activeInHierarchy()))
-        return t;
+    World& world = Current();
+    // With inactive nodes included the answer only changes with the registry: rules that
+    // ask every frame (a manager found by type) get it without a cast of every component.
+    struct Cache {
+      const World* world = nullptr;
+      std::uint64_t version = 0;
+      T* found = nullptr;
+    };
+    static Cache s_cache;
+    if (i_includeInactive && s_cache.world == &world && s_cache.version == world._registryVersion) {
+      return s_cache.found;
     }
-    return nullptr;
+    T* found = nullptr;
+    for (Behaviour* b : world._behaviours) {
+      if (auto* t = dynamic_cast<T*>(b); t && (i_includeInactive || b->node()->activeInHierarchy())) {
+        found = t;
+        break;
+      }
+    }
+    if (i_includeInactive) s_cache = {&world, world._registryVersion, found};
+    return found;
   }
   template <class T>
   static std::vector<T*> FindObjectsOfType(bool i_includeInactive = false) {
@@ -85,6 +101,11 @@ class World {
 
   bool inFrame() const { return _phase != Phase::IDLE; }
 
+  // Real seconds until the next delayed call, timed routine or delayed destroy is due: 0 when
+  // a routine waits for the next frame, infinity when nothing is scheduled (game-time waits
+  // never come due while the time scale is 0). A front end that idles sleeps no longer.
+  double SecondsToNextScheduled() const;
+
  private:
   friend class Behaviour;
   friend class Node;
@@ -96,7 +117,7 @@ class World {
   struct InvokeEntry {
     Behaviour* owner;
     detail::MethodKey key;
-    std::function<void()> call;
+    detail::BoundCall call;
     double due;
     double repeat;  // below 0: once
     std::uint64_t seq;
@@ -122,8 +143,8 @@ class World {
   void Walk(PhaseList& io_list, Call i_call, Keep i_keep);
 
   // Invoke support.
-  void AddInvoke(Behaviour* i_owner, const detail::MethodKey& i_key, std::function<void()> i_call,
-                 float i_delay, float i_repeat);
+  void AddInvoke(Behaviour* i_owner, const detail::MethodKey& i_key, detail::BoundCall i_call, float i_delay,
+                 float i_repeat);
   void CancelInvokes(const Behaviour* i_owner, const detail::MethodKey* i_key);
   bool HasInvoke(const Behaviour* i_owner, const detail::MethodKey* i_key) const;
   void RunInvokes();
@@ -149,6 +170,7 @@ class World {
 
   std::vector<std::unique_ptr<Node>> _roots;
   std::vector<Behaviour*> _behaviours;  // creation order
+  std::uint64_t _registryVersion = 1;    // bumped by every registration and removal
   std::uint64_t _behaviourSeq = 0;
   PhaseList _toStart;      // live, not started
   PhaseList _toUpdate;     // live, started, with an Update of their own
@@ -156,11 +178,16 @@ class World {
   std::vector<InvokeEntry> _invokes;
   std::uint64_t _invokeSeq = 0;
   std::vector<std::unique_ptr<detail::RoutineTask>> _routines;  // start order
+  std::vector<std::unique_ptr<detail::RoutineTask>> _spareTasks;  // finished, kept for reuse
   std::uint64_t _routineSeq = 0;
   int _routineDepth = 0;  // > 0 while iterating _routines
   std::vector<Node*> _nodesToDestroy;
   std::vector<Node*> _timedDestroys;
   std::vector<Behaviour*> _behavioursToDestroy;
+  // Reused by the destruction pass (one list per nesting level), so a frame need not allocate.
+  std::vector<std::vector<Node*>> _subtreeLists;
+  int _destroyDepth = 0;
+  std::vector<Node*> _dueDestroys;
   Phase _phase = Phase::IDLE;
 };
 

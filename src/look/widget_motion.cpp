@@ -10,6 +10,7 @@ namespace rb::look {
 
 void WidgetMotion::SetMotion(std::string i_state, std::vector<MotionKey> i_keys) {
   _motions[std::move(i_state)] = std::move(i_keys);
+  _keysState = nullptr;  // found again
 }
 
 bool WidgetMotion::HasMotion(std::string_view i_state) const { return _motions.contains(std::string(i_state)); }
@@ -34,28 +35,33 @@ MotionKey WidgetMotion::Sample(const std::vector<MotionKey>& i_keys, float i_tim
 }
 
 void WidgetMotion::LateUpdate() {
-  const engine::Animator* anim = _source != nullptr ? _source : node()->GetComponent<engine::Animator>();
+  const engine::Animator* anim = _source != nullptr ? _source : _anim.Get(node());
   const engine::AnimatorState* state = anim != nullptr ? anim->CurrentState() : nullptr;
   if (state == nullptr) {
     Apply({});
     return;
   }
-  const auto found = _motions.find(state->name);
-  if (found == _motions.end()) {
+  if (state != _keysState || anim->controller() != _keysController) {
+    const auto found = _motions.find(state->name);
+    _keys = found != _motions.end() ? &found->second : nullptr;
+    _keysState = state;
+    _keysController = anim->controller();
+  }
+  if (_keys == nullptr) {
     Apply({});
     return;
   }
   float time = anim->StateTime();
   const float length = state->clip.length;
   if (state->clip.loop && length > 0.f) time = std::fmod(time, length);
-  Apply(Sample(found->second, time));
+  Apply(Sample(*_keys, time));
 }
 
 void WidgetMotion::OnDisable() { Apply({}); }
 
 void WidgetMotion::Apply(const MotionKey& i_key) {
   node()->SetLocalScale({i_key.scale, i_key.scale, 1.f});
-  if (auto* group = node()->GetComponent<engine::ui::CanvasGroup>()) group->alpha = i_key.alpha;
+  if (auto* group = node()->GetComponentOfKind<engine::ui::CanvasGroup>()) group->alpha = i_key.alpha;
   // Moves by the change of offset only, so a layout that places the widget meanwhile holds.
   engine::Vec2& position = node()->rect().anchoredPosition;
   position.x += i_key.offset.x - _offset.x;

@@ -16,8 +16,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include <memory>
+
+#include "engine/animator.hpp"
 #include "engine/behaviour.hpp"
 #include "engine/math.hpp"
+#include "engine/node.hpp"
 
 namespace engine {
 class Animator;
@@ -53,6 +57,12 @@ class WidgetMotion : public engine::Behaviour {
   std::unordered_map<std::string, std::vector<MotionKey>> _motions;
   const engine::Animator* _source = nullptr;
   engine::Vec2 _offset{};  // the offset applied last
+  // Each frame asks for the animator and its state's keys: both kept until they change (the
+  // controller is held so its state cannot be replaced by another at the same address).
+  engine::CachedComponent<engine::Animator> _anim;
+  std::shared_ptr<const engine::AnimatorController> _keysController;
+  const engine::AnimatorState* _keysState = nullptr;
+  const std::vector<MotionKey>* _keys = nullptr;
 };
 
 }  // namespace rb::look

@@ -18,6 +18,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
 #include "look/world_painter.hpp"
+#include "player/user_data.hpp"
 #include "scenes/game_scene.hpp"
 #include "scenes/widget_clips.hpp"
 #include "ui/ui_area_info.hpp"
@@ -28,6 +29,7 @@
 #include "ui/ui_panel_damage.hpp"
 #include "ui/ui_panel_drop_item.hpp"
 #include "ui/ui_panel_fade_start.hpp"
+#include "ui/ui_panel_frame.hpp"
 #include "ui/ui_logo.hpp"
 #include "ui/ui_notice.hpp"
 #include "ui/ui_panel_start.hpp"
@@ -356,7 +358,10 @@ void BuildStartPanel(Node* i_canvas, Node* i_game, Node* i_topBar) {
   Node* btn = Child(front, "BtnStart", {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 260.f}, {320.f, 110.f});
   start->_btnStart = AddButton(btn, "UI/ButtonStart", {0.95f, 0.55f, 0.12f, 1.f}, Term("TEXT_START"), 44);
   start->_btnStart->onClick.Add<&UIPanelStart::OnClickStart>(start);
-  start->_textVersion = AddText(Child(front, "Version", {1.f, 0.f}, {1.f, 0.f}, {-150.f, 40.f}, {280.f, 40.f}), 22,
+  // The start panel asks for the banner: the version stands clear of it.
+  const UserData* user = UserData::Instance();
+  const float versionY = 40.f + (user != nullptr && user->_isAdsBanner ? panelui::BannerClearance::kClearance : 0.f);
+  start->_textVersion = AddText(Child(front, "Version", {1.f, 0.f}, {1.f, 0.f}, {-150.f, versionY}, {280.f, 40.f}), 22,
                                 {0.85f, 0.85f, 0.9f, 1.f});
 
   // Shown when the start's sign-in failed: one more try, then on to the start either way.

@@ -9,6 +9,7 @@
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
+#include "player/user_data.hpp"
 #include "ui/costume_change.hpp"
 #include "ui/ui_cloth_room.hpp"
 #include "ui/ui_figure.hpp"
@@ -74,7 +75,10 @@ void ClothScene::Build(engine::World&) {
   }
 
   // The cards, scrolling sideways along the bottom.
-  engine::Node* view = uiw::Child(canvas, "List", {0.f, 0.f}, {1.f, 0.f}, {0.f, 225.f}, {-20.f, 420.f});
+  // Above the banner while banners are on: it stays up from the battle and covers the foot.
+  const UserData* user = UserData::Instance();
+  const float lift = user != nullptr && user->_isAdsBanner ? panelui::BannerClearance::kClearance : 0.f;
+  engine::Node* view = uiw::Child(canvas, "List", {0.f, 0.f}, {1.f, 0.f}, {0.f, 225.f + lift}, {-20.f, 420.f});
   uiw::AddImage(view, "UI/PanelDark", {0.08f, 0.07f, 0.11f, 0.85f});
   engine::Node* content = uiw::Child(view, "Content", {0.f, 0.5f}, {0.f, 0.5f}, {}, {0.f, UIClothRoom::kListHeight});
   content->rect().pivot = {0.f, 0.5f};

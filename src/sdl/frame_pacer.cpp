@@ -17,6 +17,7 @@ void FramePacer::SetTarget(int i_frameRate, bool i_vsync, int i_displayRefresh) 
 }
 
 void FramePacer::FrameStarted(double i_now) {
+  _started = i_now;
   if (_next < 0.0 || i_now - _next > _period) {
     _next = i_now + _period;  // first frame, or we fell behind: start a new grid
   } else {
@@ -27,6 +28,24 @@ void FramePacer::FrameStarted(double i_now) {
 double FramePacer::WaitTime(double i_now) const {
   if (_next < 0.0) return 0.0;
   return std::max(0.0, _next - i_now);
+}
+
+void FramePacer::FrameShown(bool i_changed) {
+  if (i_changed) {
+    _stillFrames = 0;
+  } else if (_stillFrames < kStillFramesBeforeIdle) {
+    ++_stillFrames;
+  }
+}
+
+void FramePacer::Wake() { _stillFrames = 0; }
+
+double FramePacer::IdleWaitTime(double i_now, double i_nextChange) const {
+  const double grid = WaitTime(i_now);
+  if (!idle() || _started < 0.0) return grid;
+  double wait = _started + kIdlePeriod - i_now;
+  if (i_nextChange >= 0.0 && i_nextChange < wait) wait = i_nextChange;
+  return std::max(grid, wait);
 }
 
 }  // namespace rb::sdl

@@ -4,11 +4,17 @@
 // Frames are scheduled on a fixed grid so the average rate holds even though sleeps are
 // coarse; after a stall (a long load, a breakpoint) the grid restarts instead of rushing
 // frames to catch up.
+//
+// A still screen idles: once kStillFramesBeforeIdle frames in a row showed nothing new, the
+// loop waits up to kIdlePeriod between frames (an event wakes it at once, and the game's next
+// timer bounds the wait), and the first changed frame brings the full rate back.
 namespace rb::sdl {
 
 class FramePacer {
  public:
   static constexpr int kDefaultFrameRate = 60;
+  static constexpr int kStillFramesBeforeIdle = 30;
+  static constexpr double kIdlePeriod = 0.1;
 
   // i_frameRate <= 0 means the platform's default (60). With vertical sync the present call
   // already waits for the screen, so the pacer only keeps a ceiling a little above the
@@ -23,9 +29,21 @@ class FramePacer {
   // Seconds to sleep from i_now before the next frame (0 when it is due).
   double WaitTime(double i_now) const;
 
+  // Whether the frame just made showed anything new (drawn, or asked for by the window).
+  void FrameShown(bool i_changed);
+  // An event came in: the next frame runs at once and the full rate is back.
+  void Wake();
+  bool idle() const { return _stillFrames >= kStillFramesBeforeIdle; }
+  // The wait before the next frame: WaitTime, or when idle up to kIdlePeriod after the last
+  // frame's start, but no later than i_nextChange seconds from i_now (the game's next
+  // timer; infinity when none).
+  double IdleWaitTime(double i_now, double i_nextChange) const;
+
  private:
   double _period = 1.0 / kDefaultFrameRate;
   double _next = -1.0;  // when the next frame is due; below 0 before the first frame
+  double _started = -1.0;  // the last frame's start
+  int _stillFrames = 0;  // frames in a row that showed nothing new
 };
 
 }  // namespace rb::sdl

@@ -364,7 +364,12 @@ int Window::Run() {
     ApplyFrameRate();
     SDL_Event event;
     if (_paused && SDL_WaitEventTimeout(&event, 250) != 0) HandleEvent(event);
-    while (SDL_PollEvent(&event) != 0) HandleEvent(event);
+    bool events = false;
+    while (SDL_PollEvent(&event) != 0) {
+      HandleEvent(event);
+      events = true;
+    }
+    if (events) _pacer.Wake();
     if (_quit) break;
     // Decided once per batch of events, so a window that flickers (hidden and shown again at
     // start) does not pay the absence or charge the rage for nothing.
@@ -418,9 +423,21 @@ int Window::Run() {
                   " ms after start");
       firstFrame = false;
     }
+    // A still screen idles (not a script: it runs on game time, as fast as it may).
+    _pacer.FrameShown(scripted || drawn || _redraw || _options.taps > 0.f);
     _redraw = false;
     // Without a display a script runs as fast as it can draw.
-    const double wait = scripted && DummyVideo() ? 0.0 : _pacer.WaitTime(Now());
+    if (scripted && DummyVideo()) continue;
+    if (_pacer.idle()) {
+      // Until the game's next timer or the idle period, and at once on an event.
+      const double wait = _pacer.IdleWaitTime(Now(), world.SecondsToNextScheduled());
+      if (wait >= 0.001 && SDL_WaitEventTimeout(&event, static_cast<int>(wait * 1000.0)) != 0) {
+        HandleEvent(event);
+        _pacer.Wake();
+      }
+      continue;
+    }
+    const double wait = _pacer.WaitTime(Now());
     if (wait >= 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
   }
   if (_options.stats) {

@@ -7,6 +7,7 @@
 #include "engine/ui/rect_mask.hpp"
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
+#include "player/user_data.hpp"
 #include "ui/ui_close_button.hpp"
 #include "ui/ui_widgets.hpp"
 
@@ -37,6 +38,7 @@ Frame MakeFrame(engine::Node* i_parent, const std::string& i_name, const std::st
   engine::Node* close = uiw::Child(frame.back, "BtnClose", {1.f, 1.f}, {1.f, 1.f}, {-52.f, -46.f}, {80.f, 80.f});
   uiw::AddButton(close, "UI/Close", {0.85f, 0.3f, 0.25f, 1.f});
   close->AddComponent<UICloseButton>()->Setup(nullptr, frame.panel);
+  frame.panel->AddComponent<BannerClearance>()->_back = frame.back;
   ApplyFrameHook(frame);
   return frame;
 }
@@ -54,6 +56,19 @@ List MakeList(engine::Node* i_parent, float i_top, float i_bottom, float i_width
   list.scroll->content = list.content;
   list.scroll->horizontal = false;
   return list;
+}
+
+void BannerClearance::OnEnable() {
+  if (_back == nullptr) return;
+  const UserData* user = UserData::Instance();
+  // Read at each opening: a purchase in the shop can turn banners off meanwhile.
+  const float clearance = user != nullptr && user->_isAdsBanner ? kClearance : 0.f;
+  const float change = clearance - _applied;
+  if (change == 0.f) return;
+  engine::RectData& rect = _back->rect();
+  rect.sizeDelta.y -= change;
+  rect.anchoredPosition.y += change * 0.5f;
+  _applied = clearance;
 }
 
 void PagesClose::PanelClose() {

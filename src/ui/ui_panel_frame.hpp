@@ -50,6 +50,17 @@ class PagesClose : public engine::Behaviour, public IPanelCloseReceiver {
   std::vector<engine::Node*> _pages;
 };
 
+// Keeps a panel's plate above the banner advertisement while banners are on: the banner is
+// drawn over everything, so the rows and buttons at the plate's foot would sit under it.
+class BannerClearance : public engine::Behaviour {
+ public:
+  // The full-width banner's height plus a small gap.
+  static constexpr float kClearance = 110.f;
+  void OnEnable() override;
+  engine::Node* _back = nullptr;
+  float _applied = 0.f;
+};
+
 inline constexpr engine::Color kTitle{1.f, 0.82f, 0.25f, 1.f};
 inline constexpr engine::Color kRowBack{0.16f, 0.15f, 0.21f, 0.96f};
 

@@ -28,8 +28,9 @@ constexpr Color kTextColour{0.9f, 0.9f, 0.95f, 1.f};
 constexpr Color kDescColour{0.7f, 0.7f, 0.78f, 1.f};
 constexpr Color kBuyColour{0.3f, 0.72f, 0.35f, 1.f};
 constexpr Color kRubyColour{1.f, 0.45f, 0.6f, 1.f};
-constexpr float kRowHeight = 104.f;
-constexpr float kRowGap = 8.f;
+// Seven rows fit the page also when the plate is shortened for the banner.
+constexpr float kRowHeight = 96.f;
+constexpr float kRowGap = 4.f;
 
 std::string Term(const char* i_term) { return engine::Localization::Get(i_term); }
 
@@ -56,7 +57,7 @@ Row MakeRow(Node* i_page, const std::string& i_name, int i_index, const char* i_
   row.title = uiw::AddText(uiw::Child(row.node, "TextTitle", {0.f, 1.f}, {1.f, 1.f}, {-40.f, -28.f}, {-300.f, 40.f}),
                            28, kTextColour, i_title);
   row.title->alignment = engine::ui::TextAnchor::MIDDLE_LEFT;
-  row.desc = uiw::AddText(uiw::Child(row.node, "TextDesc", {0.f, 0.f}, {1.f, 0.f}, {-40.f, 32.f}, {-300.f, 48.f}), 18,
+  row.desc = uiw::AddText(uiw::Child(row.node, "TextDesc", {0.f, 0.f}, {1.f, 0.f}, {-40.f, 30.f}, {-300.f, 48.f}), 18,
                           kDescColour, i_desc);
   row.desc->alignment = engine::ui::TextAnchor::MIDDLE_LEFT;
   row.desc->horizontalOverflow = engine::ui::HorizontalWrapMode::WRAP;
@@ -156,7 +157,7 @@ void BuildGoldPage(Node* i_page, UIPanelShopMain2* i_shop) {
 
 // The house ad under the pages: two entries of our own games.
 void BuildHouseAd(Node* i_back) {
-  Node* ad = uiw::Child(i_back, "PanelAds", {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 90.f}, {640.f, 120.f});
+  Node* ad = uiw::Child(i_back, "PanelAds", {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 75.f}, {640.f, 110.f});
   uiw::AddImage(ad, "UI/PanelDark", {0.2f, 0.16f, 0.3f, 0.95f});
   auto* button = ad->AddComponent<engine::ui::Button>();
   auto* ads = ad->AddComponent<UIPanelAds>();
@@ -198,7 +199,8 @@ Node* UIPanelShopView::Build(Node* i_parent) {
 
   // Tabs hang from the top centre; SelectPanel places and sizes them.
   Node* tabBar = uiw::Child(back, "Tabs", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -185.f}, {620.f, 80.f});
-  Node* body = uiw::Child(back, "Body", {0.f, 0.f}, {1.f, 1.f}, {0.f, -35.f}, {0.f, -400.f});
+  // 235 from the plate's top (title, rubies, tabs), 140 from its foot (the house ad).
+  Node* body = uiw::Child(back, "Body", {0.f, 0.f}, {1.f, 1.f}, {0.f, -47.5f}, {0.f, -375.f});
   static constexpr std::array<const char*, 4> kTabTerms{"TEXT_RUBY", "TEXT_POTION", "TEXT_GOLD", "TEXT_COSTUME"};
   static constexpr std::array<const char*, 4> kPageNames{"PageRuby", "PagePotion", "PageGold", "PageCostume"};
   for (std::size_t k = 0; k < kTabTerms.size(); ++k) {

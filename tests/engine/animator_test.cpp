@@ -320,4 +320,49 @@ TEST(AnimatorNamesTest, EnumerationsRoundTrip) {
   EXPECT_FALSE(engine::Parse("LEFT_KNEE", unused));
 }
 
+// Controllers may grow after an animator took them (a builder adding a state late): the
+// names the frame compares as indices are resolved again.
+TEST_F(AnimatorTest, AControllerExtendedAfterItWasSetStillDrivesTheAnimator) {
+  auto c = std::make_shared<AnimatorController>();
+  c->AddState("idle", {"idle", 1.f, true});
+  _anim->SetController(c);
+  _anim->SetTrigger("jump");  // not declared yet: kept under its name
+  c->AddState("jump", {"jump", 0.5f, false, {{0.f, "takeoff"}}});
+  c->AddAnyStateTransition("jump").Trigger("jump");
+  Step(kFrame);
+  EXPECT_EQ(_anim->CurrentStateName(), "jump");
+  EXPECT_FALSE(_anim->IsTriggerSet("jump"));  // the transition consumed the early trigger
+  EXPECT_EQ(_log->events, std::vector<std::string>{"takeoff@1"});
+}
+
+TEST_F(AnimatorTest, TransitionsToAMissingStateWarnAndStay) {
+  auto c = std::make_shared<AnimatorController>();
+  c->AddState("idle", {"idle", 1.f, true});
+  c->AddAnyStateTransition("nowhere").Trigger("go");
+  _anim->SetController(c);
+  engine::LogCapture log;
+  _anim->SetTrigger("go");
+  Step(kFrame);
+  EXPECT_EQ(_anim->CurrentStateName(), "idle");
+  EXPECT_TRUE(log.Contains("transition to a missing state \"nowhere\""));
+}
+
+// A receiver added while an event is delivered hears the next one; the others hear every one.
+class AddsAReceiver : public engine::Behaviour, public engine::IAnimationEventReceiver {
+ public:
+  void OnAnimationEvent(const std::string&) override {
+    if (added == nullptr) added = node()->AddComponent<EventLog>();
+  }
+  EventLog* added = nullptr;
+};
+
+TEST_F(AnimatorTest, AReceiverAddedDuringAnEventHearsTheNextOne) {
+  auto* adder = _node->AddComponent<AddsAReceiver>();
+  _anim->SetTrigger("punchNormal");
+  Run(0.5f);
+  ASSERT_NE(adder->added, nullptr);
+  EXPECT_EQ(_log->events.size(), 3u);  // start, hit, end
+  EXPECT_EQ(adder->added->events.size(), 2u);
+}
+
 }  // namespace

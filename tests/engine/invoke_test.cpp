@@ -1,12 +1,15 @@
 // Delayed calls by name (Behaviour::Invoke and friends).
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/time.hpp"
 #include "engine/world.hpp"
 #include "support/world_fixture.hpp"
 
+using engine::Node;
 using engine::World;
 
 namespace {
@@ -130,6 +133,67 @@ TEST_F(InvokeTest, SameFrameCallsRunInDueOrder) {
   o->Invoke(&Order::C, 0.1f);
   Step(1.f);
   EXPECT_EQ(o->seen, (std::vector<char>{'b', 'c', 'a'}));
+}
+
+// A call named by a member of a base class, on a behaviour that is not the first base.
+class Named {
+ public:
+  virtual ~Named() = default;
+  int tag = 7;
+};
+class Crumble : public Named, public Rock {
+ public:
+  void Fall() { fell = tag; }
+  int fell = 0;
+};
+
+TEST_F(InvokeTest, MembersOfBaseAndSecondaryBaseClassesAreCalledOnTheRightObject) {
+  auto* crumble = world().CreateNode("crumble")->AddComponent<Crumble>();
+  crumble->Invoke(&Crumble::Fall, 0.1f);
+  crumble->Invoke(&Rock::Tick, 0.1f);
+  Run(0.2f);
+  EXPECT_EQ(crumble->fell, 7);
+  EXPECT_EQ(crumble->ticks, 1);
+  EXPECT_EQ(rock->ticks, 0);
+}
+
+struct NextCase {
+  const char* name;
+  float timeScale;
+  float invokeIn;    // below 0: none
+  double expected;   // real seconds; below 0: none scheduled
+};
+
+class SecondsToNextScheduled : public rbtest::WorldFixture, public ::testing::WithParamInterface<NextCase> {};
+
+TEST_P(SecondsToNextScheduled, FollowsTheTimeScale) {
+  const NextCase& c = GetParam();
+  auto* r = world().CreateNode("rock")->AddComponent<Rock>();
+  engine::Time::SetTimeScale(c.timeScale);
+  if (c.invokeIn >= 0.f) r->Invoke(&Rock::Tick, c.invokeIn);
+  const double next = world().SecondsToNextScheduled();
+  if (c.expected < 0.0) {
+    EXPECT_TRUE(std::isinf(next));
+  } else {
+    EXPECT_NEAR(next, c.expected, 1e-6);
+  }
+  engine::Time::SetTimeScale(1.f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SecondsToNextScheduled,
+                         ::testing::Values(NextCase{"nothing", 1.f, -1.f, -1.0}, NextCase{"plain", 1.f, 2.f, 2.0},
+                                           NextCase{"halfSpeed", 0.5f, 2.f, 4.0},
+                                           NextCase{"stopped", 0.f, 2.f, -1.0}),
+                         [](const auto& i_info) { return std::string(i_info.param.name); });
+
+TEST_F(InvokeTest, TimedDestroysAndDestroyedOwnersCountForTheNextChange) {
+  Node* n = world().CreateNode("debris");
+  World::Destroy(n, 3.f);
+  EXPECT_NEAR(world().SecondsToNextScheduled(), 3.0, 1e-6);
+  rock->Invoke(&Rock::Tick, 1.f);
+  EXPECT_NEAR(world().SecondsToNextScheduled(), 1.0, 1e-6);
+  rock->CancelInvoke();
+  EXPECT_NEAR(world().SecondsToNextScheduled(), 3.0, 1e-6);
 }
 
 }  // namespace

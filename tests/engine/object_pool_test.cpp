@@ -156,4 +156,38 @@ TEST_F(ObjectPoolTest, MissingPrefabGivesNothing) {
   EXPECT_TRUE(log.Contains(engine::LogType::ERROR, "Prefabs/Nope"));
 }
 
+TEST_F(ObjectPoolTest, BackslashesNameTheSamePool) {
+  Node* first = ObjectPool::Spawn("Prefabs\\Effect\\EffPunchHit", Vec3{});
+  ObjectPool::Despawn(first);
+  EXPECT_EQ(ObjectPool::CountInactive(kHit), 1);
+  EXPECT_EQ(ObjectPool::Spawn(kHit, Vec3{}), first);
+  EXPECT_EQ(ObjectPool::CountActive("Prefabs\\Effect\\EffPunchHit"), 1);
+  EXPECT_EQ(_instantiated, 1);
+}
+
+// An effect that brings a coin with it when it spawns, as a burst drops gold.
+class Spawner : public engine::Behaviour, public engine::IPoolable {
+ public:
+  void OnSpawned() override { coin = ObjectPool::Spawn(kCoin, Vec3{}); }
+  Node* coin = nullptr;
+};
+
+TEST_F(ObjectPoolTest, AListenerMaySpawnFromTheSamePoolWhileItIsTold) {
+  engine::Prefabs::Register("Prefabs/Burst", [this](Node* i_parent) {
+    Node* n = world().CreateNode("burst", i_parent);
+    n->AddComponent<Spawner>();
+    n->AddComponent<Effect>();
+    return n;
+  });
+  Node* burst = ObjectPool::Spawn("Prefabs/Burst", Vec3{});
+  ASSERT_NE(burst, nullptr);
+  Spawner* spawner = burst->GetComponent<Spawner>();
+  ASSERT_NE(spawner->coin, nullptr);
+  EXPECT_EQ(spawner->coin->GetComponent<Effect>()->spawned, 1);
+  EXPECT_EQ(burst->GetComponent<Effect>()->spawned, 1);  // the outer list is told in full
+  ObjectPool::Despawn(burst);
+  EXPECT_EQ(burst->GetComponent<Effect>()->despawned, 1);
+  EXPECT_EQ(ObjectPool::CountActive(kCoin), 1);
+}
+
 }  // namespace

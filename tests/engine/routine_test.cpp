@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -247,6 +248,41 @@ TEST_F(RoutineTest, ResetKillsEveryRoutine) {
   runner->StartCoroutine(runner->Parent());
   world().Reset();
   Run(0.2f);
+}
+
+// Frames are reused once their routines end: each run still sees its own arguments and
+// locals, and a frame too large for the reuse lists works as well.
+class Counter : public engine::Behaviour {
+ public:
+  std::vector<int> seen;
+  Routine Count(int i_value) {
+    int local = i_value * 10;
+    co_await NextFrame{};
+    seen.push_back(local + i_value);
+  }
+  Routine Large(int i_value) {
+    std::array<int, 2048> big{};
+    big.back() = i_value;
+    co_await NextFrame{};
+    seen.push_back(big.back());
+  }
+};
+
+TEST_F(RoutineTest, ReusedFramesKeepEachRunsOwnState) {
+  auto* counter = world().CreateNode("counter")->AddComponent<Counter>();
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 4; ++i) counter->StartCoroutine(counter->Count(round * 4 + i));
+    counter->StartCoroutine(counter->Large(100 + round));
+    Step();
+  }
+  EXPECT_THAT(counter->seen, ElementsAre(0, 11, 22, 33, 100, 44, 55, 66, 77, 101, 88, 99, 110, 121, 102));
+}
+
+TEST_F(RoutineTest, AWaitingRoutineMakesTheNextChangeDueAtOnce) {
+  runner->StartCoroutine(runner->Seconds(2.f));
+  EXPECT_NEAR(world().SecondsToNextScheduled(), 2.0, 1e-6);
+  runner->StartCoroutine(runner->Frames(2));
+  EXPECT_EQ(world().SecondsToNextScheduled(), 0.0);
 }
 
 }  // namespace

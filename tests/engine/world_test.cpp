@@ -254,6 +254,30 @@ TEST_F(WorldTest, FindObjectOfTypeSkipsInactiveUnlessAsked) {
   EXPECT_EQ(World::FindObjectOfType<engine::Behaviour>(), active);
 }
 
+// The answer with inactive nodes included is kept between calls: it must follow every
+// component that comes or goes, and a type's subclasses.
+class SubProbe : public Probe {
+ public:
+  using Probe::Probe;
+};
+
+TEST_F(WorldTest, FindObjectOfTypeFollowsComponentsThatComeAndGo) {
+  EXPECT_EQ(World::FindObjectOfType<SubProbe>(true), nullptr);
+  auto* first = world().CreateNode("first")->AddComponent<Probe>(journal, "first");
+  EXPECT_EQ(World::FindObjectOfType<Probe>(true), first);
+  EXPECT_EQ(World::FindObjectOfType<SubProbe>(true), nullptr);
+  auto* sub = world().CreateNode("sub")->AddComponent<SubProbe>(journal, "sub");
+  EXPECT_EQ(World::FindObjectOfType<SubProbe>(true), sub);
+  EXPECT_EQ(World::FindObjectOfType<Probe>(true), first);
+  World::Destroy(first);
+  Step();
+  EXPECT_EQ(World::FindObjectOfType<Probe>(true), sub);
+  World::Destroy(sub->node());
+  Step();
+  EXPECT_EQ(World::FindObjectOfType<Probe>(true), nullptr);
+  EXPECT_EQ(World::FindObjectOfType<SubProbe>(true), nullptr);
+}
+
 TEST_F(WorldTest, FindByNameOrPathSeesActiveNodesOnly) {
   Node* ui = world().CreateNode("UI");
   Node* panel = world().CreateNode("Panel", ui);

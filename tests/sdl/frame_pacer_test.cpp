@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -67,5 +68,55 @@ TEST(FramePacer, FirstFrameIsDueAtOnce) {
   FramePacer pacer;
   EXPECT_EQ(pacer.WaitTime(123.0), 0.0);
 }
+
+// A still screen: frames that show nothing new slow the loop down to the idle period, an
+// event or a changed frame brings the full rate back, and the game's next timer cuts the
+// idle wait short.
+TEST(FramePacerIdle, StillFramesSlowDownAndAChangeOrAnEventRestoresTheRate) {
+  FramePacer pacer;
+  pacer.SetTarget(60, false);
+  double now = 0.0;
+  for (int i = 0; i < FramePacer::kStillFramesBeforeIdle; ++i) {
+    EXPECT_FALSE(pacer.idle());
+    pacer.FrameStarted(now);
+    pacer.FrameShown(false);
+    now += 1.0 / 60.0;
+  }
+  EXPECT_TRUE(pacer.idle());
+  pacer.FrameStarted(now);
+  pacer.FrameShown(false);
+  EXPECT_NEAR(pacer.IdleWaitTime(now + 0.002, std::numeric_limits<double>::infinity()),
+              FramePacer::kIdlePeriod - 0.002, 1e-9);
+
+  pacer.FrameShown(true);
+  EXPECT_FALSE(pacer.idle());
+  EXPECT_NEAR(pacer.IdleWaitTime(now + 0.002, std::numeric_limits<double>::infinity()), pacer.WaitTime(now + 0.002),
+              1e-12);
+
+  for (int i = 0; i < FramePacer::kStillFramesBeforeIdle; ++i) pacer.FrameShown(false);
+  EXPECT_TRUE(pacer.idle());
+  pacer.Wake();
+  EXPECT_FALSE(pacer.idle());
+}
+
+struct IdleCase {
+  double nextChange;  // seconds from now to the game's next timer
+  double expected;    // the wait
+};
+
+class FramePacerIdleWait : public ::testing::TestWithParam<IdleCase> {};
+
+TEST_P(FramePacerIdleWait, TheNextTimerBoundsTheWaitButNeverBelowTheFrameGrid) {
+  FramePacer pacer;
+  pacer.SetTarget(60, false);
+  pacer.FrameStarted(10.0);
+  for (int i = 0; i < FramePacer::kStillFramesBeforeIdle; ++i) pacer.FrameShown(false);
+  EXPECT_NEAR(pacer.IdleWaitTime(10.0, GetParam().nextChange), GetParam().expected, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Timers, FramePacerIdleWait,
+                         ::testing::Values(IdleCase{std::numeric_limits<double>::infinity(), FramePacer::kIdlePeriod},
+                                           IdleCase{0.05, 0.05}, IdleCase{0.0, 1.0 / 60.0},
+                                           IdleCase{5.0, FramePacer::kIdlePeriod}));
 
 }  // namespace

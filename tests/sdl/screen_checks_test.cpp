@@ -180,6 +180,9 @@ std::multimap<std::string, std::string> Inspect(const std::vector<WidgetRecord>&
     const WidgetRecord& t = i_widgets[a];
     if (!t.isText || !t.measured || t.extent.w <= 0.f || Drifting(t.node)) continue;
     const engine::ui::Canvas* canvas = engine::ui::Canvas::RootOf(t.node);
+    // A row scrolled half out of its list is seen only inside the list's mask.
+    const Rect seen = t.clipped ? Rect::Intersect(t.extent, t.clip) : t.extent;
+    if (seen.w <= 0.f || seen.h <= 0.f) continue;
     bool behindDialog = false;
     const WidgetRecord* cover = nullptr;
     for (std::size_t b = a + 1; b < i_widgets.size() && !behindDialog; ++b) {
@@ -189,12 +192,30 @@ std::multimap<std::string, std::string> Inspect(const std::vector<WidgetRecord>&
         behindDialog = o.color.a > 0.3f;
         continue;
       }
-      if (cover == nullptr && o.color.a >= 0.5f && Overlap(t.extent, o.clipped ? Rect::Intersect(o.rect, o.clip) : o.rect)) {
+      if (cover == nullptr && o.color.a >= 0.5f && Overlap(seen, o.clipped ? Rect::Intersect(o.rect, o.clip) : o.rect)) {
         cover = &o;
       }
     }
     if (!behindDialog && cover != nullptr) {
       out.emplace(t.path, "hidden under " + cover->path + " " + Show(cover->rect) + ": \"" + Plain(t.node) + "\"");
+    }
+  }
+  return out;
+}
+
+// While banners are on, the full-width banner covers the screen's foot (it is drawn over
+// everything): no control or text a player needs may sit there.
+constexpr float kBannerTop = 1280.f - 100.f;
+std::multimap<std::string, std::string> UnderBanner(const std::vector<WidgetRecord>& i_widgets) {
+  std::multimap<std::string, std::string> out;
+  for (const WidgetRecord& w : i_widgets) {
+    if (w.path.starts_with("TestAdsCanvas")) continue;
+    if (w.rect.w >= 719.f && w.rect.h >= 1279.f) continue;  // backdrops and the tap area
+    const bool needed = w.interactable || (w.isText && w.measured && Plain(w.node).find_first_not_of(" \n") != std::string::npos);
+    if (!needed) continue;
+    const engine::ui::Rect shown = w.clipped ? Rect::Intersect(w.rect, w.clip) : (w.isText ? w.extent : w.rect);
+    if (shown.w > 0.f && shown.h > 0.f && shown.yMax() > kBannerTop + kSlack) {
+      out.emplace(w.path, "under the banner: " + Show(shown));
     }
   }
   return out;
@@ -279,6 +300,13 @@ class ScreenChecks : public rbtest::RenderFixture, public ::testing::WithParamIn
     const bool english = engine::Localization::Language() == "en";
     for (const auto& [path, problem] : Inspect(rb::sdl::CollectVisibleWidgets(&Fonts()), english)) {
       if (IsKnown(path, problem)) continue;
+      if (_where.emplace(path + problem, i_where).second) _findings.emplace(path, problem);
+    }
+    // The battle's start panel asks for the banner, and it stays up through the scenes after.
+    const std::string scene = engine::SceneManager::ActiveSceneName();
+    const rb::UserData* user = rb::UserData::Instance();
+    if (scene == "Title" || scene == "Intro" || user == nullptr || !user->_isAdsBanner) return;
+    for (const auto& [path, problem] : UnderBanner(rb::sdl::CollectVisibleWidgets(&Fonts()))) {
       if (_where.emplace(path + problem, i_where).second) _findings.emplace(path, problem);
     }
   }

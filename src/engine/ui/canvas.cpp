@@ -30,16 +30,33 @@ Vec2 Canvas::size() const {
   return {screenW / scale, screenH / scale};
 }
 
+namespace {
+// Every canvas in creation order, kept by the canvases themselves: drawing and hit testing
+// ask for them each frame, and a scan of every component would cast each one.
+// Never destroyed: the world's nodes (and their canvases) go after function statics at exit.
+std::vector<Canvas*>& AllCanvases() {
+  static auto* s_all = new std::vector<Canvas*>;
+  return *s_all;
+}
+}  // namespace
+
+Canvas::Canvas() : Behaviour(kKind) { AllCanvases().push_back(this); }
+
+Canvas::~Canvas() { std::erase(AllCanvases(), this); }
+
 Canvas* Canvas::RootOf(const Node* i_node) {
   Canvas* found = nullptr;
   for (const Node* n = i_node; n != nullptr; n = n->parent()) {
-    if (Canvas* c = n->GetComponent<Canvas>()) found = c;
+    if (Canvas* c = n->GetComponentOfKind<Canvas>()) found = c;
   }
   return found;
 }
 
 std::vector<Canvas*> Canvas::SortedCanvases() {
-  std::vector<Canvas*> canvases = World::FindObjectsOfType<Canvas>();
+  std::vector<Canvas*> canvases;
+  for (Canvas* c : AllCanvases()) {
+    if (c->node() != nullptr && c->node()->activeInHierarchy()) canvases.push_back(c);
+  }
   // Only root canvases draw on their own; a nested one is part of its parent's tree.
   std::erase_if(canvases, [](Canvas* c) { return !c->enabled() || RootOf(c->node()) != c; });
   std::stable_sort(canvases.begin(), canvases.end(),
@@ -50,29 +67,31 @@ std::vector<Canvas*> Canvas::SortedCanvases() {
 float CanvasGroup::AlphaOf(const Node* i_node) {
   float alpha = 1.f;
   for (const Node* n = i_node; n != nullptr; n = n->parent()) {
-    for (const CanvasGroup* g : n->GetComponents<CanvasGroup>()) {
-      if (g->enabled()) alpha *= g->alpha;
-    }
+    n->ForEachOfKind<CanvasGroup>([&](const CanvasGroup& g) {
+      if (g.enabled()) alpha *= g.alpha;
+    });
   }
   return alpha;
 }
 
 bool CanvasGroup::InteractableAt(const Node* i_node) {
-  for (const Node* n = i_node; n != nullptr; n = n->parent()) {
-    for (const CanvasGroup* g : n->GetComponents<CanvasGroup>()) {
-      if (g->enabled() && !g->interactable) return false;
-    }
+  bool interactable = true;
+  for (const Node* n = i_node; n != nullptr && interactable; n = n->parent()) {
+    n->ForEachOfKind<CanvasGroup>([&](const CanvasGroup& g) {
+      if (g.enabled() && !g.interactable) interactable = false;
+    });
   }
-  return true;
+  return interactable;
 }
 
 bool CanvasGroup::BlocksRaycastsAt(const Node* i_node) {
-  for (const Node* n = i_node; n != nullptr; n = n->parent()) {
-    for (const CanvasGroup* g : n->GetComponents<CanvasGroup>()) {
-      if (g->enabled() && !g->blocksRaycasts) return false;
-    }
+  bool blocks = true;
+  for (const Node* n = i_node; n != nullptr && blocks; n = n->parent()) {
+    n->ForEachOfKind<CanvasGroup>([&](const CanvasGroup& g) {
+      if (g.enabled() && !g.blocksRaycasts) blocks = false;
+    });
   }
-  return true;
+  return blocks;
 }
 
 }  // namespace engine::ui

@@ -12,7 +12,13 @@ namespace engine::ui {
 
 class Canvas : public Behaviour {
  public:
+  static constexpr ComponentKind kKind = ComponentKind::CANVAS;
   static constexpr Vec2 kReferenceSize{720.f, 1280.f};
+
+  Canvas();
+  ~Canvas() override;
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
 
   int sortOrder = 0;
   Vec2 referenceResolution = kReferenceSize;
@@ -34,6 +40,9 @@ class Canvas : public Behaviour {
 // below it not interactable, and one that does not block raycasts lets taps through.
 class CanvasGroup : public Behaviour {
  public:
+  static constexpr ComponentKind kKind = ComponentKind::CANVAS_GROUP;
+  CanvasGroup() : Behaviour(kKind) {}
+
   float alpha = 1.f;
   bool interactable = true;
   bool blocksRaycasts = true;

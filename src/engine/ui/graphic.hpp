@@ -14,8 +14,18 @@ enum class UIMaterial { DEFAULT = 0, GREY = 1 };
 std::string_view ToString(UIMaterial i_material);
 bool Parse(std::string_view i_text, UIMaterial& o_material);
 
+class Image;
+class Text;
+
 class Graphic : public Behaviour {
  public:
+  static constexpr ComponentKind kKind = ComponentKind::GRAPHIC;
+  Graphic() : Behaviour(kKind) {}
+
+  // The concrete graphic, without a cast per widget and frame.
+  virtual Image* AsImage() { return nullptr; }
+  virtual Text* AsText() { return nullptr; }
+
   Color color = Color::white();
   bool raycastTarget = true;
   UIMaterial material = UIMaterial::DEFAULT;

@@ -20,6 +20,7 @@ bool Parse(std::string_view i_text, FillMethod& o_method);
 
 class Image : public Graphic {
  public:
+  Image* AsImage() override { return this; }
   std::string sprite;
   ImageType type = ImageType::SIMPLE;
   FillMethod fillMethod = FillMethod::HORIZONTAL;

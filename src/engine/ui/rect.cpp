@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <array>
+#include <span>
 #include <vector>
 
 #include "engine/node.hpp"
@@ -36,23 +38,36 @@ struct Affine {
 };
 
 bool IsRootCanvas(const Node* i_node) {
-  const Canvas* c = i_node->GetComponent<Canvas>();
+  const Canvas* c = i_node->GetComponentOfKind<Canvas>();
   return c != nullptr && Canvas::RootOf(i_node) == c;
 }
 
 // The chain from the layout root down to i_node, and the root's space.
 void Resolve(const Node* i_node, Affine& o_affine, Vec2& o_size) {
-  std::vector<const Node*> chain;
+  // Every widget's rect is resolved each drawn frame: the chain lives on the stack unless
+  // the tree is unusually deep.
+  constexpr std::size_t kInline = 32;
+  std::array<const Node*, kInline> inlineChain{};
+  std::vector<const Node*> deepChain;
+  std::size_t length = 0;
   for (const Node* n = i_node; n != nullptr; n = n->parent()) {
-    chain.push_back(n);
+    if (length == kInline) deepChain.assign(inlineChain.begin(), inlineChain.end());
+    if (length >= kInline) {
+      deepChain.push_back(n);
+    } else {
+      inlineChain[length] = n;
+    }
+    ++length;
     if (IsRootCanvas(n)) break;
   }
+  const std::span<const Node*> chain = length > kInline ? std::span<const Node*>(deepChain)
+                                                         : std::span<const Node*>(inlineChain.data(), length);
   std::reverse(chain.begin(), chain.end());
 
   std::size_t first = 0;
   Vec2 size;
   if (IsRootCanvas(chain.front())) {
-    size = chain.front()->GetComponent<Canvas>()->size();
+    size = chain.front()->GetComponentOfKind<Canvas>()->size();
     first = 1;
   } else {
     size = Canvas::kReferenceSize;  // no canvas: lay out in the reference canvas

@@ -5,6 +5,10 @@
 
 namespace engine::ui {
 
-class RectMask : public Behaviour {};
+class RectMask : public Behaviour {
+ public:
+  static constexpr ComponentKind kKind = ComponentKind::RECT_MASK;
+  RectMask() : Behaviour(kKind) {}
+};
 
 }  // namespace engine::ui

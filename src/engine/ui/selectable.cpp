@@ -35,7 +35,7 @@ bool Parse(std::string_view i_text, SelectableTransition& o_transition) {
 }
 
 void Selectable::Awake() {
-  if (targetGraphic == nullptr) targetGraphic = node()->GetComponent<Graphic>();
+  if (targetGraphic == nullptr) targetGraphic = node()->GetComponentOfKind<Graphic>();
 }
 
 bool Selectable::IsInteractable() const {
@@ -59,7 +59,7 @@ Color Selectable::CurrentTransitionColor() const {
 }
 
 void Selectable::ApplyTint() {
-  if (targetGraphic == nullptr) targetGraphic = node()->GetComponent<Graphic>();
+  if (targetGraphic == nullptr) targetGraphic = node()->GetComponentOfKind<Graphic>();
   if (targetGraphic != nullptr) targetGraphic->tint = CurrentTransitionColor();
 }
 

@@ -36,6 +36,7 @@ bool Parse(std::string_view i_text, VerticalWrapMode& o_mode);
 
 class Text : public Graphic {
  public:
+  Text* AsText() override { return this; }
   // Width in canvas units of i_text (no tags) in a font at a size.
   using MeasureHook = std::function<float(std::string_view i_text, const std::string& i_font, float i_size,
                                           bool i_bold)>;

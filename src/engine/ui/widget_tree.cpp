@@ -14,7 +14,7 @@ namespace engine::ui {
 namespace {
 
 bool Masks(const Node* i_node) {
-  const RectMask* mask = i_node->GetComponent<RectMask>();
+  const RectMask* mask = i_node->GetComponentOfKind<RectMask>();
   return mask != nullptr && mask->enabled();
 }
 
@@ -26,22 +26,23 @@ void VisitDrawOrder(Node* i_node, Canvas* i_canvas, std::optional<Rect> i_clip,
                     const std::function<void(const WidgetView&)>& i_visit) {
   if (!i_node->activeSelf()) return;
   const Rect rect = RectOf(i_node);
-  for (Graphic* g : i_node->GetComponents<Graphic>()) {
-    if (!g->enabled()) continue;
+  i_node->ForEachOfKind<Graphic>([&](Graphic& g) {
+    if (!g.enabled()) return;
     WidgetView view;
     view.node = i_node;
     view.canvas = i_canvas;
-    view.graphic = g;
-    view.image = dynamic_cast<Image*>(g);
-    view.text = dynamic_cast<Text*>(g);
+    view.graphic = &g;
+    view.image = g.AsImage();
+    view.text = g.AsText();
     view.rect = rect;
     view.clipped = i_clip.has_value();
     if (i_clip) view.clip = *i_clip;
-    view.color = g->EffectiveColor();
+    view.color = g.EffectiveColor();
     i_visit(view);
-  }
+  });
   if (Masks(i_node)) i_clip = Narrow(i_clip, rect);
-  for (Node* child : i_node->children()) VisitDrawOrder(child, i_canvas, i_clip, i_visit);
+  // By index, without a copy of each child list: drawing does not change the tree.
+  for (int i = 0; i < i_node->childCount(); ++i) VisitDrawOrder(i_node->GetChild(i), i_canvas, i_clip, i_visit);
 }
 
 Node* HitFrontToBack(Node* i_node, Vec2 i_point, std::optional<Rect> i_clip) {
@@ -51,16 +52,16 @@ Node* HitFrontToBack(Node* i_node, Vec2 i_point, std::optional<Rect> i_clip) {
     i_clip = Narrow(i_clip, rect);
     if (!i_clip->Contains(i_point)) return nullptr;  // nothing below shows here
   }
-  const std::vector<Node*> children = i_node->children();
-  for (auto it = children.rbegin(); it != children.rend(); ++it) {
-    if (Node* hit = HitFrontToBack(*it, i_point, i_clip)) return hit;
+  for (int i = i_node->childCount() - 1; i >= 0; --i) {
+    if (Node* hit = HitFrontToBack(i_node->GetChild(i), i_point, i_clip)) return hit;
   }
   if (i_clip && !i_clip->Contains(i_point)) return nullptr;
   if (!rect.Contains(i_point)) return nullptr;
-  for (Graphic* g : i_node->GetComponents<Graphic>()) {
-    if (g->enabled() && g->raycastTarget && CanvasGroup::BlocksRaycastsAt(i_node)) return i_node;
-  }
-  return nullptr;
+  bool hit = false;
+  i_node->ForEachOfKind<Graphic>([&](const Graphic& g) {
+    if (!hit && g.enabled() && g.raycastTarget && CanvasGroup::BlocksRaycastsAt(i_node)) hit = true;
+  });
+  return hit ? i_node : nullptr;
 }
 
 }  // namespace
