@@ -13,7 +13,10 @@
 #   7. the process's peak memory over a battle (picture mode, every frame drawn), and the
 #      window's peak and steady memory over a battle with sound (dummy video and audio
 #      drivers, a --script of that many minutes of game time; it runs about twice as fast
-#      as real time, so ten minutes take about five).
+#      as real time, so ten minutes take about five);
+#   8. with the benchmarks built (BENCH_DIR, default build-bench/bench): the drawing alone of
+#      burst and quiet frames in a picture and a dummy window (bench/draw_bench.cpp), means
+#      over 20 s of play, with how much of each frame was drawn again.
 #
 #   tools/front_end_timing.sh [path/to/rockbreaker] [battle minutes, default 10]
 set -euo pipefail
@@ -142,6 +145,23 @@ if [ -x /usr/bin/time ]; then
   fi
 else
   row "window peak memory over a ${minutes}-minute battle" "(needs /usr/bin/time)"
+fi
+
+bench_dir="${BENCH_DIR:-build-bench/bench}"
+if [ -x "$bench_dir/draw_bench" ]; then
+  echo "== Drawing alone (bench/draw_bench.cpp)"
+  SDL_AUDIODRIVER=dummy "$bench_dir/draw_bench" --benchmark_format=json > "$work/draw.json" 2>/dev/null
+  python3 - "$work/draw.json" > "$work/draw.rows" <<'EOF'
+import json, sys
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    name = b["name"]
+    target = "window (dummy driver)" if "window:1" in name else "picture"
+    kind = "burst frames" if "bursts:1" in name else "quiet frame (start panel)"
+    print(f"{kind}, drawing alone, {target}|mean {b['real_time']:.2f} ms, "
+          f"{100 * b['drawn_share']:.0f} % drawn again, {100 * b['whole_share']:.0f} % of frames whole")
+EOF
+  cat "$work/draw.rows"
+  while IFS='|' read -r name value; do row "$name" "$value"; done < "$work/draw.rows"
 fi
 
 echo

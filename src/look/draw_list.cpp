@@ -90,6 +90,8 @@ void DrawList::Clear() {
   _texts.clear();
   _stack.clear();
   _transform = {};
+  _backdropVertices = 0;
+  _backdropIndices = 0;
 }
 
 void DrawList::PushTransform(const Transform2D& i_transform) {

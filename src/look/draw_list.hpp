@@ -109,6 +109,16 @@ class DrawList {
   const std::vector<TextItem>& texts() const { return _texts; }
   std::size_t triangleCount() const { return _indices.size() / 3; }
 
+  // The scenery that stays put while the battle moves (sky, backdrop, floor): the triangles
+  // and vertices up to the mark. A front end may keep them drawn and redraw only what lies
+  // in front. Zero when nothing was marked.
+  void MarkBackdrop() {
+    _backdropVertices = _vertices.size();
+    _backdropIndices = _indices.size();
+  }
+  std::size_t backdropVertices() const { return _backdropVertices; }
+  std::size_t backdropIndices() const { return _backdropIndices; }
+
   Rgba clearColor() const { return _clearColor; }
   void SetClearColor(Rgba i_color) { _clearColor = i_color; }
 
@@ -172,6 +182,8 @@ class DrawList {
   std::vector<TextItem> _texts;
   std::vector<Transform2D> _stack;
   Transform2D _transform;
+  std::size_t _backdropVertices = 0;
+  std::size_t _backdropIndices = 0;
   Rgba _clearColor = {0, 0, 0, 255};
 };
 

@@ -328,6 +328,7 @@ void WorldPainter::Paint(engine::World& i_world, DrawList& o_list, const Viewpor
   }
   PaintBackdrop(o_list, view, i_viewport, scenery);
   PaintFloor(o_list, view, i_viewport, scenery);
+  o_list.MarkBackdrop();
 
   // --- bursts: remembered past their rock's holder ----------------------------------------
   std::vector<const FragmentBurst*> exploded;

@@ -21,7 +21,7 @@ bool FrameRenderer::Render(engine::World& i_world, bool i_paused, bool i_everyth
   _worldPainter.Paint(i_world, _world);
   _painter.BeginFrame(_world.clearColor());
   _canvas.Draw(CanvasDrawer::Layer::BEHIND_WORLD);
-  _painter.DrawTriangles(_world.vertices(), _world.indices());
+  DrawWorld();
   DrawWorldTexts();
   _canvas.Draw(CanvasDrawer::Layer::FRONT);
   if (i_paused) DrawPauseVeil();
@@ -33,6 +33,28 @@ bool FrameRenderer::Render(engine::World& i_world, bool i_paused, bool i_everyth
   _canvas.EndFrame();
   _texts.EndFrame();
   return drawn;
+}
+
+void FrameRenderer::DrawWorld() {
+  const std::vector<look::Vertex>& vertices = _world.vertices();
+  const std::vector<int>& indices = _world.indices();
+  const std::size_t backVertices = _world.backdropVertices(), backIndices = _world.backdropIndices();
+  // The scenery is a layer of its own when its triangles use only its vertices and the rest
+  // only theirs.
+  bool split = backIndices >= 3 && backIndices <= indices.size() && backVertices <= vertices.size();
+  for (std::size_t i = 0; split && i < indices.size(); ++i) {
+    const bool back = static_cast<std::size_t>(std::max(indices[i], 0)) < backVertices && indices[i] >= 0;
+    split = back == (i < backIndices);
+  }
+  if (!split) {
+    _painter.DrawTriangles(vertices, indices);
+    return;
+  }
+  const std::span<const look::Vertex> all(vertices);
+  const std::span<const int> order(indices);
+  _painter.DrawTriangles(all.first(backVertices), order.first(backIndices));
+  _painter.MarkLayer();
+  _painter.DrawTriangles(all.subspan(backVertices), order.subspan(backIndices), static_cast<int>(backVertices));
 }
 
 void FrameRenderer::DrawWorldTexts() {

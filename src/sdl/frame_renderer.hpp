@@ -37,6 +37,7 @@ class FrameRenderer {
   std::size_t lastTriangles() const { return _triangles; }
 
  private:
+  void DrawWorld();
   void DrawWorldTexts();
   void DrawPauseVeil();
 

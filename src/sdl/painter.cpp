@@ -35,6 +35,7 @@ void Painter::Frame::Clear() {
   commands.clear();
   vertices.clear();
   indices.clear();
+  layer = 0;
 }
 
 Painter::Painter(SDL_Renderer* i_renderer, SDL_Surface* i_directTarget)
@@ -71,7 +72,9 @@ void Painter::SetClip(const engine::ui::Rect* i_clip) {
   _frame.commands.push_back(c);
 }
 
-void Painter::DrawTriangles(std::span<const look::Vertex> i_vertices, std::span<const int> i_indices) {
+void Painter::MarkLayer() { _frame.layer = _frame.commands.size(); }
+
+void Painter::DrawTriangles(std::span<const look::Vertex> i_vertices, std::span<const int> i_indices, int i_indexBase) {
   if (i_vertices.empty() || i_indices.size() < 3) return;
   Command c;
   c.kind = Command::Kind::TRIANGLES;
@@ -86,7 +89,11 @@ void Painter::DrawTriangles(std::span<const look::Vertex> i_vertices, std::span<
     v.y = o.y + v.y * s;
     _frame.vertices.push_back(v);
   }
-  _frame.indices.insert(_frame.indices.end(), i_indices.begin(), i_indices.begin() + static_cast<std::ptrdiff_t>(c.indexCount));
+  if (i_indexBase == 0) {
+    _frame.indices.insert(_frame.indices.end(), i_indices.begin(), i_indices.begin() + static_cast<std::ptrdiff_t>(c.indexCount));
+  } else {
+    for (std::size_t i = 0; i < c.indexCount; ++i) _frame.indices.push_back(i_indices[i] - i_indexBase);
+  }
   _frame.commands.push_back(c);
 }
 
@@ -177,32 +184,17 @@ void Painter::Box::Add(const Box& i_other) {
 }
 
 void Painter::AddChange(const Box& i_box) {
-  if (!i_box.any && i_box.finite) return;
-  _changes.push_back(i_box);
-  // Many small changes (a breathing figure moves most of its parts) become a few boxes.
-  if (_changes.size() > 32) MergeChanges(8);
-}
-
-void Painter::MergeChanges(std::size_t i_most) {
-  while (_changes.size() > i_most) {
-    // The pair whose common box wastes the fewest pixels.
-    std::size_t bi = 0, bj = 1;
-    float best = INFINITY;
-    for (std::size_t i = 0; i < _changes.size(); ++i) {
-      for (std::size_t j = i + 1; j < _changes.size(); ++j) {
-        Box both = _changes[i];
-        both.Add(_changes[j]);
-        const float waste = both.Area() - _changes[i].Area() - _changes[j].Area();
-        if (waste < best) {
-          best = waste;
-          bi = i;
-          bj = j;
-        }
-      }
-    }
-    _changes[bi].Add(_changes[bj]);
-    _changes.erase(_changes.begin() + static_cast<std::ptrdiff_t>(bj));
+  if (!i_box.finite) {
+    _changeFinite = false;
+    return;
   }
+  if (!i_box.any || _changeMask == nullptr) return;
+  // A margin for pixels a filtered texture or a sloping edge reaches past its points.
+  const int x0 = static_cast<int>(std::floor(std::max(i_box.x0, -1e6f))) - 2;
+  const int y0 = static_cast<int>(std::floor(std::max(i_box.y0, -1e6f))) - 2;
+  const int x1 = static_cast<int>(std::ceil(std::min(i_box.x1, 1e6f))) + 2;
+  const int y1 = static_cast<int>(std::ceil(std::min(i_box.y1, 1e6f))) + 2;
+  _changeMask->AddBox(x0, y0, x1, y1);
 }
 
 namespace {
@@ -237,31 +229,30 @@ void Painter::ChangedTriangles(const Frame& i_before, const Command& i_a, const 
   while (head < least && load(head, head)) ++head;
   std::size_t tail = 0;
   while (tail < least - head && load(na - 1 - tail, nb - 1 - tail)) ++tail;
+  // Each triangle that changed marks where it was and where it is: a thousand pieces in
+  // flight redraw the tiles around them, not the box around all of them.
   if (na != nb) {
-    Box box;
     for (std::size_t t = head; t < na - tail; ++t) {
+      Box box;
       Corners(i_before.vertices, i_before.indices, i_a.first, i_a.count, i_a.firstIndex, t, ta);
       add(box, ta);
+      AddChange(box);
     }
     for (std::size_t t = head; t < nb - tail; ++t) {
+      Box box;
       Corners(i_now.vertices, i_now.indices, i_b.first, i_b.count, i_b.firstIndex, t, tb);
       add(box, tb);
+      AddChange(box);
     }
-    AddChange(box);
     return;
   }
-  // The same number of triangles: each run of changed ones is a box.
-  Box run;
   for (std::size_t t = head; t < na - tail; ++t) {
-    if (load(t, t)) {
-      AddChange(run);
-      run = Box{};
-      continue;
-    }
-    add(run, ta);
-    add(run, tb);
+    if (load(t, t)) continue;
+    Box box;
+    add(box, ta);
+    add(box, tb);
+    AddChange(box);
   }
-  AddChange(run);
 }
 
 Painter::Box Painter::BoxOf(const Frame& i_frame, const Command& i_command) {
@@ -282,14 +273,16 @@ Painter::Box Painter::BoxOf(const Frame& i_frame, const Command& i_command) {
   return box;
 }
 
-bool Painter::Changed(const Frame& i_before, const Frame& i_now, std::vector<PixelRect>& o_regions) {
-  o_regions.clear();
+bool Painter::Changed(const Frame& i_before, std::size_t i_beforeCount, const Frame& i_now, std::size_t i_nowCount,
+                      RedrawMask& o_mask) {
+  o_mask.Reset(i_now.width, i_now.height);
   if (i_before.width != i_now.width || i_before.height != i_now.height || !(i_before.background == i_now.background)) {
     return false;
   }
-  _changes.clear();
-  const std::vector<Command>& ca = i_before.commands;
-  const std::vector<Command>& cb = i_now.commands;
+  _changeMask = &o_mask;
+  _changeFinite = true;
+  const std::span<const Command> ca(i_before.commands.data(), std::min(i_beforeCount, i_before.commands.size()));
+  const std::span<const Command> cb(i_now.commands.data(), std::min(i_nowCount, i_now.commands.size()));
   // Commands of the same kind at both ends are compared pair by pair (a clip that moved
   // changes everything after it); those between, where a text came or went, count whole.
   const auto pairs = [&](const Command& i_a, const Command& i_b) {
@@ -325,37 +318,11 @@ bool Painter::Changed(const Frame& i_before, const Frame& i_now, std::vector<Pix
   };
   for (std::size_t i = 0; i < head; ++i) compare(ca[i], cb[i]);
   for (std::size_t i = 0; i < tail; ++i) compare(ca[ca.size() - 1 - i], cb[cb.size() - 1 - i]);
-  for (const Box& box : _changes) {
-    if (!box.finite) return false;
-  }
-  MergeChanges(kMostRegions);
-  const PixelRect output{0, 0, i_now.width, i_now.height};
-  for (const Box& box : _changes) {
-    if (!box.any) continue;
-    // A margin for pixels a filtered texture or a sloping edge reaches past its points.
-    const int x0 = static_cast<int>(std::floor(std::max(box.x0, -1e6f))) - 2;
-    const int y0 = static_cast<int>(std::floor(std::max(box.y0, -1e6f))) - 2;
-    const int x1 = static_cast<int>(std::ceil(std::min(box.x1, 1e6f))) + 2;
-    const int y1 = static_cast<int>(std::ceil(std::min(box.y1, 1e6f))) + 2;
-    const PixelRect r = Intersect({x0, y0, x1 - x0, y1 - y0}, output);
-    if (r.w > 0 && r.h > 0) o_regions.push_back(r);
-  }
-  return true;
+  _changeMask = nullptr;
+  return _changeFinite;
 }
 
-void Painter::Replay(const Frame& i_frame, const PixelRect& i_region) {
-  const bool whole = i_region.x == 0 && i_region.y == 0 && i_region.w == i_frame.width && i_region.h == i_frame.height;
-  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-  if (whole) {
-    SDL_RenderSetClipRect(_renderer, nullptr);
-    SDL_RenderClear(_renderer);
-  } else {
-    // Clearing ignores the clip; a filled rect does not.
-    SetSdlClip(_renderer, i_region);
-    const SDL_Rect r{i_region.x, i_region.y, i_region.w, i_region.h};
-    SDL_RenderFillRect(_renderer, &r);
-  }
+void Painter::Replay(const Frame& i_frame, const RedrawMask& i_mask, std::size_t i_from, std::size_t i_to) {
   const Letterbox box(i_frame.width, i_frame.height);
   const PixelRect canvas = [&] {
     const engine::Vec2 a = box.ToPixels({0.f, 0.f});
@@ -363,32 +330,65 @@ void Painter::Replay(const Frame& i_frame, const PixelRect& i_region) {
     const int x = static_cast<int>(std::floor(a.x)), y = static_cast<int>(std::floor(a.y));
     return PixelRect{x, y, std::max(0, static_cast<int>(std::ceil(b.x)) - x), std::max(0, static_cast<int>(std::ceil(b.y)) - y)};
   }();
-  SetSdlClip(_renderer, Intersect(canvas, i_region));
-  SDL_SetRenderDrawColor(_renderer, i_frame.background.r, i_frame.background.g, i_frame.background.b, 255);
-  const engine::Vec2 size = box.contentSize();
-  const SDL_FRect content{box.offset().x, box.offset().y, size.x, size.y};
-  SDL_RenderFillRectF(_renderer, &content);
+  PixelRect clip = canvas;  // as recorded: where spans and colour steps start
+  if (i_from > 0) {
+    // Over the layer's pixels: only the clip in force there is needed.
+    for (std::size_t i = 0; i < i_from && i < i_frame.commands.size(); ++i) {
+      if (i_frame.commands[i].kind == Command::Kind::CLIP) clip = i_frame.commands[i].clip;
+    }
+  } else {
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+    const engine::Vec2 size = box.contentSize();
+    const SDL_FRect content{box.offset().x, box.offset().y, size.x, size.y};
+    for (const PixelRect& region : i_mask.rects()) {
+      if (i_mask.all()) {
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        SDL_RenderClear(_renderer);
+      } else {
+        // Clearing ignores the clip; a filled rect does not.
+        SetSdlClip(_renderer, region);
+        const SDL_Rect r{region.x, region.y, region.w, region.h};
+        SDL_RenderFillRect(_renderer, &r);
+      }
+      SetSdlClip(_renderer, Intersect(canvas, region));
+      SDL_SetRenderDrawColor(_renderer, i_frame.background.r, i_frame.background.g, i_frame.background.b, 255);
+      SDL_RenderFillRectF(_renderer, &content);
+      SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+    }
+  }
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-
-  PixelRect clip = canvas;                        // as recorded: where spans and colour steps start
-  PixelRect only = Intersect(canvas, i_region);  // what is written
-  for (const Command& c : i_frame.commands) {
+  // What SDL draws goes through a clip: once for each of the mask's rectangles it touches.
+  const auto throughSdl = [&](const Command& i_command, auto&& i_draw) {
+    const Box where = BoxOf(i_frame, i_command);
+    const bool everywhere = !where.any || !where.finite;
+    for (const PixelRect& region : i_mask.rects()) {
+      if (!everywhere && (where.x1 + 2.f < static_cast<float>(region.x) || where.x0 - 2.f > static_cast<float>(region.x + region.w) ||
+                          where.y1 + 2.f < static_cast<float>(region.y) || where.y0 - 2.f > static_cast<float>(region.y + region.h))) {
+        continue;
+      }
+      const PixelRect only = Intersect(clip, region);
+      if (only.w <= 0 || only.h <= 0) continue;
+      SetSdlClip(_renderer, only);
+      i_draw();
+    }
+  };
+  for (std::size_t i = i_from; i < i_to && i < i_frame.commands.size(); ++i) {
+    const Command& c = i_frame.commands[i];
     switch (c.kind) {
-      case Command::Kind::CLIP:
-        clip = c.clip;
-        only = Intersect(c.clip, i_region);
-        SetSdlClip(_renderer, only);
-        break;
+      case Command::Kind::CLIP: clip = c.clip; break;
       case Command::Kind::TRIANGLES: {
         const std::span<const look::Vertex> vertices(&i_frame.vertices[c.first], c.count);
         const std::span<const int> indices(&i_frame.indices[c.firstIndex], c.indexCount);
         if (_direct != nullptr) {
           // What the renderer has queued (texts) goes first, so the order stays as drawn.
           SDL_RenderFlush(_renderer);
-          RasterTriangles(_direct, clip, vertices, indices, &only);
+          RasterTriangles(_direct, clip, vertices, indices, &clip, i_mask.all() ? nullptr : &i_mask);
         } else {
-          SDL_RenderGeometry(_renderer, nullptr, reinterpret_cast<const SDL_Vertex*>(vertices.data()),
-                             static_cast<int>(vertices.size()), indices.data(), static_cast<int>(indices.size()));
+          throughSdl(c, [&] {
+            SDL_RenderGeometry(_renderer, nullptr, reinterpret_cast<const SDL_Vertex*>(vertices.data()),
+                               static_cast<int>(vertices.size()), indices.data(), static_cast<int>(indices.size()));
+          });
         }
         break;
       }
@@ -396,69 +396,93 @@ void Painter::Replay(const Frame& i_frame, const PixelRect& i_region) {
         SDL_SetTextureColorMod(c.texture, c.tint.r, c.tint.g, c.tint.b);
         SDL_SetTextureAlphaMod(c.texture, c.tint.a);
         const SDL_FRect dst{c.dst[0], c.dst[1], c.dst[2], c.dst[3]};
-        SDL_RenderCopyF(_renderer, c.texture, nullptr, &dst);
+        throughSdl(c, [&] { SDL_RenderCopyF(_renderer, c.texture, nullptr, &dst); });
         break;
       }
       case Command::Kind::TURNED_TEXTURE: {
         SDL_SetTextureColorMod(c.texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(c.texture, 255);
         const int indices[6] = {0, 1, 2, 0, 2, 3};
-        SDL_RenderGeometry(_renderer, c.texture, reinterpret_cast<const SDL_Vertex*>(&i_frame.vertices[c.first]), 4,
-                           indices, 6);
+        throughSdl(c, [&] {
+          SDL_RenderGeometry(_renderer, c.texture, reinterpret_cast<const SDL_Vertex*>(&i_frame.vertices[c.first]), 4,
+                             indices, 6);
+        });
         break;
       }
     }
   }
 }
 
-bool Painter::EndFrame(bool i_everything, bool i_newTextures) {
-  _newTextures = i_newTextures;
-  const PixelRect output{0, 0, _frame.width, _frame.height};
-  _regions.clear();
-  bool whole = i_everything || !_hasShown || !Changed(_shown, _frame, _regions);
-  // Without a surface that keeps its pixels a frame is drawn whole or not at all.
-  if (!whole && _direct == nullptr && !_regions.empty()) whole = true;
-  if (whole) {
-    _regions.assign(1, output);
-  } else {
-    // Regions that overlap are drawn once, as one.
-    for (bool merged = true; merged;) {
-      merged = false;
-      for (std::size_t i = 0; i < _regions.size() && !merged; ++i) {
-        for (std::size_t j = i + 1; j < _regions.size() && !merged; ++j) {
-          const PixelRect& p = _regions[i];
-          const PixelRect& q = _regions[j];
-          if (Intersect(p, q).w <= 0 || Intersect(p, q).h <= 0) continue;
-          const int x0 = std::min(p.x, q.x), y0 = std::min(p.y, q.y);
-          const int x1 = std::max(p.x + p.w, q.x + q.w), y1 = std::max(p.y + p.h, q.y + q.h);
-          _regions[i] = {x0, y0, x1 - x0, y1 - y0};
-          _regions.erase(_regions.begin() + static_cast<std::ptrdiff_t>(j));
-          merged = true;
-        }
+void Painter::CopyLayer(const RedrawMask& i_mask, bool i_toLayer) {
+  // What the renderer still queues lands in the surface first.
+  SDL_RenderFlush(_renderer);
+  const bool locked = SDL_MUSTLOCK(_direct) && SDL_LockSurface(_direct) == 0;
+  auto* base = static_cast<std::uint8_t*>(_direct->pixels);
+  const auto width = static_cast<std::size_t>(_frame.width);
+  for (const PixelRect& region : i_mask.rects()) {
+    const PixelRect r = Intersect(region, {0, 0, _frame.width, _frame.height});
+    const std::size_t bytes = static_cast<std::size_t>(std::max(0, r.w)) * sizeof(std::uint32_t);
+    for (int y = r.y; y < r.y + r.h; ++y) {
+      auto* surface = reinterpret_cast<std::uint32_t*>(base + y * _direct->pitch) + r.x;
+      std::uint32_t* layer = &_layer[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(r.x)];
+      if (i_toLayer) {
+        std::memcpy(layer, surface, bytes);
+      } else {
+        std::memcpy(surface, layer, bytes);
       }
     }
   }
-  _drawn = {};
-  _drawnPixels = 0;
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  for (const PixelRect& r : _regions) {
-    Replay(_frame, r);
-    if (_drawnPixels == 0) {
-      x0 = r.x;
-      y0 = r.y;
-      x1 = r.x + r.w;
-      y1 = r.y + r.h;
-    }
-    x0 = std::min(x0, r.x);
-    y0 = std::min(y0, r.y);
-    x1 = std::max(x1, r.x + r.w);
-    y1 = std::max(y1, r.y + r.h);
-    _drawnPixels += static_cast<long long>(r.w) * r.h;
+  if (locked) SDL_UnlockSurface(_direct);
+}
+
+bool Painter::EndFrame(bool i_everything, bool i_newTextures) {
+  _newTextures = i_newTextures;
+  bool whole = i_everything || !_hasShown ||
+               !Changed(_shown, _shown.commands.size(), _frame, _frame.commands.size(), _mask);
+  // Without a surface that keeps its pixels a frame is drawn whole or not at all.
+  if (!whole && _direct == nullptr && !_mask.empty()) whole = true;
+  // The kept layer is drawn again only where it changed, and what lies in front of it there
+  // too.
+  const bool layered = _direct != nullptr && _frame.layer > 0 && _direct->w == _frame.width && _direct->h == _frame.height;
+  const bool any = whole || !_mask.empty();
+  _layerMask.Reset(_frame.width, _frame.height);
+  if (layered && any) {
+    const bool layerWhole = whole || !_layerValid || _shown.layer == 0 ||
+                            !Changed(_shown, _shown.layer, _frame, _frame.layer, _layerMask);
+    if (layerWhole) whole = true;
+    if (!whole) _mask.Add(_layerMask);
   }
-  if (_drawnPixels > 0) _drawn = {x0, y0, x1 - x0, y1 - y0};
+  if (whole) {
+    _mask.Reset(_frame.width, _frame.height);
+    _mask.AddAll();
+    if (layered) _layerMask.AddAll();
+  }
+  _mask.Finish();
+  _layerMask.Finish();
+  if (layered && any) {
+    _layer.resize(static_cast<std::size_t>(_frame.width) * static_cast<std::size_t>(_frame.height));
+    if (!_layerMask.empty()) {
+      Replay(_frame, _layerMask, 0, _frame.layer);
+      CopyLayer(_layerMask, true);
+    }
+    _layerValid = true;
+  } else if (any) {
+    _layerValid = false;
+  }
+  if (any) {
+    if (layered) {
+      // Where the layer was just drawn the surface holds it already.
+      if (!_mask.all() || !_layerMask.all()) CopyLayer(_mask, false);
+      Replay(_frame, _mask, _frame.layer, _frame.commands.size());
+    } else {
+      Replay(_frame, _mask, 0, _frame.commands.size());
+    }
+  }
+  _drawn = any ? _mask.bounds() : PixelRect{};
+  _drawnPixels = any ? _mask.pixels() : 0;
   std::swap(_shown, _frame);
   _hasShown = true;
-  return !_regions.empty();
+  return any;
 }
 
 }  // namespace rb::sdl

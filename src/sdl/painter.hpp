@@ -4,8 +4,10 @@
 //
 // A frame is recorded between BeginFrame and EndFrame and drawn by EndFrame, which compares
 // it with the frame drawn before: an identical frame is not drawn at all, and on the
-// software path (triangles straight into a surface that keeps its pixels) only the region
-// where something changed is drawn again, clipped, with everything that touches it.
+// software path (triangles straight into a surface that keeps its pixels) only the tiles
+// where something changed are drawn again, with everything that touches them; a layer marked
+// as mostly still (the scenery) is kept as pixels and copied in under them.
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -38,8 +40,9 @@ class Painter {
   // Later drawing only inside i_clip (canvas units), within the canvas; null: the canvas.
   void SetClip(const engine::ui::Rect* i_clip);
 
-  // Coloured triangles in canvas units.
-  void DrawTriangles(std::span<const look::Vertex> i_vertices, std::span<const int> i_indices);
+  // Coloured triangles in canvas units; i_indexBase is taken off every index (a part of a
+  // larger list drawn on its own).
+  void DrawTriangles(std::span<const look::Vertex> i_vertices, std::span<const int> i_indices, int i_indexBase = 0);
   void DrawMesh(const Mesh& i_mesh) { DrawTriangles(i_mesh.vertices, i_mesh.indices); }
 
   // A texture of i_width x i_height output pixels with its top left at i_topLeft (canvas
@@ -51,6 +54,11 @@ class Painter {
   // A flat rectangle in canvas units.
   void FillRect(const engine::ui::Rect& i_rect, look::Rgba i_color);
 
+  // What was recorded so far this frame is a layer that mostly stays put (the scenery): on
+  // the software path it is kept as pixels, so a change in front of it is drawn again over
+  // a copy of the layer instead of over the layer drawn again.
+  void MarkLayer();
+
   // Draws the recorded frame. False when it is the frame drawn last and nothing was drawn;
   // i_everything draws it whole whatever the last one was (the output lost its pixels);
   // i_newTextures says a texture may have been made where one drawn last was freed, so every
@@ -61,6 +69,8 @@ class Painter {
   // and how many pixels that was.
   const PixelRect& lastDrawn() const { return _drawn; }
   long long lastDrawnPixels() const { return _drawnPixels; }
+  // The rectangles the last EndFrame drew (disjoint; valid until the next EndFrame).
+  const std::vector<PixelRect>& lastDrawnRects() const { return _mask.rects(); }
 
  private:
   struct Command {
@@ -82,6 +92,7 @@ class Painter {
     std::vector<Command> commands;
     std::vector<look::Vertex> vertices;
     std::vector<int> indices;
+    std::size_t layer = 0;  // commands in the kept layer (MarkLayer); 0: none
     void Clear();
   };
 
@@ -95,17 +106,19 @@ class Painter {
     float Area() const { return any ? (x1 - x0 + 1.f) * (y1 - y0 + 1.f) : 0.f; }
   };
 
-  static constexpr std::size_t kMostRegions = 4;
-
   static bool Same(const Frame& i_a, const Command& i_ca, const Frame& i_b, const Command& i_cb);
-  // The regions (at most kMostRegions) where i_now differs from i_before; false when only a
-  // whole redraw will do.
-  bool Changed(const Frame& i_before, const Frame& i_now, std::vector<PixelRect>& o_regions);
+  // Marks where i_now differs from i_before, comparing only the first i_beforeCount and
+  // i_nowCount commands; false when only a whole redraw will do.
+  bool Changed(const Frame& i_before, std::size_t i_beforeCount, const Frame& i_now, std::size_t i_nowCount,
+               RedrawMask& o_mask);
   void ChangedTriangles(const Frame& i_before, const Command& i_a, const Frame& i_now, const Command& i_b);
   void AddChange(const Box& i_box);
   static Box BoxOf(const Frame& i_frame, const Command& i_command);
-  void MergeChanges(std::size_t i_most);
-  void Replay(const Frame& i_frame, const PixelRect& i_region);
+  // Commands i_from..i_to of the frame where the mask marks (Finish()ed); from the first,
+  // over the cleared background, else over what the surface holds there.
+  void Replay(const Frame& i_frame, const RedrawMask& i_mask, std::size_t i_from, std::size_t i_to);
+  // The marked pixels from the direct surface to the layer, or back.
+  void CopyLayer(const RedrawMask& i_mask, bool i_toLayer);
 
   SDL_Renderer* _renderer;
   SDL_Surface* _direct;
@@ -116,8 +129,12 @@ class Painter {
   bool _hasShown = false;
   PixelRect _drawn;
   long long _drawnPixels = 0;
-  std::vector<Box> _changes;        // scratch of Changed
-  std::vector<PixelRect> _regions;  // scratch of EndFrame
+  RedrawMask* _changeMask = nullptr;  // what Changed marks
+  bool _changeFinite = true;
+  RedrawMask _mask;       // what this frame draws again
+  RedrawMask _layerMask;  // where the kept layer changed
+  std::vector<std::uint32_t> _layer;  // the kept layer of the frame shown, as pixels
+  bool _layerValid = false;
   bool _newTextures = false;        // this frame's EndFrame was told so
 };
 

@@ -31,6 +31,37 @@ inline std::uint32_t Blend(std::uint32_t i_dst, std::uint32_t i_r, std::uint32_t
   return a << 24 | r << 16 | g << 8 | b;
 }
 
+// Pixels x..i_last blended with one colour; with SSE2 four at a time, each channel worked out
+// with the same integer steps as Blend.
+inline void BlendRun(std::uint32_t* io_row, int i_x, int i_last, std::uint32_t i_r, std::uint32_t i_g, std::uint32_t i_b,
+                     std::uint32_t i_a) {
+  int x = i_x;
+#if defined(__SSE2__)
+  if (i_last - x >= 3) {
+    const auto lane = [](std::uint32_t i_v) { return static_cast<short>(i_v); };
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i inv = _mm_set1_epi16(lane(255u - i_a));
+    // Lanes b, g, r, a of two pixels: the colour's share plus the rounding term; the alpha
+    // lane blends the destination's alpha alone and gets i_a added after.
+    const __m128i add = _mm_setr_epi16(lane(i_b * i_a + 128u), lane(i_g * i_a + 128u), lane(i_r * i_a + 128u), 128,
+                                       lane(i_b * i_a + 128u), lane(i_g * i_a + 128u), lane(i_r * i_a + 128u), 128);
+    const __m128i alpha = _mm_setr_epi16(0, 0, 0, lane(i_a), 0, 0, 0, lane(i_a));
+    const __m128i k257 = _mm_set1_epi16(257);
+    for (; x + 3 <= i_last; x += 4) {
+      const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(io_row + x));
+      __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), inv), add);
+      __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), inv), add);
+      // (t * 257) >> 16 is Blend's division by 255.
+      lo = _mm_add_epi16(_mm_mulhi_epu16(lo, k257), alpha);
+      hi = _mm_add_epi16(_mm_mulhi_epu16(hi, k257), alpha);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(io_row + x), _mm_packus_epi16(lo, hi));
+    }
+  }
+#endif
+  for (; x <= i_last; ++x) io_row[x] = Blend(io_row[x], i_r, i_g, i_b, i_a);
+}
+
+#if !defined(__SSE2__)
 // std::nextafter(i_v, +/-infinity) without the library call (it is on every row's span).
 inline float NextUp(float i_v) {
   if (!(i_v < INFINITY)) return i_v;  // NaN and +infinity stay
@@ -43,18 +74,19 @@ inline float NextUp(float i_v) {
   return out;
 }
 inline float NextDown(float i_v) { return -NextUp(-i_v); }
+#endif
 
 // The colour byte of a channel value: branch-free, and what std::clamp would give.
 inline std::uint32_t Channel(float i_v) { return static_cast<std::uint32_t>(std::min(std::max(i_v, 0.f), 255.f) + 0.5f); }
 
 // Pixels x..i_last of an opaque gradient row, the channels stepped from r, g, b by their
-// slopes; with SSE2 the three channels step side by side, the same float additions in each
-// lane as one at a time would make.
-inline void OpaqueGradientRun(std::uint32_t* io_row, int i_x, int i_last, float i_r, float i_g, float i_b, float i_dr,
-                              float i_dg, float i_db) {
+// slopes and left one step past i_last; with SSE2 the three channels step side by side, the
+// same float additions in each lane as one at a time would make.
+inline void OpaqueGradientRun(std::uint32_t* io_row, int i_x, int i_last, float& io_r, float& io_g, float& io_b,
+                              float i_dr, float i_dg, float i_db) {
 #if defined(__SSE2__)
   // Lanes b, g, r, a: packed to bytes they read as one ARGB8888 pixel.
-  __m128 c = _mm_setr_ps(i_b, i_g, i_r, 0.f);
+  __m128 c = _mm_setr_ps(io_b, io_g, io_r, 0.f);
   const __m128 d = _mm_setr_ps(i_db, i_dg, i_dr, 0.f);
   const __m128 zero = _mm_setzero_ps();
   const __m128 top = _mm_set1_ps(255.f);
@@ -65,12 +97,17 @@ inline void OpaqueGradientRun(std::uint32_t* io_row, int i_x, int i_last, float 
     io_row[x] = 0xFF000000u | static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes));
     c = _mm_add_ps(c, d);
   }
+  alignas(16) float lanes[4];
+  _mm_store_ps(lanes, c);
+  io_b = lanes[0];
+  io_g = lanes[1];
+  io_r = lanes[2];
 #else
   for (int x = i_x; x <= i_last; ++x) {
-    io_row[x] = 0xFF000000u | Channel(i_r) << 16 | Channel(i_g) << 8 | Channel(i_b);
-    i_r += i_dr;
-    i_g += i_dg;
-    i_b += i_db;
+    io_row[x] = 0xFF000000u | Channel(io_r) << 16 | Channel(io_g) << 8 | Channel(io_b);
+    io_r += i_dr;
+    io_g += i_dg;
+    io_b += i_db;
   }
 #endif
 }
@@ -92,8 +129,8 @@ Edge MakeEdge(const Vertex& i_p, const Vertex& i_q) {
   return e;
 }
 
-void FillTriangle(SDL_Surface* io_target, const PixelRect& i_clip, const PixelRect& i_only, Vertex i_a, Vertex i_b,
-                  Vertex i_c) {
+void FillTriangle(SDL_Surface* io_target, const PixelRect& i_clip, const PixelRect& i_only, const RedrawMask* i_mask,
+                  Vertex i_a, Vertex i_b, Vertex i_c) {
   // Nothing to write: a part of the frame drawn again skips most triangles here.
   if (std::max({i_a.x, i_b.x, i_c.x}) < static_cast<float>(i_only.x) ||
       std::min({i_a.x, i_b.x, i_c.x}) > static_cast<float>(i_only.x + i_only.w) ||
@@ -128,6 +165,7 @@ void FillTriangle(SDL_Surface* io_target, const PixelRect& i_clip, const PixelRe
   const int wx0 = std::max(x0, i_only.x), wx1 = std::min(x1, i_only.x + i_only.w - 1);
   const int wy0 = std::max(y0, i_only.y), wy1 = std::min(y1, i_only.y + i_only.h - 1);
   if (wx0 > wx1 || wy0 > wy1) return;
+  if (i_mask != nullptr && !i_mask->Touches(wx0, wy0, wx1, wy1)) return;
 
   // Inside is E >= 0 with y down and this winding.
   const Edge edges[3] = {MakeEdge(i_b, i_c), MakeEdge(i_c, i_a), MakeEdge(i_a, i_b)};
@@ -151,9 +189,161 @@ void FillTriangle(SDL_Surface* io_target, const PixelRect& i_clip, const PixelRe
     pb = plane(i_a.color.b, i_b.color.b, i_c.color.b);
     pa = plane(i_a.color.a, i_b.color.a, i_c.color.a);
   }
+  // Adding a zero step leaves a colour as it is, so such a row is one colour.
+  const bool rowConstant = pr.dx == 0.f && pg.dx == 0.f && pb.dx == 0.f && pa.dx == 0.f;
 
   auto* base = static_cast<std::uint8_t*>(io_target->pixels);
   const int pitch = io_target->pitch;
+  // One row, its span [lo, hi] (pixel centres) already solved from the edges.
+  const auto fillRow = [&](int y, float lo, float hi) {
+    const float py = static_cast<float>(y) + 0.5f;
+    if (!(lo <= hi)) return;
+    // Both inside the clip here, so whole numbers hold them: ceil and floor by truncation.
+    const float left = lo - 0.5f, right = hi - 0.5f;
+    const int tl = static_cast<int>(left), tr = static_cast<int>(right);
+    const int sx = std::max(x0, tl + (static_cast<float>(tl) < left ? 1 : 0));
+    const int ex = std::min(x1, tr - (static_cast<float>(tr) > right ? 1 : 0));
+    if (sx > ex) return;
+    auto* row = reinterpret_cast<std::uint32_t*>(base + y * pitch);
+    const int first = std::max(sx, wx0), last = std::min(ex, wx1);
+    if (first > last) return;
+    // The runs written: the span, or its parts the mask marks.
+    const RedrawMask::Span whole{first, last + 1};
+    const std::span<const RedrawMask::Span> runs = i_mask != nullptr ? i_mask->Row(y) : std::span(&whole, 1);
+
+    if (flat) {
+      const Vertex& v = i_a;
+      const std::uint32_t c = 0xFF000000u | std::uint32_t(v.color.r) << 16 | std::uint32_t(v.color.g) << 8 | v.color.b;
+      for (const RedrawMask::Span& run : runs) {
+        const int from = std::max(first, run.x0), to = std::min(last, run.x1 - 1);
+        if (from > to) continue;
+        if (v.color.a == 255) {
+          std::fill(row + from, row + to + 1, c);
+        } else {
+          BlendRun(row, from, to, v.color.r, v.color.g, v.color.b, v.color.a);
+        }
+      }
+      return;
+    }
+    const float fx = static_cast<float>(sx) + 0.5f - i_a.x;
+    const float fy = py - i_a.y;
+    float r = pr.v0 + pr.dx * fx + pr.dy * fy;
+    float g = pg.v0 + pg.dx * fx + pg.dy * fy;
+    float b = pb.v0 + pb.dx * fx + pb.dy * fy;
+    float a = pa.v0 + pa.dx * fx + pa.dy * fy;
+    if (rowConstant) {
+      // A vertical gradient: one colour along the row, so no stepping either.
+      const std::uint32_t ca = Channel(a);
+      std::uint32_t c = 0;
+      if (ca >= 255u) {
+        float cr = r, cg = g, cb = b;
+        OpaqueGradientRun(&c, 0, 0, cr, cg, cb, 0.f, 0.f, 0.f);
+      } else if (ca == 0u) {
+        return;
+      }
+      for (const RedrawMask::Span& run : runs) {
+        const int from = std::max(first, run.x0), to = std::min(last, run.x1 - 1);
+        if (from > to) continue;
+        if (ca >= 255u) {
+          std::fill(row + from, row + to + 1, c);
+        } else {
+          BlendRun(row, from, to, Channel(r), Channel(g), Channel(b), ca);
+        }
+      }
+      return;
+    }
+    // One alpha along the row (most gradients are opaque): decided once.
+    const std::uint32_t rowAlpha = pa.dx == 0.f ? Channel(a) : 256u;
+    if (rowAlpha == 0u) return;
+    int x = sx;
+    for (const RedrawMask::Span& run : runs) {
+      const int from = std::max(first, run.x0), to = std::min(last, run.x1 - 1);
+      if (from > to) continue;
+      // Stepped, not jumped, to the first written pixel: the colours come out as a whole
+      // span would give them.
+      for (; x < from; ++x) {
+        r += pr.dx;
+        g += pg.dx;
+        b += pb.dx;
+        a += pa.dx;
+      }
+      if (rowAlpha >= 255u && rowAlpha != 256u) {
+        OpaqueGradientRun(row, x, to, r, g, b, pr.dx, pg.dx, pb.dx);
+        x = to + 1;
+        continue;
+      }
+      if (rowAlpha != 256u) {
+        for (; x <= to; ++x) {
+          row[x] = Blend(row[x], Channel(r), Channel(g), Channel(b), rowAlpha);
+          r += pr.dx;
+          g += pg.dx;
+          b += pb.dx;
+        }
+        continue;
+      }
+      for (; x <= to; ++x) {
+        const std::uint32_t ca = Channel(a);
+        if (ca >= 255u) {
+          row[x] = 0xFF000000u | Channel(r) << 16 | Channel(g) << 8 | Channel(b);
+        } else if (ca > 0u) {
+          row[x] = Blend(row[x], Channel(r), Channel(g), Channel(b), ca);
+        }
+        r += pr.dx;
+        g += pg.dx;
+        b += pb.dx;
+        a += pa.dx;
+      }
+    }
+  };
+
+#if defined(__SSE2__)
+  // The edges solved for four rows at once: the same float operations in each lane as one
+  // row at a time would make, so the spans come out the same.
+  const __m128 zero = _mm_setzero_ps();
+  const __m128 sign = _mm_set1_ps(-0.f);
+  const __m128 infinity = _mm_set1_ps(INFINITY);
+  const __m128i one = _mm_set1_epi32(1);
+  const __m128i minusOne = _mm_set1_epi32(-1);
+  const auto select = [](__m128i i_which, __m128i i_yes, __m128i i_no) {
+    return _mm_or_si128(_mm_and_si128(i_which, i_yes), _mm_andnot_si128(i_which, i_no));
+  };
+  // NextUp lane by lane.
+  const auto nextUp = [&](__m128 i_v) {
+    const __m128i bits = _mm_castps_si128(i_v);
+    __m128i up = _mm_add_epi32(bits, select(_mm_castps_si128(_mm_cmpgt_ps(i_v, zero)), one, minusOne));
+    up = select(_mm_castps_si128(_mm_cmpeq_ps(i_v, zero)), one, up);
+    return _mm_castsi128_ps(select(_mm_castps_si128(_mm_cmpnlt_ps(i_v, infinity)), bits, up));
+  };
+  const __m128 loStart = _mm_set1_ps(static_cast<float>(x0) + 0.5f);
+  const __m128 hiStart = _mm_set1_ps(static_cast<float>(x1) + 0.5f);
+  alignas(16) float los[4], his[4];
+  for (int y = wy0; y <= wy1; y += 4) {
+    if (i_mask != nullptr && !i_mask->Touches(wx0, y, wx1, std::min(y + 3, wy1))) continue;
+    const __m128 py = _mm_add_ps(_mm_cvtepi32_ps(_mm_setr_epi32(y, y + 1, y + 2, y + 3)), _mm_set1_ps(0.5f));
+    __m128 lo = loStart, hi = hiStart;
+    __m128 empty = zero;
+    for (const Edge& e : edges) {
+      const __m128 k = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(e.b), py), _mm_set1_ps(e.c));
+      if (e.a == 0.f) {
+        empty = _mm_or_ps(empty, _mm_cmplt_ps(k, zero));
+        if (!e.topLeft) empty = _mm_or_ps(empty, _mm_cmpeq_ps(k, zero));
+        continue;
+      }
+      const __m128 bound = _mm_div_ps(_mm_xor_ps(k, sign), _mm_set1_ps(e.a));
+      if (e.a > 0.f) {
+        lo = _mm_max_ps(e.topLeft ? bound : nextUp(bound), lo);
+      } else {
+        hi = _mm_min_ps(e.topLeft ? bound : _mm_xor_ps(nextUp(_mm_xor_ps(bound, sign)), sign), hi);
+      }
+    }
+    _mm_store_ps(los, lo);
+    _mm_store_ps(his, hi);
+    const int emptyRows = _mm_movemask_ps(empty);
+    for (int i = 0; i < 4 && y + i <= wy1; ++i) {
+      if ((emptyRows >> i & 1) == 0) fillRow(y + i, los[i], his[i]);
+    }
+  }
+#else
   for (int y = wy0; y <= wy1; ++y) {
     const float py = static_cast<float>(y) + 0.5f;
     // The row's span: where every edge holds, solved for x at pixel centres.
@@ -172,74 +362,15 @@ void FillTriangle(SDL_Surface* io_target, const PixelRect& i_clip, const PixelRe
         hi = std::min(hi, e.topLeft ? bound : NextDown(bound));
       }
     }
-    if (empty || lo > hi) continue;
-    const int sx = std::max(x0, static_cast<int>(std::ceil(lo - 0.5f)));
-    const int ex = std::min(x1, static_cast<int>(std::floor(hi - 0.5f)));
-    if (sx > ex) continue;
-    auto* row = reinterpret_cast<std::uint32_t*>(base + y * pitch);
-
-    if (flat) {
-      const int fsx = std::max(sx, wx0), fex = std::min(ex, wx1);
-      if (fsx > fex) continue;
-      const Vertex& v = i_a;
-      const std::uint32_t c = 0xFF000000u | std::uint32_t(v.color.r) << 16 | std::uint32_t(v.color.g) << 8 | v.color.b;
-      if (v.color.a == 255) {
-        std::fill(row + fsx, row + fex + 1, c);
-      } else {
-        for (int x = fsx; x <= fex; ++x) row[x] = Blend(row[x], v.color.r, v.color.g, v.color.b, v.color.a);
-      }
-      continue;
-    }
-    const float fx = static_cast<float>(sx) + 0.5f - i_a.x;
-    const float fy = py - i_a.y;
-    float r = pr.v0 + pr.dx * fx + pr.dy * fy;
-    float g = pg.v0 + pg.dx * fx + pg.dy * fy;
-    float b = pb.v0 + pb.dx * fx + pb.dy * fy;
-    float a = pa.v0 + pa.dx * fx + pa.dy * fy;
-    const int last = std::min(ex, wx1);
-    int x = sx;
-    // Stepped, not jumped, to the first written pixel: the colours come out as a whole span
-    // would give them.
-    for (; x < wx0 && x <= last; ++x) {
-      r += pr.dx;
-      g += pg.dx;
-      b += pb.dx;
-      a += pa.dx;
-    }
-    if (pa.dx == 0.f) {
-      // One alpha along the row (most gradients are opaque): decided once.
-      const std::uint32_t ca = Channel(a);
-      if (ca >= 255u) {
-        OpaqueGradientRun(row, x, last, r, g, b, pr.dx, pg.dx, pb.dx);
-      } else if (ca > 0u) {
-        for (; x <= last; ++x) {
-          row[x] = Blend(row[x], Channel(r), Channel(g), Channel(b), ca);
-          r += pr.dx;
-          g += pg.dx;
-          b += pb.dx;
-        }
-      }
-      continue;
-    }
-    for (; x <= last; ++x) {
-      const std::uint32_t ca = Channel(a);
-      if (ca >= 255u) {
-        row[x] = 0xFF000000u | Channel(r) << 16 | Channel(g) << 8 | Channel(b);
-      } else if (ca > 0u) {
-        row[x] = Blend(row[x], Channel(r), Channel(g), Channel(b), ca);
-      }
-      r += pr.dx;
-      g += pg.dx;
-      b += pb.dx;
-      a += pa.dx;
-    }
+    if (!empty) fillRow(y, lo, hi);
   }
+#endif
 }
 
 }  // namespace
 
 void RasterTriangles(SDL_Surface* io_target, const PixelRect& i_clip, std::span<const Vertex> i_vertices,
-                     std::span<const int> i_indices, const PixelRect* i_only) {
+                     std::span<const int> i_indices, const PixelRect* i_only, const RedrawMask* i_mask) {
   if (io_target == nullptr || io_target->format->format != SDL_PIXELFORMAT_ARGB8888) return;
   PixelRect clip = i_clip;
   const int cx0 = std::max(0, clip.x), cy0 = std::max(0, clip.y);
@@ -253,7 +384,7 @@ void RasterTriangles(SDL_Surface* io_target, const PixelRect& i_clip, std::span<
   for (std::size_t i = 0; i + 2 < i_indices.size(); i += 3) {
     const int a = i_indices[i], b = i_indices[i + 1], c = i_indices[i + 2];
     if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
-    FillTriangle(io_target, clip, only, i_vertices[static_cast<std::size_t>(a)], i_vertices[static_cast<std::size_t>(b)],
+    FillTriangle(io_target, clip, only, i_mask, i_vertices[static_cast<std::size_t>(a)], i_vertices[static_cast<std::size_t>(b)],
                  i_vertices[static_cast<std::size_t>(c)]);
   }
   if (locked) SDL_UnlockSurface(io_target);

@@ -9,22 +9,17 @@
 #include <span>
 
 #include "look/draw_list.hpp"
+#include "sdl/redraw_mask.hpp"
 
 struct SDL_Surface;
 
 namespace rb::sdl {
 
-struct PixelRect {
-  int x = 0;
-  int y = 0;
-  int w = 0;
-  int h = 0;
-};
-
 // Vertices are in the surface's pixels. Straight alpha; the surface must be ARGB8888.
-// i_only (inside the clip) limits which pixels are written without changing their values: a
-// part of a frame drawn again comes out exactly as the whole frame would.
+// i_only (inside the clip) and i_mask limit which pixels are written without changing their
+// values: a part of a frame drawn again comes out exactly as the whole frame would.
 void RasterTriangles(SDL_Surface* io_target, const PixelRect& i_clip, std::span<const look::Vertex> i_vertices,
-                     std::span<const int> i_indices, const PixelRect* i_only = nullptr);
+                     std::span<const int> i_indices, const PixelRect* i_only = nullptr,
+                     const RedrawMask* i_mask = nullptr);
 
 }  // namespace rb::sdl

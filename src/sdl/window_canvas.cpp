@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/log.hpp"
 
@@ -34,6 +35,7 @@ void WindowCanvas::Release() {
   _surface = nullptr;
   _inTexture = false;
   _width = _height = 0;
+  _shownWhole = false;
 }
 
 void WindowCanvas::Reset() {
@@ -81,19 +83,41 @@ FrameRenderer* WindowCanvas::Frame() {
   return _frame.get();
 }
 
-void WindowCanvas::Present(bool i_drawn) {
+void WindowCanvas::Present(bool i_drawn, bool i_windowKept) {
   if (_streaming && _texture != nullptr) {
-    if (i_drawn && _frame) {
-      SDL_RenderFlush(_surfaceRenderer);  // what the surface's renderer still queues
-      // Only the part drawn again goes up: the texture keeps the rest.
-      const PixelRect& drawn = _frame->painter().lastDrawn();
-      if (drawn.w > 0 && drawn.h > 0 && !_inTexture) {
-        const SDL_Rect rect{drawn.x, drawn.y, drawn.w, drawn.h};
-        const auto* first = static_cast<const Uint8*>(_surface->pixels) + drawn.y * _surface->pitch + drawn.x * 4;
-        SDL_UpdateTexture(_texture, &rect, first, _surface->pitch);
+    // Past this many pieces one box around them is cheaper to copy.
+    constexpr std::size_t kMostPieces = 48;
+    const bool drawn = i_drawn && _frame;
+    if (drawn) SDL_RenderFlush(_surfaceRenderer);  // what the surface's renderer still queues
+    static const std::vector<PixelRect> kNothing;
+    const std::vector<PixelRect>& pieces = drawn ? _frame->painter().lastDrawnRects() : kNothing;
+    const PixelRect box = drawn ? _frame->painter().lastDrawn() : PixelRect{};
+    const bool inPieces = pieces.size() <= kMostPieces;
+    const auto each = [&](auto&& i_copy) {
+      if (inPieces) {
+        for (const PixelRect& piece : pieces) i_copy(piece);
+      } else if (box.w > 0 && box.h > 0) {
+        i_copy(box);
       }
+    };
+    // Only the part drawn again goes up: the texture keeps the rest (nothing goes up when the
+    // frame was drawn in the texture's own pixels).
+    if (!_inTexture) {
+      each([&](const PixelRect& i_piece) {
+        const SDL_Rect rect{i_piece.x, i_piece.y, i_piece.w, i_piece.h};
+        const auto* first = static_cast<const Uint8*>(_surface->pixels) + i_piece.y * _surface->pitch + i_piece.x * 4;
+        SDL_UpdateTexture(_texture, &rect, first, _surface->pitch);
+      });
     }
-    SDL_RenderCopy(_window, _texture, nullptr, nullptr);
+    if (i_windowKept && _shownWhole && drawn) {
+      each([&](const PixelRect& i_piece) {
+        const SDL_Rect rect{i_piece.x, i_piece.y, i_piece.w, i_piece.h};
+        SDL_RenderCopy(_window, _texture, &rect, &rect);
+      });
+    } else {
+      SDL_RenderCopy(_window, _texture, nullptr, nullptr);
+      _shownWhole = true;
+    }
   }
   SDL_RenderPresent(_window);
 }

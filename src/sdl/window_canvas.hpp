@@ -34,8 +34,9 @@ class WindowCanvas {
   FrameRenderer* Frame();
   // Shows the frame: i_drawn when Frame() drew something new. The window's own renderer
   // keeps no picture between presents, so there a frame that was not drawn is not shown
-  // again unless drawn whole.
-  void Present(bool i_drawn);
+  // again unless drawn whole. i_windowKept: the window still shows the frame presented last
+  // (not exposed or resized since), so only the part drawn again is copied to it.
+  void Present(bool i_drawn, bool i_windowKept = false);
   // The textures are gone (the renderer lost them).
   void Reset();
 
@@ -51,6 +52,7 @@ class WindowCanvas {
   bool _inTexture = false;  // _surface draws straight into _texture's pixels
   int _width = 0;
   int _height = 0;
+  bool _shownWhole = false;  // the window got the whole texture since it was made
   std::unique_ptr<FrameRenderer> _frame;
 };
 

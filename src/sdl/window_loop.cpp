@@ -412,7 +412,7 @@ int Window::Run() {
     // A frame like the last one is neither drawn nor shown, unless the window asks.
     FrameRenderer* frame = _canvas->Frame();
     const bool drawn = frame != nullptr && frame->Render(world, false, _redraw && !_canvas->streaming());
-    if (drawn || _redraw) _canvas->Present(drawn);
+    if (drawn || _redraw) _canvas->Present(drawn, !_redraw);
     if (scripted && !RunScript(code)) break;
     // Only the first frame is kept unless asked: a long session would pile them up.
     if (_options.stats || firstFrame) {

@@ -1,10 +1,13 @@
 // Frames drawn again only where they changed: a battle with taps, bursts and damage numbers,
 // drawn every frame as a window draws it, comes out pixel for pixel as each frame drawn whole;
-// a frame like the last one draws nothing.
+// so does a battle whose menu panels spring open while clouds drift and rocks burst, and the
+// window shown piece by piece; a frame like the last one draws nothing.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "engine/input.hpp"
@@ -17,6 +20,8 @@
 #include "render_fixture.hpp"
 #include "scenes/game_setup.hpp"
 #include "sdl/frame_renderer.hpp"
+#include "sdl/window_canvas.hpp"
+#include "ui/ui_panel.hpp"
 #include "ui/ui_panel_start.hpp"
 
 namespace {
@@ -48,6 +53,30 @@ class FrameRedraw : public rbtest::RenderFixture {
                   static_cast<std::size_t>(_surface->w) * sizeof(Uint32));
     }
     return out;
+  }
+
+  // Taps the start button on frame i_start, then the field every sixth frame from
+  // i_start + 30 on; on each frame of i_panels the next of the game's panels opens, as its
+  // menu entry would open it (the one open before closes).
+  static void Play(int i_frame, int i_start, std::initializer_list<int> i_panels = {}) {
+    if (i_frame == i_start) {
+      if (auto* start = engine::World::FindObjectOfType<rb::UIPanelStart>()) {
+        const engine::Vec2 c = engine::ui::RectOf(start->_btnStart->node()).center();
+        engine::Input::Tap({c.x, 1280.f - c.y});
+      }
+      return;
+    }
+    std::size_t n = 0;
+    for (int at : i_panels) {
+      if (at == i_frame) {
+        for (rb::UIPanel* open : engine::World::FindObjectsOfType<rb::UIPanel>()) open->PanelClose();
+        const std::vector<rb::UIPanel*> panels = engine::World::FindObjectsOfType<rb::UIPanel>(true);
+        if (!panels.empty()) panels[(n * 3) % panels.size()]->node()->SetActive(true);
+        return;
+      }
+      ++n;
+    }
+    if (i_frame > i_start + 30 && i_frame % 6 == 0) engine::Input::Tap({300.f, 1280.f - 700.f});
   }
 
   SDL_Surface* _surface = nullptr;
@@ -90,6 +119,80 @@ TEST_F(FrameRedraw, PartsDrawnAgainMatchTheWholeFrame) {
   EXPECT_GE(compared, 3);
   // The battle always moves a little (the fighter breathes): no frame is skipped here.
   EXPECT_EQ(unchanged, 0);
+}
+
+TEST_F(FrameRedraw, PanelsOpeningOverBurstsMatchTheWholeFrame) {
+  engine::SceneManager::LoadScene("Game10");
+  rb::sdl::FrameRenderer frame(_renderer, Fonts(), _surface);
+  engine::World& world = engine::World::Current();
+  world.Step(1.f / 60.f);
+  if (rb::UserData* user = rb::UserData::Instance()) user->SetValueFragment(static_cast<rb::FRAGMENT>(3));
+  int compared = 0, fewTiles = 0;
+  for (int i = 0; i < 420; ++i) {
+    Play(i, 20, {150, 200, 260, 330});
+    world.Step(1.f / 60.f);
+    if (!frame.Render(world)) continue;
+    const long long drawn = frame.painter().lastDrawnPixels();
+    if (drawn >= static_cast<long long>(_surface->w) * _surface->h) continue;
+    // Pieces in flight redraw the tiles around them, not the box around all of them.
+    const rb::sdl::PixelRect& box = frame.painter().lastDrawn();
+    if (drawn < static_cast<long long>(box.w) * box.h * 3 / 4) ++fewTiles;
+    if (i % 5 != 0) continue;
+    const std::vector<Uint32> inParts = Pixels();
+    ASSERT_TRUE(frame.Render(world, false, true));
+    ++compared;
+    const std::vector<Uint32> whole = Pixels();
+    std::size_t differ = 0, first = whole.size();
+    for (std::size_t p = 0; p < whole.size(); ++p) {
+      if (whole[p] == inParts[p]) continue;
+      ++differ;
+      first = std::min(first, p);
+    }
+    EXPECT_EQ(differ, 0u) << "frame " << i << ", first at " << first % static_cast<std::size_t>(_surface->w) << ","
+                          << first / static_cast<std::size_t>(_surface->w);
+  }
+  EXPECT_GE(compared, 40);
+  EXPECT_GT(fewTiles, 10);
+}
+
+TEST_F(FrameRedraw, TheWindowShownPieceByPieceMatchesItShownWhole) {
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Window* window = SDL_CreateWindow("redraw", 0, 0, 360, 640, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  ASSERT_NE(renderer, nullptr) << SDL_GetError();
+  {
+    rb::sdl::WindowCanvas canvas(renderer, Fonts());
+    ASSERT_TRUE(canvas.streaming());
+    engine::SceneManager::LoadScene("Game10");
+    engine::World& world = engine::World::Current();
+    world.Step(1.f / 60.f);
+    if (rb::UserData* user = rb::UserData::Instance()) user->SetValueFragment(static_cast<rb::FRAGMENT>(3));
+    std::vector<Uint32> pieces(360 * 640), whole(360 * 640);
+    const auto read = [&](std::vector<Uint32>& o_pixels) {
+      return SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, o_pixels.data(), 360 * 4) == 0;
+    };
+    int compared = 0;
+    for (int i = 0; i < 300; ++i) {
+      Play(i, 20, {200});
+      world.Step(1.f / 60.f);
+      rb::sdl::FrameRenderer* frame = canvas.Frame();
+      ASSERT_NE(frame, nullptr);
+      const bool drawn = frame->Render(world);
+      if (drawn) canvas.Present(true, true);
+      if (i % 25 != 0 || !drawn) continue;
+      ASSERT_TRUE(read(pieces)) << SDL_GetError();
+      canvas.Present(false);  // the whole picture again, as for an exposed window
+      ASSERT_TRUE(read(whole)) << SDL_GetError();
+      ++compared;
+      EXPECT_TRUE(pieces == whole) << "frame " << i;
+    }
+    EXPECT_GE(compared, 8);
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 TEST_F(FrameRedraw, OnTheStartPanelOnlyTheBreathingFighterIsDrawnAgain) {

@@ -88,4 +88,40 @@ TEST(SoftRaster, BadInputDrawsNothing) {
   RasterTriangles(nullptr, {0, 0, 10, 10}, v, kQuad);
 }
 
+// Straight alpha over what is there, each channel rounded to nearest: c' = (s a + d (255 - a)) / 255,
+// alpha' = a + da (255 - a) / 255.
+Uint32 Over(Uint32 i_dst, Rgba i_src) {
+  const auto round = [](unsigned i_x) { return (2u * i_x + 255u) / 510u; };
+  const unsigned a = i_src.a, inv = 255u - a;
+  const unsigned r = round(i_src.r * a + ((i_dst >> 16) & 0xFFu) * inv);
+  const unsigned g = round(i_src.g * a + ((i_dst >> 8) & 0xFFu) * inv);
+  const unsigned b = round(i_src.b * a + (i_dst & 0xFFu) * inv);
+  const unsigned da = a + round((i_dst >> 24) * inv);
+  return da << 24 | r << 16 | g << 8 | b;
+}
+
+TEST(SoftRaster, TranslucentRunsBlendEveryPixelTheSame) {
+  // Runs of every length around the four-pixel steps, over pixels that all differ, alpha
+  // included.
+  const Rgba colours[] = {{250, 10, 128, 1}, {3, 200, 77, 128}, {255, 255, 255, 254}, {0, 0, 0, 77}};
+  for (const Rgba c : colours) {
+    for (int width = 1; width <= 11; ++width) {
+      Surface s(16, 3, 0);
+      auto* px = static_cast<Uint32*>(s.s->pixels);
+      for (int i = 0; i < 16 * 3; ++i) {
+        px[i] = 0x01000000u * static_cast<Uint32>(i * 37 % 256) + static_cast<Uint32>(i) * 0x030507u;
+      }
+      const std::vector<Uint32> before(px, px + 16 * 3);
+      RasterTriangles(s.s.get(), {0, 0, 16, 3}, Quad(1, 0, static_cast<float>(1 + width), 3, c), kQuad);
+      for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 16; ++x) {
+          const Uint32 was = before[static_cast<std::size_t>(y * 16 + x)];
+          const Uint32 want = x >= 1 && x < 1 + width ? Over(was, c) : was;
+          EXPECT_EQ(s.At(x, y), want) << "alpha " << int{c.a} << ", width " << width << ", pixel " << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
