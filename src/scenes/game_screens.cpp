@@ -112,6 +112,10 @@ void BuildRockLine(Node* i_parent, UIGame* i_ui) {
       AddText(Child(line, "TextMissionName", {0.f, 0.f}, {1.f, 0.f}, {0.f, -5.f}, {0.f, 34.f}), 28, kGold);
   i_ui->_textRockCount =
       AddText(Child(line, "TextRockCount", {0.f, 0.f}, {1.f, 0.f}, {0.f, -40.f}, {0.f, 30.f}), 26, Color::white());
+  // These stand on the sky, its clouds and its sun.
+  for (engine::ui::Text* text : {i_ui->_textRockName, i_ui->_textMissionName, i_ui->_textRockCount}) {
+    text->shadow = {0.f, 0.f, 0.f, 0.6f};
+  }
 }
 
 UIGameTopBar* BuildTopBar(Node* i_canvas) {

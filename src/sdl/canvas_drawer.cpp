@@ -24,6 +24,8 @@ using engine::ui::WidgetView;
 
 constexpr std::uint64_t kLayoutIdleFrames = 300;
 constexpr std::size_t kMaxLayouts = 4096;
+// How far a text's shadow falls, in canvas units.
+constexpr float kShadowOffset = 2.f;
 
 // Clockwise degrees on screen of a node's world rotation (rotations about z turn
 // anticlockwise with y up).
@@ -180,6 +182,13 @@ void CanvasDrawer::DrawText(const WidgetView& i_view) {
       const engine::Color color = piece.color ? *piece.color * mod : i_view.color;
       const Vec2 topLeft{rect.x + piece.x * scale,
                          rect.y + (line.y + line.ascent) * scale - static_cast<float>(entry.ascent) * unit};
+      if (text.shadow.a > 0.f) {
+        engine::Color shade = text.shadow;
+        shade.a *= color.a;
+        const Vec2 offset{kShadowOffset * scale, kShadowOffset * scale};
+        _painter.DrawTexture(entry.texture, topLeft + offset, entry.width, entry.height, ToRgba(shade), degrees,
+                             pivot + offset);
+      }
       _painter.DrawTexture(entry.texture, topLeft, entry.width, entry.height, ToRgba(color), degrees, pivot);
     }
   }

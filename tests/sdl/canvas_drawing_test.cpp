@@ -154,6 +154,18 @@ TEST_F(CanvasDrawing, TextsDrawInsideTheirRectInTheirColours) {
   EXPECT_GT(p.Count({360, 200, 260, 100}, Bright), 150);
 }
 
+TEST_F(CanvasDrawing, AShadowedTextStaysReadableOnAWhiteSky) {
+  background->color = Color::white();
+  engine::ui::Text* plain = AddLabel(canvas, {100, 300, 520, 100}, "IIIII", 48);
+  engine::ui::Text* shaded = AddLabel(canvas, {100, 800, 520, 100}, "IIIII", 48);
+  shaded->shadow = {0.f, 0.f, 0.f, 0.6f};
+  const Picture p = Shoot();
+  const auto dark = [](Rgba c) { return c.r < 140 && c.g < 140 && c.b < 140; };
+  // White on white leaves nothing to see; the shadow outlines the same letters.
+  EXPECT_EQ(p.Count(engine::ui::RectOf(plain->node()), dark), 0);
+  EXPECT_GT(p.Count(engine::ui::RectOf(shaded->node()), dark), 50);
+}
+
 TEST_F(CanvasDrawing, LongTextsWrapInsideTheirRect) {
   background->color = Color::black();
   engine::ui::Text* text = AddLabel(canvas, {200, 400, 320, 400},

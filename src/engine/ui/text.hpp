@@ -54,6 +54,8 @@ class Text : public Graphic {
   TextAnchor alignment = TextAnchor::UPPER_LEFT;
   bool richText = true;
   float lineSpacing = 1.f;
+  // A dark copy drawn a little down and right, for texts over the bright sky; alpha 0: none.
+  Color shadow{0.f, 0.f, 0.f, 0.f};
   HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::WRAP;
   VerticalWrapMode verticalOverflow = VerticalWrapMode::TRUNCATE;
   bool resizeTextForBestFit = false;
