@@ -1,13 +1,20 @@
 // How long the sound bank takes to make its sounds at the game's sample rate: each family
 // on one thread, and the whole bank the way the game gets it (music on worker threads,
-// effects on the calling thread).
+// effects on the calling thread). A song is streamed as it plays: its first pass (before
+// it is heard the first time) and what one second of it costs the audio thread.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "audio/song_stream.hpp"
 #include "audio/sound_bank.hpp"
 #include "audio/sound_recipes.hpp"
+#include "engine/audio_clip.hpp"
 
 namespace {
 
@@ -56,6 +63,42 @@ void BM_MusicPiece(benchmark::State& io_state) {
   io_state.SetLabel(std::string(piece.name));
 }
 BENCHMARK(BM_MusicPiece)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+const rb::SoundRecipe& MusicRecipe(std::int64_t i_index) {
+  std::vector<const rb::SoundRecipe*> music;
+  for (const rb::SoundRecipe& r : rb::SoundRecipes::All())
+    if (r.isMusic) music.push_back(&r);
+  return *music.at(static_cast<std::size_t>(i_index));
+}
+
+// Until a song first played can start: the pass that learns its levels.
+void BM_SongFirstPass(benchmark::State& io_state) {
+  const rb::SoundRecipe& piece = MusicRecipe(io_state.range(0));
+  const std::size_t frames = rb::SoundRecipes::FrameCount(piece, kRate);
+  std::atomic<bool> never{false};
+  for (auto _ : io_state) {
+    auto plan = rb::SongPlan::Make(rb::MusicScore(piece)(), kRate, frames, never);
+    benchmark::DoNotOptimize(plan.get());
+  }
+  io_state.SetLabel(std::string(piece.name));
+}
+BENCHMARK(BM_SongFirstPass)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// One second of a playing song as the device reads it (1024 frames at a time, 16-bit):
+// the time per iteration is the share of a core the song takes while it plays.
+void BM_SongStreamOneSecond(benchmark::State& io_state) {
+  const rb::SoundRecipe& piece = MusicRecipe(io_state.range(0));
+  engine::AudioClipPtr clip = rb::MakeRecipeClip(piece.name, kRate);
+  clip->Wait();
+  std::unique_ptr<engine::AudioClip::Stream> stream = clip->OpenStream();
+  std::vector<std::int16_t> block(2 * 1024);
+  for (auto _ : io_state) {
+    for (int k = 0; k < kRate / 1024; ++k) stream->Read(block);
+    benchmark::DoNotOptimize(block.data());
+  }
+  io_state.SetLabel(std::string(piece.name));
+}
+BENCHMARK(BM_SongStreamOneSecond)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 void BM_WholeBankOneThread(benchmark::State& io_state) {
   RenderFamily(io_state, [](const rb::SoundRecipe&) { return true; });

@@ -36,6 +36,8 @@ class Rng {
     return i_lo + static_cast<int>(NextU32() % static_cast<std::uint32_t>(i_hi - i_lo));
   }
   bool Chance(float i_p) { return Unit() < i_p; }
+  // Rng(State()) carries on exactly where this one is.
+  std::uint32_t State() const { return _state; }
 
  private:
   std::uint32_t _state;

@@ -1,9 +1,9 @@
 #pragma once
 // A small sequencer for the looping music: a song is a list of notes on a beat grid played
-// by a handful of synthesized instruments, mixed in stereo with a reverb. The song is
-// rendered as a circle: whatever rings past the end (note tails, reverb) wraps round to
-// the start, so the loop point is as smooth as any other moment of the piece.
-#include <atomic>
+// by a handful of synthesized instruments, mixed in stereo with a reverb (rendered by
+// song_stream.hpp). The song is rendered as a circle: whatever rings past the end (note
+// tails, reverb) wraps round to the start, so the loop point is as smooth as any other
+// moment of the piece.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -77,9 +77,5 @@ class Composer {
 
 // "C4" -> 60, "F#3" -> 54, "Bb5" -> 82; -1 for text that is no note.
 float NoteNumber(std::string_view i_name);
-
-// Interleaved stereo, exactly frames x 2 samples already in o_samples; gives up early when
-// i_cancel turns true.
-void RenderSong(const Song& i_song, int i_rate, std::vector<float>& o_samples, const std::atomic<bool>& i_cancel);
 
 }  // namespace rb

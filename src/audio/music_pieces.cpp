@@ -5,6 +5,7 @@
 //   Boss   - tense: D minor/phrygian at 140 BPM, string ostinato, toms, clustered pads.
 //   Revive - warm: E flat major at 72 BPM, soft pads, bells, harp and keys.
 #include "audio/music_composer.hpp"
+#include "audio/song_stream.hpp"
 #include "audio/sound_recipes.hpp"
 
 namespace rb {
@@ -217,6 +218,14 @@ std::span<const SoundRecipe> MusicRecipes() {
       {"Sound/Music/Revive", Seconds(kReviveBpm, kReviveBars), 2, true, &RenderPiece<&Revive>},
   };
   return recipes;
+}
+
+ScoreFn MusicScore(const SoundRecipe& i_recipe) {
+  static constexpr ScoreFn kScores[] = {&Lobby, &Game, &Boss, &Revive};
+  std::span<const SoundRecipe> music = MusicRecipes();
+  for (std::size_t k = 0; k < music.size(); ++k)
+    if (music[k].render == i_recipe.render) return kScores[k];
+  return nullptr;
 }
 
 }  // namespace rb

@@ -1,29 +1,61 @@
 #include "audio/sound_bank.hpp"
 
-#include <mutex>
+#include <algorithm>
+#include <array>
+#include <span>
 #include <vector>
 
+#include "audio/song_stream.hpp"
 #include "audio/sound_recipes.hpp"
 #include "engine/log.hpp"
 
 namespace rb {
 
+namespace {
+
+// A song's stream as the 16-bit samples a device plays.
+class SongPcmStream final : public engine::AudioClip::Stream {
+ public:
+  explicit SongPcmStream(std::shared_ptr<const SongPlan> i_plan) : _song(std::move(i_plan)) {}
+
+  void Read(std::span<std::int16_t> o_samples) override {
+    for (std::size_t done = 0; done < o_samples.size();) {
+      const std::size_t n = std::min(_block.size(), o_samples.size() - done) & ~std::size_t{1};
+      if (n == 0) break;
+      _song.Read(std::span<float>(_block.data(), n));
+      for (std::size_t k = 0; k < n; ++k) o_samples[done + k] = engine::ToPcm16(_block[k]);
+      done += n;
+    }
+  }
+
+ private:
+  SongStream _song;
+  std::array<float, 2048> _block{};
+};
+
+}  // namespace
+
 engine::AudioClipPtr MakeRecipeClip(std::string_view i_path, int i_rate) {
   const SoundRecipe* recipe = SoundRecipes::Find(i_path);
   if (recipe == nullptr) return nullptr;
+  const std::size_t frames = SoundRecipes::FrameCount(*recipe, i_rate);
+  if (ScoreFn score = recipe->isMusic ? MusicScore(*recipe) : nullptr) {
+    // Songs are streamed: a song held whole was tens of megabytes, and a cross-fade held two.
+    return engine::AudioClip::Streamed(
+        std::string(recipe->name), i_rate, 2, frames,
+        [score, i_rate, frames](const std::atomic<bool>& i_cancel) -> engine::AudioClip::StreamOpener {
+          std::shared_ptr<const SongPlan> plan = SongPlan::Make(score(), i_rate, frames, i_cancel);
+          if (!plan) return {};
+          return [plan]() -> std::unique_ptr<engine::AudioClip::Stream> {
+            return std::make_unique<SongPcmStream>(plan);
+          };
+        });
+  }
   auto render = [recipe, i_rate](std::vector<float>& o_samples, const std::atomic<bool>& i_cancel) {
-    if (!recipe->isMusic) {
-      recipe->render(*recipe, i_rate, o_samples, i_cancel);
-      return;
-    }
-    // One song at a time: a song's scratch buffers are tens of megabytes, and two songs
-    // asked for together (a cross-fade) would hold both.
-    static std::mutex s_oneSong;
-    std::lock_guard lock(s_oneSong);
-    if (!i_cancel.load()) recipe->render(*recipe, i_rate, o_samples, i_cancel);
+    recipe->render(*recipe, i_rate, o_samples, i_cancel);
   };
   return std::make_shared<engine::AudioClip>(
-      std::string(recipe->name), i_rate, recipe->channels, SoundRecipes::FrameCount(*recipe, i_rate), render,
+      std::string(recipe->name), i_rate, recipe->channels, frames, render,
       recipe->isMusic ? engine::AudioClip::Render::BACKGROUND : engine::AudioClip::Render::INLINE);
 }
 

@@ -2,10 +2,11 @@
 // The sound bank: makes every sound of the game from its recipe, so the game ships no audio
 // files. A clip is made on first request with its length known at once; its samples are
 // only rendered when a device that plays them asks (the silent device never does, so tests
-// and headless runs cost nothing). With a real device the whole bank is rendered ahead on
-// worker threads (each music piece on its own, the effects on one more), so the first frame
-// is never held up; an effect asked for before its turn renders at once on the caller's
-// thread (a few milliseconds).
+// and headless runs cost nothing). With a real device the effects are rendered ahead on a
+// worker thread, so the first frame is never held up; an effect asked for before its turn
+// renders at once on the caller's thread (a few milliseconds). Effects are kept as 16-bit
+// samples; songs are streamed, a block at a time as they play, after a pass on their own
+// worker at their first play that learns their levels.
 #include <atomic>
 #include <map>
 #include <set>

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <ostream>
+#include <span>
 #include <vector>
 
 #include "audio/sound_bank.hpp"
@@ -17,14 +18,21 @@ namespace rb {
 
 namespace {
 
-std::string Describe(const WavData& i_wav) {
+std::string Describe(int i_rate, int i_channels, std::span<const std::int16_t> i_samples) {
   float peak = 0.f;
-  for (float s : i_wav.samples) peak = std::max(peak, std::abs(s));
+  for (std::int16_t s : i_samples) peak = std::max(peak, std::abs(engine::FromPcm16(s)));
+  const double seconds = static_cast<double>(i_samples.size()) / static_cast<double>(i_channels) / i_rate;
   char line[96];
-  std::snprintf(line, sizeof line, "%6.2f s  %s  peak %5.1f dBFS", i_wav.Seconds(),
-                i_wav.channels == 2 ? "stereo" : "mono  ",
+  std::snprintf(line, sizeof line, "%6.2f s  %s  peak %5.1f dBFS", seconds, i_channels == 2 ? "stereo" : "mono  ",
                 peak > 0.f ? 20.0 * static_cast<double>(std::log10(peak)) : -999.0);
   return line;
+}
+
+// A streamed clip read once through its whole length.
+std::vector<std::int16_t> ReadWhole(const engine::AudioClip& i_clip) {
+  std::vector<std::int16_t> samples(i_clip.Frames() * static_cast<std::size_t>(i_clip.Channels()));
+  if (std::unique_ptr<engine::AudioClip::Stream> stream = i_clip.OpenStream()) stream->Read(samples);
+  return samples;
 }
 
 }  // namespace
@@ -67,15 +75,17 @@ int WriteSoundFiles(const std::filesystem::path& i_dir, int i_sampleRate, std::o
   for (std::size_t k = 0; k < jobs.size(); ++k) {
     Job& job = jobs[k];
     job.clip->Wait();
-    WavData wav{job.clip->SampleRate(), job.clip->Channels(), *job.clip->Samples()};
+    std::vector<std::int16_t> streamed;
+    if (job.clip->IsStreamed()) streamed = ReadWhole(*job.clip);
+    std::span<const std::int16_t> samples = job.clip->IsStreamed() ? streamed : *job.clip->Samples();
     std::string name = std::string(ToString(job.id)) + ".wav";
     std::string error;
-    if (!WriteWav(i_dir / name, wav, error)) {
+    if (!WriteWav16(i_dir / name, job.clip->SampleRate(), job.clip->Channels(), samples, error)) {
       i_err << name << ": " << error << "\n";
       ++problems;
     } else {
       ++written;
-      i_out << "[" << (k + 1) << "/" << jobs.size() << "] " << name << "  " << Describe(wav) << "\n";
+      i_out << "[" << (k + 1) << "/" << jobs.size() << "] " << name << "  " << Describe(job.clip->SampleRate(), job.clip->Channels(), samples) << "\n";
     }
     job.clip.reset();  // a minute of stereo music is worth freeing at once
   }

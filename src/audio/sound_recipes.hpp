@@ -9,6 +9,7 @@
 
 namespace rb {
 
+struct Song;
 struct SoundRecipe;
 // Fills o_samples (already sized frames x channels, silent); long renders give up early
 // when i_cancel turns true.
@@ -39,5 +40,9 @@ std::span<const SoundRecipe> MaterialRecipes();
 std::span<const SoundRecipe> GameSfxRecipes();
 std::span<const SoundRecipe> VoiceRecipes();
 std::span<const SoundRecipe> MusicRecipes();
+
+// The score of a music recipe (what a stream plays); null for every other recipe.
+using ScoreFn = Song (*)();
+ScoreFn MusicScore(const SoundRecipe& i_recipe);
 
 }  // namespace rb

@@ -8,6 +8,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "engine/audio_clip.hpp"
+
 namespace rb {
 
 namespace {
@@ -32,12 +34,20 @@ std::uint16_t GetU16(const unsigned char* i_p) {
 }  // namespace
 
 bool WriteWav(const std::filesystem::path& i_path, const WavData& i_data, std::string& o_error) {
-  if (i_data.channels < 1 || i_data.channels > 2 || i_data.sampleRate <= 0) {
+  const std::size_t count = i_data.Frames() * static_cast<std::size_t>(std::max(0, i_data.channels));
+  std::vector<std::int16_t> pcm(count);
+  for (std::size_t i = 0; i < count; ++i) pcm[i] = engine::ToPcm16(i_data.samples[i]);
+  return WriteWav16(i_path, i_data.sampleRate, i_data.channels, pcm, o_error);
+}
+
+bool WriteWav16(const std::filesystem::path& i_path, int i_sampleRate, int i_channels,
+                std::span<const std::int16_t> i_samples, std::string& o_error) {
+  if (i_channels < 1 || i_channels > 2 || i_sampleRate <= 0) {
     o_error = "unsupported format";
     return false;
   }
-  const std::uint32_t dataBytes =
-      static_cast<std::uint32_t>(i_data.Frames() * static_cast<std::size_t>(i_data.channels) * 2);
+  const std::size_t count = i_samples.size() / static_cast<std::size_t>(i_channels) * static_cast<std::size_t>(i_channels);
+  const auto dataBytes = static_cast<std::uint32_t>(count * 2);
   std::vector<char> bytes;
   bytes.reserve(44 + dataBytes);
   PutTag(bytes, "RIFF");
@@ -46,19 +56,14 @@ bool WriteWav(const std::filesystem::path& i_path, const WavData& i_data, std::s
   PutTag(bytes, "fmt ");
   PutU32(bytes, 16);
   PutU16(bytes, 1);  // PCM
-  PutU16(bytes, static_cast<std::uint16_t>(i_data.channels));
-  PutU32(bytes, static_cast<std::uint32_t>(i_data.sampleRate));
-  PutU32(bytes, static_cast<std::uint32_t>(i_data.sampleRate * i_data.channels * 2));
-  PutU16(bytes, static_cast<std::uint16_t>(i_data.channels * 2));
+  PutU16(bytes, static_cast<std::uint16_t>(i_channels));
+  PutU32(bytes, static_cast<std::uint32_t>(i_sampleRate));
+  PutU32(bytes, static_cast<std::uint32_t>(i_sampleRate * i_channels * 2));
+  PutU16(bytes, static_cast<std::uint16_t>(i_channels * 2));
   PutU16(bytes, 16);
   PutTag(bytes, "data");
   PutU32(bytes, dataBytes);
-  const std::size_t count = i_data.Frames() * static_cast<std::size_t>(i_data.channels);
-  for (std::size_t i = 0; i < count; ++i) {
-    float s = std::clamp(i_data.samples[i], -1.f, 1.f);
-    auto v = static_cast<std::int16_t>(std::lround(s * 32767.f));
-    PutU16(bytes, static_cast<std::uint16_t>(v));
-  }
+  for (std::size_t i = 0; i < count; ++i) PutU16(bytes, static_cast<std::uint16_t>(i_samples[i]));
 
   std::filesystem::path temp = i_path;
   temp += ".part";

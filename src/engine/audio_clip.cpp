@@ -18,10 +18,18 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string i_name, int i_samp
   int channels = std::clamp(i_channels, 1, 2);
   std::size_t frames = i_samples.size() / static_cast<std::size_t>(channels);
   auto clip = std::make_shared<AudioClip>(std::move(i_name), i_sampleRate, channels, frames, nullptr);
-  i_samples.resize(frames * static_cast<std::size_t>(channels));
-  clip->_samples = std::move(i_samples);
+  clip->_samples.resize(frames * static_cast<std::size_t>(channels));
+  for (std::size_t k = 0; k < clip->_samples.size(); ++k) clip->_samples[k] = ToPcm16(i_samples[k]);
   clip->_started = true;
   clip->_ready.store(true, std::memory_order_release);
+  return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::Streamed(std::string i_name, int i_sampleRate, int i_channels,
+                                               std::size_t i_frames, StreamMaker i_maker) {
+  auto clip = std::make_shared<AudioClip>(std::move(i_name), i_sampleRate, i_channels, i_frames, nullptr,
+                                          Render::BACKGROUND);
+  clip->_maker = std::move(i_maker);
   return clip;
 }
 
@@ -36,17 +44,41 @@ float AudioClip::Length() const {
 }
 
 void AudioClip::RenderNow() {
-  std::vector<float> samples(_frames * static_cast<std::size_t>(_channels), 0.f);
-  if (_renderer) _renderer(samples, _cancel);
-  // A renderer must not change the agreed length: the silent device timed it already.
-  samples.resize(_frames * static_cast<std::size_t>(_channels), 0.f);
-  for (float& s : samples) s = std::clamp(s, -1.f, 1.f);
+  if (_maker) {
+    MakeStreamNow();
+    return;
+  }
+  std::vector<std::int16_t> pcm;
+  {
+    // The float scratch lives only as long as this one clip's render.
+    std::vector<float> samples(_frames * static_cast<std::size_t>(_channels), 0.f);
+    if (_renderer) _renderer(samples, _cancel);
+    // A renderer must not change the agreed length: the silent device timed it already.
+    samples.resize(_frames * static_cast<std::size_t>(_channels), 0.f);
+    pcm.resize(samples.size());
+    for (std::size_t k = 0; k < samples.size(); ++k) pcm[k] = ToPcm16(samples[k]);
+  }
   {
     std::lock_guard lock(_mutex);
-    _samples = std::move(samples);
+    _samples = std::move(pcm);
     _ready.store(true, std::memory_order_release);
   }
   _done.notify_all();
+}
+
+void AudioClip::MakeStreamNow() {
+  StreamOpener opener = _maker(_cancel);
+  {
+    std::lock_guard lock(_mutex);
+    _opener = std::move(opener);
+    _ready.store(true, std::memory_order_release);
+  }
+  _done.notify_all();
+}
+
+std::unique_ptr<AudioClip::Stream> AudioClip::OpenStream() const {
+  if (!IsReady() || !_opener) return nullptr;
+  return _opener();
 }
 
 void AudioClip::Prepare() {

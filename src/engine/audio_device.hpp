@@ -1,5 +1,5 @@
 #pragma once
-// What an audio source plays through. The front end installs a real device (SDL_mixer);
+// What an audio source plays through. The front end installs a real device (SDL audio);
 // otherwise the null device stands in: it makes no sound but keeps time exactly the same
 // way, so every rule that waits for a sound to end behaves the same with and without sound.
 #include <cstdint>

@@ -19,7 +19,8 @@ namespace rb::sdl {
 namespace {
 
 // Sizes in use at once stay open; the rest close (a zooming number must not open hundreds).
-constexpr std::size_t kMaxOpenFaces = 40;
+// A face of a Korean font holds about 230 KB; a battle uses some twenty sizes at a time.
+constexpr std::size_t kMaxOpenFaces = 24;
 constexpr int kStyleBold = 1;
 constexpr int kStyleItalic = 2;
 

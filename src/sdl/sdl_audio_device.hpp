@@ -1,17 +1,16 @@
 #pragma once
-// The sound card through SDL_mixer: one mixer channel per playing source, enough of them
-// for bursts of hits; when all are busy the oldest one-shot gives way to the newest sound.
-// A limiter on the final mix keeps a burst of hits from clipping.
-#include <array>
+// The sound card through SDL's audio device. Our own mixer (voice_mixer.hpp) fills SDL's
+// callback, so clips play from their 16-bit samples and songs from their streams, and no
+// decoder library is loaded for sounds the game makes itself. A limiter on the final mix
+// keeps a burst of hits from clipping.
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/audio_device.hpp"
-
-struct Mix_Chunk;
+#include "sdl/voice_mixer.hpp"
 
 namespace rb::sdl {
 
@@ -21,7 +20,7 @@ std::unique_ptr<engine::AudioDevice> OpenAudioDevice();
 
 class SdlAudioDevice final : public engine::AudioDevice {
  public:
-  static constexpr int kMixChannels = 32;
+  static constexpr int kMixChannels = VoiceMixer::kVoices;
 
   // Null (with the reason in o_error) when SDL cannot open the audio output.
   static std::unique_ptr<SdlAudioDevice> Open(std::string& o_error);
@@ -35,27 +34,18 @@ class SdlAudioDevice final : public engine::AudioDevice {
   float Position(Voice i_voice) override;
   void Update() override;
   bool WantsSamples() const override { return true; }
-  std::string_view Name() const override { return "SDL_mixer"; }
+  std::string_view Name() const override { return "SDL audio"; }
 
   int OutputRate() const { return _rate; }
+  // Every voice holds its place, silent, until resumed (a full-screen ad plays meanwhile).
+  void SetPaused(bool i_paused);
+  // The open device, or null.
+  static SdlAudioDevice* Opened();
 
  private:
-  SdlAudioDevice(int i_rate, std::uint16_t i_format, int i_channels);
+  SdlAudioDevice() = default;
 
-  // A clip converted to the output format, kept for the device's life.
-  struct Chunk {
-    engine::AudioClipPtr clip;
-    std::vector<std::uint8_t> data;  // empty when the clip's own samples are played directly
-    Mix_Chunk* chunk = nullptr;
-  };
-  struct Slot {
-    Voice voice = kNoVoice;
-    engine::AudioClipPtr clip;
-    bool loop = false;
-    float volume = 1.f;
-    std::uint64_t startTicks = 0;
-  };
-  // Sounds whose samples are still rendering (music on its worker thread).
+  // Sounds whose samples are not ready yet (a song's first pass on its worker thread).
   struct Pending {
     Voice voice;
     engine::AudioClipPtr clip;
@@ -63,29 +53,30 @@ class SdlAudioDevice final : public engine::AudioDevice {
     float volume;
   };
 
-  Mix_Chunk* ChunkOf(const engine::AudioClipPtr& i_clip);
-  // Starts on a free (or freed) channel; false when none could be had.
-  bool Start(Voice i_voice, const engine::AudioClipPtr& i_clip, bool i_loop, float i_volume);
-  int FindChannel(Voice i_voice);
-  // Whether the channel still plays its voice; restarts a loop SDL let end, frees it otherwise.
-  bool Alive(int i_channel);
+  // Opens what a ready clip plays from and starts it (a stream is opened outside the lock:
+  // it copies the song's state at its top).
+  bool Begin(Voice i_voice, const engine::AudioClipPtr& i_clip, bool i_loop, float i_volume);
   Pending* FindPending(Voice i_voice);
+
+  // Runs on the audio thread: every voice into the float output, then the limiter.
+  static void Callback(void* i_device, std::uint8_t* io_stream, int i_bytes);
 
   // Keeps the sum of many voices under full scale (runs on the audio thread).
   struct Limiter {
     float envelope = 0.f;
     float release = 0.9995f;
   };
-  static void LimitMix(void* i_limiter, std::uint8_t* io_stream, int i_bytes);
+  static void Limit(Limiter& io_limiter, float* io_samples, std::size_t i_count);
 
+  std::uint32_t _device = 0;  // SDL_AudioDeviceID
   Limiter _limiter;
-  int _rate;
-  std::uint16_t _format;
-  int _channels;
+  int _rate = 0;
+  int _channels = 2;
   Voice _next = 1;
-  std::unordered_map<const engine::AudioClip*, Chunk> _chunks;
-  std::array<Slot, kMixChannels> _slots{};
+  std::mutex _mutex;  // the mixer, between the main thread and the audio thread
+  VoiceMixer _mixer{2};
   std::vector<Pending> _pending;
+  bool _rateReported = false;
 };
 
 }  // namespace rb::sdl

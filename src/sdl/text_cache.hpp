@@ -26,7 +26,8 @@ class TextCache {
     std::uint64_t lastUsed = 0;
   };
 
-  static constexpr std::size_t kDefaultBudgetBytes = 48u << 20;
+  // A busy battle frame shows about 0.6 MB of texts; the rest is what was shown lately.
+  static constexpr std::size_t kDefaultBudgetBytes = 2u << 20;
   static constexpr std::uint64_t kIdleFrames = 600;  // about ten seconds at 60 frames a second
 
   TextCache(SDL_Renderer* i_renderer, FontLibrary& i_fonts, std::size_t i_budgetBytes = kDefaultBudgetBytes);

@@ -27,12 +27,13 @@ WindowCanvas::~WindowCanvas() { Release(); }
 
 void WindowCanvas::Release() {
   _frame.reset();  // its text textures belong to the surface's renderer
-  if (_texture != nullptr) SDL_DestroyTexture(_texture);
   if (_surfaceRenderer != nullptr) SDL_DestroyRenderer(_surfaceRenderer);
-  if (_surface != nullptr) SDL_FreeSurface(_surface);
+  if (_surface != nullptr) SDL_FreeSurface(_surface);  // before the texture that may hold its pixels
+  if (_texture != nullptr) SDL_DestroyTexture(_texture);
   _texture = nullptr;
   _surfaceRenderer = nullptr;
   _surface = nullptr;
+  _inTexture = false;
   _width = _height = 0;
   _shownWhole = false;
 }
@@ -54,13 +55,22 @@ FrameRenderer* WindowCanvas::Frame() {
   if (SDL_GetRendererOutputSize(_window, &w, &h) != 0 || w <= 0 || h <= 0) return _frame.get();
   if (_frame && w == _width && h == _height) return _frame.get();
   Release();
-  _surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (_surface != nullptr) _surfaceRenderer = SDL_CreateSoftwareRenderer(_surface);
-  if (_surfaceRenderer != nullptr) {
-    _texture = SDL_CreateTexture(_window, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-    if (_texture != nullptr) SDL_SetTextureBlendMode(_texture, SDL_BLENDMODE_NONE);
+  _texture = SDL_CreateTexture(_window, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  if (_texture != nullptr) {
+    SDL_SetTextureBlendMode(_texture, SDL_BLENDMODE_NONE);
+    // The software renderer keeps a streaming texture's pixels in a surface of its own that
+    // stays put: the frame is drawn straight into them, so the window is not held twice.
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(_texture, nullptr, &pixels, &pitch) == 0) {
+      SDL_UnlockTexture(_texture);
+      _surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+      _inTexture = _surface != nullptr;
+    }
+    if (_surface == nullptr) _surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (_surface != nullptr) _surfaceRenderer = SDL_CreateSoftwareRenderer(_surface);
   }
-  if (_texture == nullptr) {
+  if (_surfaceRenderer == nullptr) {
     // No room for a canvas: draw on the window's renderer as an accelerated one would.
     engine::LogWarning(std::string("Window : no streaming canvas (") + SDL_GetError() + "), drawing through SDL");
     Release();
@@ -90,12 +100,15 @@ void WindowCanvas::Present(bool i_drawn, bool i_windowKept) {
         i_copy(box);
       }
     };
-    // Only the part drawn again goes up: the texture keeps the rest.
-    each([&](const PixelRect& i_piece) {
-      const SDL_Rect rect{i_piece.x, i_piece.y, i_piece.w, i_piece.h};
-      const auto* first = static_cast<const Uint8*>(_surface->pixels) + i_piece.y * _surface->pitch + i_piece.x * 4;
-      SDL_UpdateTexture(_texture, &rect, first, _surface->pitch);
-    });
+    // Only the part drawn again goes up: the texture keeps the rest (nothing goes up when the
+    // frame was drawn in the texture's own pixels).
+    if (!_inTexture) {
+      each([&](const PixelRect& i_piece) {
+        const SDL_Rect rect{i_piece.x, i_piece.y, i_piece.w, i_piece.h};
+        const auto* first = static_cast<const Uint8*>(_surface->pixels) + i_piece.y * _surface->pitch + i_piece.x * 4;
+        SDL_UpdateTexture(_texture, &rect, first, _surface->pitch);
+      });
+    }
     if (i_windowKept && _shownWhole && drawn) {
       each([&](const PixelRect& i_piece) {
         const SDL_Rect rect{i_piece.x, i_piece.y, i_piece.w, i_piece.h};

@@ -49,6 +49,7 @@ class WindowCanvas {
   SDL_Surface* _surface = nullptr;
   SDL_Renderer* _surfaceRenderer = nullptr;
   SDL_Texture* _texture = nullptr;
+  bool _inTexture = false;  // _surface draws straight into _texture's pixels
   int _width = 0;
   int _height = 0;
   bool _shownWhole = false;  // the window got the whole texture since it was made

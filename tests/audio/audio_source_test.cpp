@@ -157,8 +157,8 @@ TEST(AudioClipTest, BackgroundRenderDeliversTheSamplesAndKeepsTheAgreedLength) {
   clip->Wait();
   ASSERT_NE(clip->Samples(), nullptr);
   EXPECT_EQ(clip->Samples()->size(), 100u);
-  EXPECT_EQ((*clip->Samples())[0], 1.f);
-  EXPECT_EQ((*clip->Samples())[99], 0.f);
+  EXPECT_EQ((*clip->Samples())[0], 32767) << "clamped to full scale";
+  EXPECT_EQ((*clip->Samples())[99], 0) << "padded with silence";
   EXPECT_FLOAT_EQ(clip->Length(), 0.5f);
 }
 

@@ -211,7 +211,14 @@ TEST(SoundBankTest, PrewarmRendersTheWholeBankInTheBackground) {
   for (const SoundRecipe& r : SoundRecipes::All()) {
     engine::AudioClipPtr clip = bank.Load(r.name);
     ASSERT_TRUE(clip->IsReady()) << r.name;
-    EXPECT_EQ(clip->Samples()->size(), SoundRecipes::FrameCount(r, kTestRate) * static_cast<std::size_t>(r.channels));
+    if (r.isMusic) {
+      EXPECT_TRUE(clip->IsStreamed()) << r.name;
+      EXPECT_NE(clip->OpenStream(), nullptr) << r.name;
+      EXPECT_EQ(clip->Samples(), nullptr) << r.name << ": a song is never held whole";
+    } else {
+      ASSERT_NE(clip->Samples(), nullptr) << r.name;
+      EXPECT_EQ(clip->Samples()->size(), SoundRecipes::FrameCount(r, kTestRate) * static_cast<std::size_t>(r.channels));
+    }
   }
   bank.SetSampleRate(SoundBank::kDefaultSampleRate);
   EXPECT_FALSE(bank.Load("Sound/UI/BtnClick")->IsReady()) << "a new rate makes new clips";

@@ -1,0 +1,619 @@
+#include "audio/song_stream.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
+
+#include "audio/dsp.hpp"
+
+namespace rb {
+
+using dsp::kPi;
+using dsp::kTwoPi;
+
+namespace song_detail {
+
+namespace {
+
+struct Voicing {
+  float tail;  // seconds rung out after the held length
+  float gain;
+  float send;
+};
+
+Voicing VoicingOf(Inst i_inst) {
+  switch (i_inst) {
+    case Inst::PAD: return {1.0f, 0.16f, 0.5f};
+    case Inst::WARMPAD: return {1.5f, 0.2f, 0.6f};
+    case Inst::PLUCK: return {1.5f, 0.35f, 0.35f};
+    case Inst::EPIANO: return {0.4f, 0.3f, 0.35f};
+    case Inst::BELL: return {2.5f, 0.2f, 0.5f};
+    case Inst::BASS: return {0.06f, 0.3f, 0.05f};
+    case Inst::SUBBASS: return {0.2f, 0.45f, 0.02f};
+    case Inst::LEAD: return {0.12f, 0.15f, 0.35f};
+    case Inst::STRINGS: return {0.1f, 0.13f, 0.3f};
+    case Inst::STAB: return {0.15f, 0.1f, 0.3f};
+    case Inst::KICK: return {0.5f, 0.9f, 0.03f};
+    case Inst::SNARE: return {0.35f, 0.45f, 0.2f};
+    case Inst::HAT: return {0.1f, 0.18f, 0.05f};
+    case Inst::OPENHAT: return {0.45f, 0.14f, 0.08f};
+    case Inst::SHAKER: return {0.12f, 0.14f, 0.1f};
+    case Inst::TOM: return {0.6f, 0.5f, 0.2f};
+    case Inst::CRASH: return {2.5f, 0.14f, 0.3f};
+  }
+  return {0.1f, 0.f, 0.f};
+}
+
+bool IsDrum(Inst i_inst) { return i_inst >= Inst::KICK; }
+
+// Level of a held note: attack, decay to sustain, then a curved release to zero.
+float Gate(float i_t, float i_held, float i_attack, float i_decay, float i_sustain, float i_release) {
+  dsp::Adsr env{i_attack, i_decay, i_sustain, i_release};
+  return env.At(i_t, i_held);
+}
+
+}  // namespace
+
+// One note of a song, rendered a stretch at a time: whatever the stretches, the samples are
+// those of one run from its first sample to its last. Its noise comes from its own copy of
+// the song's random sequence, taken where the note begins.
+class NoteVoice {
+ public:
+  NoteVoice(const MusicNote& i_note, const Song& i_song, float i_rate, std::size_t i_loopFrames,
+            std::uint32_t i_rng)
+      : _inst(i_note.inst), _rate(i_rate), _rng(i_rng) {
+    const float secondsPerBeat = 60.f / i_song.bpm;
+    _held = static_cast<float>(i_note.len) * secondsPerBeat;
+    const Voicing v = VoicingOf(i_note.inst);
+    _tail = v.tail;
+    _send = v.send;
+    const bool drum = IsDrum(i_note.inst);
+    _total = (drum ? 0.f : _held) + v.tail;
+    const std::size_t start = static_cast<std::size_t>(
+        std::llround(i_note.beat * static_cast<double>(secondsPerBeat) * static_cast<double>(_rate)));
+    _first = start % i_loopFrames;
+    // Never longer than the loop itself, or a note would overlap its own start.
+    _count = std::min(i_loopFrames, static_cast<std::size_t>(_total * _rate));
+    _freq = dsp::MidiToHz(i_note.midi);
+    _vel = i_note.vel * v.gain * (1.f + 0.06f * _rng.Bipolar());
+    const float panAngle = (std::clamp(i_note.pan, -1.f, 1.f) + 1.f) * kPi * 0.25f;
+    _gl = std::cos(panAngle) * 1.41421f;
+    _gr = std::sin(panAngle) * 1.41421f;
+    _nyquist = _rate * 0.45f;
+    _o1 = dsp::Oscillator(dsp::Wave::SAW, _rng.Unit());
+    _o2 = dsp::Oscillator(dsp::Wave::SAW, _rng.Unit());
+    _o3 = dsp::Oscillator(dsp::Wave::SAW, _rng.Unit());
+
+    // Plucked string (Karplus-Strong): a delay line of one period excited by a noise burst;
+    // an allpass in the loop supplies the fraction of a sample that keeps high notes in tune.
+    if (_inst == Inst::PLUCK) {
+      float period = _rate / _freq;
+      std::size_t len = static_cast<std::size_t>(std::max(2.f, std::floor(period - 0.6f)));
+      float frac = std::clamp(period - 0.5f - static_cast<float>(len), 0.1f, 1.1f);
+      _apCoef = (1.f - frac) / (1.f + frac);
+      _string.resize(len);
+      dsp::OnePole soft;
+      soft.LowPass(_rate, std::min(_freq * 6.f, _nyquist));
+      for (float& s : _string) s = soft.Process(_rng.Bipolar());
+    }
+    switch (_inst) {
+      case Inst::HAT:
+      case Inst::OPENHAT: _bq.HighPass(_rate, 7000.f, 0.8f); break;
+      case Inst::SHAKER: _bq.BandPass(_rate, 6500.f, 1.2f); break;
+      case Inst::SNARE: _bq.HighPass(_rate, 1500.f, 0.7f); break;
+      case Inst::CRASH: _bq.HighPass(_rate, 5000.f, 0.6f); break;
+      case Inst::TOM: _bq.LowPass(_rate, 900.f, 0.7f); break;
+      default: break;
+    }
+  }
+
+  std::size_t First() const { return _first; }
+  std::size_t Count() const { return _count; }
+  std::size_t Done() const { return _done; }
+  std::size_t Left() const { return _count - _done; }
+  std::uint32_t RngState() const { return _rng.State(); }
+
+  // The random numbers the note's samples take (those of the set-up are taken already).
+  std::size_t SampleDraws() const {
+    switch (_inst) {
+      case Inst::SNARE:
+      case Inst::HAT:
+      case Inst::OPENHAT:
+      case Inst::SHAKER:
+      case Inst::TOM:
+      case Inst::CRASH: return _count;
+      case Inst::KICK: {
+        // Only the click of the first 20 ms is noise.
+        std::size_t n = 0;
+        while (n < _count && static_cast<float>(n) / _rate < 0.02f) ++n;
+        return n;
+      }
+      default: return 0;
+    }
+  }
+
+  // The next i_frames samples (at most Left()) added into the bus and the reverb send.
+  void Run(std::size_t i_frames, float* io_left, float* io_right, float* io_send) {
+    const std::size_t end = _done + std::min(i_frames, Left());
+    for (std::size_t i = _done, k = 0; i < end; ++i, ++k) {
+      const float t = static_cast<float>(i) / _rate;
+      float s = 0.f;
+      switch (_inst) {
+        case Inst::PAD:
+        case Inst::WARMPAD: {
+          bool warm = _inst == Inst::WARMPAD;
+          float a = std::min(warm ? 1.0f : 0.6f, _held * 0.35f);
+          float env = Gate(t, _held, a, 0.5f, 0.8f, _tail);
+          // The filters move every few samples: the sweep is worked out only then.
+          if ((i & 31) == 0) {
+            const float cutoff = (warm ? 900.f : 1500.f) + 350.f * std::sin(kTwoPi * 0.2f * t);
+            _lp1.LowPass(_rate, cutoff);
+            _lp2.LowPass(_rate, cutoff);
+          }
+          float x = _o1.Next(_freq * 0.9954f, _rate) + _o2.Next(_freq * 1.0046f, _rate);
+          if (warm) x += 0.8f * _tri.Next(_freq * 0.5f, _rate);
+          s = _lp2.Process(_lp1.Process(x)) * env;
+          break;
+        }
+        case Inst::PLUCK: {
+          std::size_t n = _string.size();
+          float cur = _string[_stringPos];
+          float avg = 0.5f * (cur + _string[(_stringPos + 1) % n]) * 0.996f;
+          float ap = _apCoef * avg + _apX1 - _apCoef * _apY1;
+          _apX1 = avg;
+          _apY1 = ap;
+          _string[_stringPos] = ap;
+          _stringPos = (_stringPos + 1) % n;
+          float fade = t > _total - 0.1f ? std::max(0.f, (_total - t) / 0.1f) : 1.f;
+          s = cur * fade * (t < 0.002f ? t / 0.002f : 1.f);
+          break;
+        }
+        case Inst::EPIANO: {
+          float index = 1.8f * std::exp(-t / 0.4f);
+          _modPhase += _freq / _rate;
+          _phase += _freq / _rate;
+          _modPhase -= std::floor(_modPhase);
+          _phase -= std::floor(_phase);
+          float x = std::sin(kTwoPi * _phase + index * std::sin(kTwoPi * _modPhase));
+          if (t < 0.4f && _freq * 14.f < _nyquist) x += 0.05f * std::exp(-t / 0.05f) * std::sin(kTwoPi * _phase * 14.f);
+          float rel = t > _held ? std::max(0.f, 1.f - (t - _held) / _tail) : 1.f;
+          s = x * dsp::Strike(t, 1.0f, 0.002f) * rel * rel;
+          break;
+        }
+        case Inst::BELL: {
+          float index = 2.f * std::exp(-t / 0.8f);
+          _modPhase += _freq * 3.5f / _rate;
+          _phase += _freq / _rate;
+          _modPhase -= std::floor(_modPhase);
+          _phase -= std::floor(_phase);
+          float fade = t > _total - 0.2f ? std::max(0.f, (_total - t) / 0.2f) : 1.f;
+          s = std::sin(kTwoPi * _phase + index * std::sin(kTwoPi * _modPhase)) * dsp::Strike(t, 1.5f, 0.002f) * fade;
+          break;
+        }
+        case Inst::BASS: {
+          float env = Gate(t, _held, 0.003f, 0.15f, 0.7f, _tail);
+          // The filters move every few samples: the sweep is worked out only then.
+          if ((i & 15) == 0) {
+            const float cutoff = 250.f + 1800.f * std::exp(-t / 0.08f);
+            _lp1.LowPass(_rate, cutoff);
+            _lp2.LowPass(_rate, cutoff);
+          }
+          float x = _o1.Next(_freq, _rate) + 0.5f * _sq.Next(_freq * 0.5f, _rate);
+          s = _lp2.Process(_lp1.Process(x)) * env;
+          break;
+        }
+        case Inst::SUBBASS: {
+          _phase += _freq / _rate;
+          _phase -= std::floor(_phase);
+          float env = Gate(t, _held, 0.01f, 0.3f, 0.8f, _tail);
+          s = (std::sin(kTwoPi * _phase) + 0.2f * _tri.Next(_freq, _rate)) * env;
+          break;
+        }
+        case Inst::LEAD: {
+          float env = Gate(t, _held, 0.01f, 0.2f, 0.7f, _tail);
+          float vib = t > 0.25f ? 0.2f * std::min((t - 0.25f) / 0.3f, 1.f) * std::sin(kTwoPi * 5.5f * t) : 0.f;
+          if (i == 0) {
+            _lp1.LowPass(_rate, 3500.f);
+            _lp2.LowPass(_rate, 3500.f);
+          }
+          s = _lp2.Process(_lp1.Process(_sq.Next(_freq * dsp::Semitones(vib), _rate))) * env;
+          break;
+        }
+        case Inst::STRINGS: {
+          float env = Gate(t, _held, std::min(0.15f, _held * 0.2f + 0.005f), 0.1f, 0.7f, _tail);
+          if (i == 0) {
+            _lp1.LowPass(_rate, 1800.f);
+            _lp2.LowPass(_rate, 1800.f);
+          }
+          float x = _o1.Next(_freq * 0.997f, _rate) + _o2.Next(_freq * 1.003f, _rate);
+          s = _lp2.Process(_lp1.Process(x)) * env;
+          break;
+        }
+        case Inst::STAB: {
+          float env = Gate(t, _held, 0.005f, 0.2f, 0.3f, _tail);
+          // The filters move every few samples: the sweep is worked out only then.
+          if ((i & 15) == 0) {
+            const float cutoff = 800.f + 2200.f * std::exp(-t / 0.15f);
+            _lp1.LowPass(_rate, cutoff);
+            _lp2.LowPass(_rate, cutoff);
+          }
+          float x = _o1.Next(_freq * 0.995f, _rate) + _o2.Next(_freq, _rate) + _o3.Next(_freq * 1.005f, _rate);
+          s = _lp2.Process(_lp1.Process(x)) * env;
+          break;
+        }
+        case Inst::KICK: {
+          float kf = 45.f + 115.f * std::exp(-t / 0.035f);
+          _phase += kf / _rate;
+          _phase -= std::floor(_phase);
+          float click = t < 0.02f ? _rng.Bipolar() * std::exp(-t / 0.002f) * 0.3f : 0.f;
+          s = (std::sin(kTwoPi * _phase) * std::exp(-t / 0.28f) + click) * dsp::Strike(t, 1e9f, 0.001f);
+          break;
+        }
+        case Inst::SNARE: {
+          _phase += 185.f / _rate;
+          _phase -= std::floor(_phase);
+          float tone = std::sin(kTwoPi * _phase) * std::exp(-t / 0.06f) * 0.5f;
+          float noise = _bq.Process(_rng.Bipolar()) * std::exp(-t / 0.12f);
+          s = (tone + noise) * dsp::Strike(t, 1e9f, 0.001f);
+          break;
+        }
+        case Inst::HAT:
+        case Inst::OPENHAT: {
+          float tau = _inst == Inst::HAT ? 0.025f : 0.18f;
+          s = _bq.Process(_rng.Bipolar()) * dsp::Strike(t, tau, 0.0005f);
+          break;
+        }
+        case Inst::SHAKER:
+          s = _bq.Process(_rng.Bipolar()) * dsp::Strike(t, 0.04f, 0.01f);
+          break;
+        case Inst::TOM: {
+          float tf = _freq * (1.f + 0.5f * std::exp(-t / 0.05f));
+          _phase += tf / _rate;
+          _phase -= std::floor(_phase);
+          float noise = _bq.Process(_rng.Bipolar()) * std::exp(-t / 0.02f) * 0.3f;
+          s = (std::sin(kTwoPi * _phase) + noise) * dsp::Strike(t, 0.22f, 0.001f);
+          break;
+        }
+        case Inst::CRASH: {
+          float fade = t > _total - 0.2f ? std::max(0.f, (_total - t) / 0.2f) : 1.f;
+          s = _bq.Process(_rng.Bipolar()) * dsp::Strike(t, 0.9f, 0.001f) * fade;
+          break;
+        }
+      }
+      const float value = s * _vel;
+      io_left[k] += value * _gl;
+      io_right[k] += value * _gr;
+      io_send[k] += value * _send;
+    }
+    _done = end;
+  }
+
+ private:
+  Inst _inst;
+  float _rate;
+  dsp::Rng _rng;
+  float _held = 0.f, _tail = 0.f, _send = 0.f, _total = 0.f;
+  std::size_t _first = 0, _count = 0, _done = 0;
+  float _freq = 0.f, _vel = 0.f, _gl = 0.f, _gr = 0.f, _nyquist = 0.f;
+  dsp::Oscillator _o1, _o2, _o3;
+  dsp::Oscillator _sq{dsp::Wave::SQUARE}, _tri{dsp::Wave::TRIANGLE};
+  dsp::OnePole _lp1, _lp2;
+  dsp::Biquad _bq;
+  float _phase = 0.f, _modPhase = 0.f;
+  std::vector<float> _string;
+  std::size_t _stringPos = 0;
+  float _apCoef = 0.f, _apX1 = 0.f, _apY1 = 0.f;
+};
+
+// A compact Schroeder-Moorer reverb (four damped combs, two allpasses per side).
+class Reverb {
+ public:
+  Reverb(float i_rate, float i_room) {
+    static constexpr int kComb[4] = {1116, 1188, 1277, 1356};
+    static constexpr int kAllpass[2] = {556, 441};
+    const float scale = i_rate / 44100.f;
+    for (int side = 0; side < 2; ++side) {
+      for (int k = 0; k < 4; ++k)
+        _comb[side][k].resize(std::max<std::size_t>(
+            1, static_cast<std::size_t>(static_cast<float>(kComb[k] + 23 * side) * scale)));
+      for (int k = 0; k < 2; ++k)
+        _all[side][k].resize(std::max<std::size_t>(
+            1, static_cast<std::size_t>(static_cast<float>(kAllpass[k] + 23 * side) * scale)));
+    }
+    _feedback = 0.7f + 0.27f * std::clamp(i_room, 0.f, 1.f);
+  }
+
+  void Process(float i_in, float& o_left, float& o_right) {
+    float out[2];
+    for (int side = 0; side < 2; ++side) {
+      float acc = 0.f;
+      for (int k = 0; k < 4; ++k) {
+        auto& line = _comb[side][k];
+        std::size_t& p = _combPos[side][k];
+        float y = line[p];
+        _damp[side][k] = y * 0.7f + _damp[side][k] * 0.3f;
+        line[p] = i_in + _damp[side][k] * _feedback;
+        if (++p == line.size()) p = 0;
+        acc += y;
+      }
+      for (int k = 0; k < 2; ++k) {
+        auto& line = _all[side][k];
+        std::size_t& p = _allPos[side][k];
+        float b = line[p];
+        line[p] = acc + b * 0.5f;
+        if (++p == line.size()) p = 0;
+        acc = b - acc;
+      }
+      out[side] = acc;
+    }
+    o_left = out[0];
+    o_right = out[1];
+  }
+
+ private:
+  std::vector<float> _comb[2][4];
+  std::vector<float> _all[2][2];
+  std::size_t _combPos[2][4] = {};
+  std::size_t _allPos[2][2] = {};
+  float _damp[2][4] = {};
+  float _feedback;
+};
+
+
+// Where a stream is in the loop: the notes sounding (by note index, the order their samples
+// are summed in, as in the whole render) and the reverb.
+struct Cursor {
+  Cursor(float i_rate, float i_room) : reverb(i_rate, i_room) {}
+
+  struct Active {
+    std::size_t note;
+    std::size_t delay;  // frames of the current block before its first sample
+    NoteVoice voice;
+  };
+  std::size_t pos = 0;   // next frame of the loop
+  std::size_t next = 0;  // into SongPlan::_byFrame: the next note to begin
+  std::vector<Active> active;
+  Reverb reverb;
+};
+
+}  // namespace song_detail
+
+using song_detail::Cursor;
+using song_detail::NoteVoice;
+using song_detail::Reverb;
+
+namespace {
+
+constexpr std::size_t kBlock = 1024;
+
+// The warm-up of the reverb: the end of the song feeds it before the top is heard.
+std::size_t WarmFrames(float i_rate, std::size_t i_frames) {
+  return std::min(i_frames, static_cast<std::size_t>(4.f * i_rate));
+}
+
+}  // namespace
+
+// ---- the whole loop at once ----
+
+void RenderSong(const Song& i_song, int i_rate, std::vector<float>& o_samples, const std::atomic<bool>& i_cancel) {
+  const std::size_t frames = o_samples.size() / 2;
+  const float rate = static_cast<float>(i_rate);
+  if (frames == 0) return;
+  std::vector<float> left(frames, 0.f), right(frames, 0.f), send(frames, 0.f);
+
+  dsp::Rng rng(i_song.seed);
+  for (const MusicNote& note : i_song.notes) {
+    if (i_cancel.load(std::memory_order_relaxed)) return;
+    NoteVoice voice(note, i_song, rate, frames, rng.State());
+    // Round the circle: up to the end, then on from the top.
+    const std::size_t first = voice.First();
+    const std::size_t before = std::min(voice.Count(), frames - first);
+    voice.Run(before, &left[first], &right[first], &send[first]);
+    voice.Run(voice.Left(), left.data(), right.data(), send.data());
+    rng = dsp::Rng(voice.RngState());
+  }
+
+  // The reverb runs round the circle: a warm-up pass over the end of the song first, so
+  // the tail heard at the top is the one the end leaves behind.
+  Reverb reverb(rate, i_song.room);
+  const std::size_t warm = WarmFrames(rate, frames);
+  float wl = 0.f, wr = 0.f;
+  for (std::size_t f = frames - warm; f < frames; ++f) reverb.Process(send[f] * 0.3f, wl, wr);
+  for (std::size_t f = 0; f < frames; ++f) {
+    reverb.Process(send[f] * 0.3f, wl, wr);
+    left[f] += wl * i_song.reverb;
+    right[f] += wr * i_song.reverb;
+  }
+  if (i_cancel.load(std::memory_order_relaxed)) return;
+
+  // No DC, peak a little under full scale.
+  double meanL = 0.0, meanR = 0.0;
+  for (std::size_t f = 0; f < frames; ++f) {
+    meanL += static_cast<double>(left[f]);
+    meanR += static_cast<double>(right[f]);
+  }
+  meanL /= static_cast<double>(frames);
+  meanR /= static_cast<double>(frames);
+  float peak = 0.f;
+  for (std::size_t f = 0; f < frames; ++f) {
+    left[f] -= static_cast<float>(meanL);
+    right[f] -= static_cast<float>(meanR);
+    peak = std::max({peak, std::abs(left[f]), std::abs(right[f])});
+  }
+  const float gain = peak > 1e-9f ? 0.8f / peak : 0.f;
+  for (std::size_t f = 0; f < frames; ++f) {
+    o_samples[2 * f] = left[f] * gain;
+    o_samples[2 * f + 1] = right[f] * gain;
+  }
+}
+
+// ---- a block at a time ----
+
+SongPlan::SongPlan() = default;
+SongPlan::~SongPlan() = default;
+
+void SongPlan::SeekCold(Cursor& io_c, std::size_t i_frame) const {
+  // Notes that began before the frame and still sound there are run up to it unheard.
+  std::array<float, kBlock> l{}, r{}, s{};
+  io_c.active.clear();
+  for (std::size_t note = 0; note < _starts.size(); ++note) {
+    const NoteStart& st = _starts[note];
+    const std::size_t into = (i_frame + _frames - st.frame) % _frames;
+    if (into == 0 || into >= st.count) continue;
+    NoteVoice voice(_song.notes[note], _song, _rate, _frames, st.rng);
+    while (voice.Done() < into) voice.Run(std::min(kBlock, into - voice.Done()), l.data(), r.data(), s.data());
+    io_c.active.push_back(Cursor::Active{note, 0, std::move(voice)});
+  }
+  io_c.pos = i_frame;
+  io_c.next = static_cast<std::size_t>(
+      std::lower_bound(_byFrame.begin(), _byFrame.end(), i_frame,
+                       [this](std::size_t note, std::size_t frame) { return _starts[note].frame < frame; }) -
+      _byFrame.begin());
+}
+
+void SongPlan::RenderDry(Cursor& io_c, std::size_t i_n, float* o_left, float* o_right, float* o_send) const {
+  std::fill(o_left, o_left + i_n, 0.f);
+  std::fill(o_right, o_right + i_n, 0.f);
+  std::fill(o_send, o_send + i_n, 0.f);
+  const std::size_t end = io_c.pos + i_n;
+  while (io_c.next < _byFrame.size() && _starts[_byFrame[io_c.next]].frame < end) {
+    const std::size_t note = _byFrame[io_c.next++];
+    const NoteStart& st = _starts[note];
+    if (st.count == 0) continue;
+    auto at = std::lower_bound(io_c.active.begin(), io_c.active.end(), note,
+                               [](const Cursor::Active& a, std::size_t n) { return a.note < n; });
+    io_c.active.insert(at, Cursor::Active{note, st.frame - io_c.pos,
+                                          NoteVoice(_song.notes[note], _song, _rate, _frames, st.rng)});
+  }
+  for (Cursor::Active& a : io_c.active) {
+    const std::size_t len = std::min(a.voice.Left(), i_n - a.delay);
+    a.voice.Run(len, o_left + a.delay, o_right + a.delay, o_send + a.delay);
+    a.delay = 0;
+  }
+  std::erase_if(io_c.active, [](const Cursor::Active& a) { return a.voice.Left() == 0; });
+  io_c.pos = end;
+}
+
+std::shared_ptr<const SongPlan> SongPlan::Make(const Song& i_song, int i_rate, std::size_t i_frames,
+                                               const std::atomic<bool>& i_cancel) {
+  std::shared_ptr<SongPlan> plan(new SongPlan());
+  plan->_song = i_song;
+  plan->_rate = static_cast<float>(i_rate);
+  plan->_frames = i_frames;
+  if (i_frames == 0) return plan;
+  const float rate = plan->_rate;
+
+  // Where each note starts, and the random state the whole render would hand it.
+  dsp::Rng rng(i_song.seed);
+  plan->_starts.reserve(i_song.notes.size());
+  for (const MusicNote& note : i_song.notes) {
+    const std::uint32_t state = rng.State();
+    NoteVoice voice(note, i_song, rate, i_frames, state);
+    plan->_starts.push_back({voice.First(), voice.Count(), state});
+    rng = dsp::Rng(voice.RngState());
+    for (std::size_t k = voice.SampleDraws(); k > 0; --k) rng.NextU32();
+  }
+  plan->_byFrame.resize(plan->_starts.size());
+  for (std::size_t k = 0; k < plan->_byFrame.size(); ++k) plan->_byFrame[k] = k;
+  std::stable_sort(plan->_byFrame.begin(), plan->_byFrame.end(),
+                   [&](std::size_t a, std::size_t b) { return plan->_starts[a].frame < plan->_starts[b].frame; });
+
+  std::vector<float> left(kBlock), right(kBlock), send(kBlock);
+  float wl = 0.f, wr = 0.f;
+
+  // The reverb as the end of the song leaves it.
+  Cursor warm(rate, i_song.room);
+  plan->SeekCold(warm, i_frames - WarmFrames(rate, i_frames));
+  while (warm.pos < i_frames) {
+    if (i_cancel.load(std::memory_order_relaxed)) return nullptr;
+    const std::size_t n = std::min(kBlock, i_frames - warm.pos);
+    plan->RenderDry(warm, n, left.data(), right.data(), send.data());
+    for (std::size_t k = 0; k < n; ++k) warm.reverb.Process(send[k] * 0.3f, wl, wr);
+  }
+
+  // The loop point: the notes that ring over it, and that reverb.
+  plan->_top = std::make_unique<Cursor>(rate, i_song.room);
+  plan->SeekCold(*plan->_top, 0);
+  plan->_top->reverb = warm.reverb;
+
+  // One pass over the loop for its DC offset and its peak.
+  Cursor pass = *plan->_top;
+  double sumL = 0.0, sumR = 0.0;
+  float minL = 0.f, maxL = 0.f, minR = 0.f, maxR = 0.f;
+  bool any = false;
+  while (pass.pos < i_frames) {
+    if (i_cancel.load(std::memory_order_relaxed)) return nullptr;
+    const std::size_t n = std::min(kBlock, i_frames - pass.pos);
+    plan->RenderDry(pass, n, left.data(), right.data(), send.data());
+    for (std::size_t k = 0; k < n; ++k) {
+      pass.reverb.Process(send[k] * 0.3f, wl, wr);
+      const float l = left[k] + wl * i_song.reverb;
+      const float r = right[k] + wr * i_song.reverb;
+      sumL += static_cast<double>(l);
+      sumR += static_cast<double>(r);
+      if (!any) {
+        minL = maxL = l;
+        minR = maxR = r;
+        any = true;
+      }
+      minL = std::min(minL, l);
+      maxL = std::max(maxL, l);
+      minR = std::min(minR, r);
+      maxR = std::max(maxR, r);
+    }
+  }
+  plan->_meanL = static_cast<float>(sumL / static_cast<double>(i_frames));
+  plan->_meanR = static_cast<float>(sumR / static_cast<double>(i_frames));
+  // The farthest sample from the mean is the highest or the lowest one.
+  const float peak = std::max({std::abs(maxL - plan->_meanL), std::abs(minL - plan->_meanL),
+                               std::abs(maxR - plan->_meanR), std::abs(minR - plan->_meanR)});
+  plan->_gain = peak > 1e-9f ? 0.8f / peak : 0.f;
+  return plan;
+}
+
+SongStream::SongStream(std::shared_ptr<const SongPlan> i_plan)
+    : _plan(std::move(i_plan)), _left(kBlock), _right(kBlock), _send(kBlock) {
+  if (_plan && _plan->_top) {
+    _cursor = std::make_unique<Cursor>(*_plan->_top);
+    // Room for the busiest moment, so the audio thread seldom allocates.
+    _cursor->active.reserve(std::max<std::size_t>(_cursor->active.size(), 128));
+  }
+}
+
+SongStream::~SongStream() = default;
+
+std::size_t SongStream::Position() const { return _cursor ? _cursor->pos : 0; }
+
+void SongStream::Read(std::span<float> o_samples) {
+  const std::size_t frames = o_samples.size() / 2;
+  if (!_cursor) {
+    std::fill(o_samples.begin(), o_samples.end(), 0.f);
+    return;
+  }
+  const SongPlan& plan = *_plan;
+  const float wet = plan._song.reverb;
+  std::size_t done = 0;
+  float wl = 0.f, wr = 0.f;
+  while (done < frames) {
+    if (_cursor->pos == plan._frames) {
+      // The top again: the notes ringing over the end carry on, the reverb is the one the
+      // top always starts from (the loop repeats exactly).
+      _cursor->pos = 0;
+      _cursor->next = 0;
+      _cursor->reverb = plan._top->reverb;
+    }
+    const std::size_t n = std::min({kBlock, frames - done, plan._frames - _cursor->pos});
+    plan.RenderDry(*_cursor, n, _left.data(), _right.data(), _send.data());
+    for (std::size_t k = 0; k < n; ++k) {
+      _cursor->reverb.Process(_send[k] * 0.3f, wl, wr);
+      const float l = (_left[k] + wl * wet) - plan._meanL;
+      const float r = (_right[k] + wr * wet) - plan._meanR;
+      o_samples[2 * (done + k)] = std::clamp(l * plan._gain, -1.f, 1.f);
+      o_samples[2 * (done + k) + 1] = std::clamp(r * plan._gain, -1.f, 1.f);
+    }
+    done += n;
+  }
+}
+
+}  // namespace rb
