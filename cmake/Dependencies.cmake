@@ -5,11 +5,11 @@ find_package(nlohmann_json 3 REQUIRED)
 find_package(CURL REQUIRED)
 find_package(Threads REQUIRED)
 find_package(ZLIB REQUIRED)
-pkg_check_modules(SDL2 IMPORTED_TARGET sdl2 SDL2_ttf SDL2_image)
+pkg_check_modules(SDL2 IMPORTED_TARGET sdl2 SDL2_ttf SDL2_mixer SDL2_image)
 pkg_check_modules(FONTCONFIG IMPORTED_TARGET fontconfig)
 if(NOT SDL2_FOUND OR NOT FONTCONFIG_FOUND)
   set(SDL2_FOUND FALSE)
-  message(STATUS "SDL2 (with ttf, image) or fontconfig not found: building headless only")
+  message(STATUS "SDL2 (with ttf, mixer, image) or fontconfig not found: building headless only")
 endif()
 
 # One static library per source folder; a folder without sources yet is skipped.

@@ -1,6 +1,7 @@
 #include "sdl/sdl_audio_device.hpp"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -46,42 +47,42 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& o_error) {
     return nullptr;
   }
   // Float at our rate: SDL converts to whatever the hardware wants.
-  std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice());
-  // Float at our rate: SDL converts to whatever the hardware wants.
-  SDL_AudioSpec want{};
-  want.freq = kRequestedRate;
-  want.format = AUDIO_F32SYS;
-  want.channels = 2;
-  want.samples = kBufferFrames;
-  want.callback = &SdlAudioDevice::Callback;
-  want.userdata = device.get();
-  SDL_AudioSpec have{};
-  const SDL_AudioDeviceID id =
-      SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-  if (id == 0) {
-    o_error = SDL_GetError();
+  if (Mix_OpenAudioDevice(kRequestedRate, AUDIO_F32SYS, 2, kBufferFrames, nullptr, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0) {
+    o_error = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
-  // Opened paused: the device is set up before the first callback.
-  device->_device = id;
-  device->_rate = have.freq;
-  device->_channels = std::max<int>(1, have.channels);
-  device->_mixer = VoiceMixer(device->_channels);
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  if (Mix_QuerySpec(&rate, &format, &channels) == 0 || format != AUDIO_F32SYS || channels < 1) {
+    o_error = format != AUDIO_F32SYS ? std::string("no float output") : std::string(Mix_GetError());
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice());
+  device->_rate = rate;
+  device->_channels = channels;
+  device->_mixer = VoiceMixer(channels);
   // About 50 ms to recover after a peak.
-  device->_limiter.release = std::exp(-1.f / (0.05f * static_cast<float>(std::max(1, device->_rate))));
+  device->_limiter.release = std::exp(-1.f / (0.05f * static_cast<float>(std::max(1, rate))));
+  // SDL_mixer's own channels stay unused: every voice is mixed by ours in the music hook,
+  // which is then the whole output.
+  Mix_AllocateChannels(0);
   s_opened = device.get();
-  SDL_PauseAudioDevice(id, 0);
+  Mix_HookMusic(&SdlAudioDevice::Callback, device.get());
   return device;
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
-  if (_device != 0) SDL_CloseAudioDevice(_device);  // the callback has run for the last time once this returns
+  // The hook is off before anything it reads goes; closing waits for the last callback.
+  Mix_HookMusic(nullptr, nullptr);
+  Mix_CloseAudio();
   if (s_opened == this) s_opened = nullptr;
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void SdlAudioDevice::SetPaused(bool i_paused) { SDL_PauseAudioDevice(_device, i_paused ? 1 : 0); }
+void SdlAudioDevice::SetPaused(bool i_paused) { _paused.store(i_paused, std::memory_order_relaxed); }
 
 void SdlAudioDevice::Limit(Limiter& io_limiter, float* io_samples, std::size_t i_count) {
   constexpr float kCeiling = 0.98f;
@@ -98,7 +99,8 @@ void SdlAudioDevice::Callback(void* i_device, std::uint8_t* io_stream, int i_byt
   const std::size_t count = static_cast<std::size_t>(std::max(0, i_bytes)) / sizeof(float);
   std::fill(samples, samples + count, 0.f);
   auto* device = static_cast<SdlAudioDevice*>(i_device);
-  if (device == nullptr) return;
+  // Paused: silence, and every voice holds its place.
+  if (device == nullptr || device->_paused.load(std::memory_order_relaxed)) return;
   const std::size_t frames = count / static_cast<std::size_t>(device->_channels);
   {
     std::lock_guard lock(device->_mutex);

@@ -1,8 +1,9 @@
 #pragma once
-// The sound card through SDL's audio device. Our own mixer (voice_mixer.hpp) fills SDL's
-// callback, so clips play from their 16-bit samples and songs from their streams, and no
-// decoder library is loaded for sounds the game makes itself. A limiter on the final mix
-// keeps a burst of hits from clipping.
+// The sound card through SDL_mixer. Our own mixer (voice_mixer.hpp) fills SDL_mixer's music
+// hook, so clips play from their 16-bit samples and songs from their streams; SDL_mixer's
+// channels and decoders stay unused for sounds the game makes itself. A limiter on the
+// final mix keeps a burst of hits from clipping.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -58,7 +59,8 @@ class SdlAudioDevice final : public engine::AudioDevice {
   bool Begin(Voice i_voice, const engine::AudioClipPtr& i_clip, bool i_loop, float i_volume);
   Pending* FindPending(Voice i_voice);
 
-  // Runs on the audio thread: every voice into the float output, then the limiter.
+  // Runs on the audio thread as SDL_mixer's music hook: every voice into the float output,
+  // then the limiter.
   static void Callback(void* i_device, std::uint8_t* io_stream, int i_bytes);
 
   // Keeps the sum of many voices under full scale (runs on the audio thread).
@@ -68,7 +70,7 @@ class SdlAudioDevice final : public engine::AudioDevice {
   };
   static void Limit(Limiter& io_limiter, float* io_samples, std::size_t i_count);
 
-  std::uint32_t _device = 0;  // SDL_AudioDeviceID
+  std::atomic<bool> _paused{false};
   Limiter _limiter;
   int _rate = 0;
   int _channels = 2;
