@@ -378,37 +378,10 @@ std::optional<int> StorageDb::RestoreNewestBackup(const fs::path& i_path,
     }
     // Copied under a temporary name, synced, then renamed into place: a kill meanwhile
     // leaves the backups as they were and no half-restored file.
-    fs::path temp = WithSuffix(i_path, ".restore");
-    RemoveFiles(temp);
-    sqlite3* dest = nullptr;
-    int rc = sqlite3_open_v2(temp.c_str(), &dest,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
-                             StorageFaults::VfsName());
-    if (rc == SQLITE_OK) {
-      sqlite3_busy_timeout(dest, 1000);
-      ExecCode(dest, "PRAGMA synchronous=FULL", nullptr);
-      sqlite3_backup* copy = sqlite3_backup_init(dest, "main", source.db, "main");
-      if (copy) {
-        rc = sqlite3_backup_step(copy, -1);
-        sqlite3_backup_finish(copy);
-      } else {
-        rc = sqlite3_errcode(dest);
-      }
-      if (rc == SQLITE_DONE) ExecCode(dest, "PRAGMA journal_mode=DELETE", nullptr);
-    }
-    std::string error = dest ? sqlite3_errmsg(dest) : sqlite3_errstr(rc);
-    sqlite3_close_v2(dest);
+    std::string error;
+    const bool restored = CopyInto(source.db, i_path, error);
     sqlite3_close_v2(source.db);
-    if (rc == SQLITE_DONE) {
-      std::error_code ec;
-      fs::rename(temp, i_path, ec);
-      if (!ec) {
-        SyncDir(i_path.parent_path());
-        return i;
-      }
-      error = ec.message();
-    }
-    RemoveFiles(temp);
+    if (restored) return i;
     LogWarning(std::string(i_label) + " : could not restore " + Quote(backup) + " (" + error +
                ")");
   }
@@ -544,6 +517,7 @@ bool StorageDb::CopyInto(sqlite3* i_source, const fs::path& i_target, std::strin
                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
                            StorageFaults::VfsName());
   if (rc == SQLITE_OK) {
+    sqlite3_busy_timeout(dest, 1000);
     ExecCode(dest, "PRAGMA synchronous=FULL", nullptr);
     sqlite3_backup* copy = sqlite3_backup_init(dest, "main", i_source, "main");
     if (copy) {
