@@ -6,7 +6,9 @@
 // it with the frame drawn before: an identical frame is not drawn at all, and on the
 // software path (triangles straight into a surface that keeps its pixels) only the tiles
 // where something changed are drawn again, with everything that touches them; a layer marked
-// as mostly still (the scenery) is kept as pixels and copied in under them.
+// as mostly still (the scenery) is kept as pixels and copied in under them, and with the
+// front layer on, what lies in front of the world (the screens) is kept as one premultiplied
+// layer and laid over the redrawn pixels in one pass (painter_front.cpp).
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -58,6 +60,15 @@ class Painter {
   // the software path it is kept as pixels, so a change in front of it is drawn again over
   // a copy of the layer instead of over the layer drawn again.
   void MarkLayer();
+  // What is recorded from here on lies in front of the world (the screens). With the front
+  // layer on, on the software path it is drawn into a layer of its own, premultiplied, kept
+  // between frames and redrawn only where it changed, then laid over the pixels behind it:
+  // a change behind the screens costs one blend per pixel instead of drawing them again.
+  // Its edges round a little differently from drawing the screens straight onto the world,
+  // so it is off unless asked for (pictures and scripted windows draw as they always did).
+  void MarkFront();
+  void SetFrontLayer(bool i_on) { _frontLayer = i_on; }
+  bool frontLayer() const { return _frontLayer; }
 
   // Draws the recorded frame. False when it is the frame drawn last and nothing was drawn;
   // i_everything draws it whole whatever the last one was (the output lost its pixels);
@@ -71,6 +82,15 @@ class Painter {
   long long lastDrawnPixels() const { return _drawnPixels; }
   // The rectangles the last EndFrame drew (disjoint; valid until the next EndFrame).
   const std::vector<PixelRect>& lastDrawnRects() const { return _mask.rects(); }
+  // How the last EndFrame's frame differs from the one before when it is a mere motion: the
+  // same shapes and texts, points moved and colours shifted. Slow motion (an idle breath,
+  // drifting clouds) reads the same at a lower frame rate.
+  struct Motion {
+    bool only = false;   // drawn in part, and nothing but points and colours changed
+    float pixels = 0.f;  // the farthest a point moved, in output pixels
+    int colour = 0;      // the most a colour channel changed
+  };
+  const Motion& lastMotion() const { return _motion; }
 
  private:
   struct Command {
@@ -93,6 +113,7 @@ class Painter {
     std::vector<look::Vertex> vertices;
     std::vector<int> indices;
     std::size_t layer = 0;  // commands in the kept layer (MarkLayer); 0: none
+    std::size_t front = 0;  // the first command in front of the world (MarkFront); 0: none
     void Clear();
   };
 
@@ -109,8 +130,9 @@ class Painter {
   static bool Same(const Frame& i_a, const Command& i_ca, const Frame& i_b, const Command& i_cb);
   // Marks where i_now differs from i_before, comparing only the first i_beforeCount and
   // i_nowCount commands; false when only a whole redraw will do.
+  // With i_beforeFrom and i_nowFrom only the commands from there on are compared.
   bool Changed(const Frame& i_before, std::size_t i_beforeCount, const Frame& i_now, std::size_t i_nowCount,
-               RedrawMask& o_mask);
+               RedrawMask& o_mask, std::size_t i_beforeFrom = 0, std::size_t i_nowFrom = 0);
   void ChangedTriangles(const Frame& i_before, const Command& i_a, const Frame& i_now, const Command& i_b);
   void AddChange(const Box& i_box);
   static Box BoxOf(const Frame& i_frame, const Command& i_command);
@@ -119,6 +141,20 @@ class Painter {
   void Replay(const Frame& i_frame, const RedrawMask& i_mask, std::size_t i_from, std::size_t i_to);
   // The marked pixels from the direct surface to the layer, or back.
   void CopyLayer(const RedrawMask& i_mask, bool i_toLayer);
+
+  // The front layer (painter_front.cpp).
+  bool FrontLayered() const;
+  // EndFrame with the front layer kept apart.
+  bool EndFrameWithFront(bool i_everything);
+  // How _frame differs from _shown (see lastMotion).
+  Motion MotionOf() const;
+  // The clip in force before command i_at.
+  static PixelRect ClipBefore(const Frame& i_frame, std::size_t i_at);
+  // The marked pixels of the direct surface set to i_value, or copied to or from i_pixels.
+  void FillPixels(const RedrawMask& i_mask, std::uint32_t i_value);
+  void CopyPixels(const RedrawMask& i_mask, std::vector<std::uint32_t>& io_pixels, bool i_toPixels);
+  // The front layer laid over the marked pixels of the direct surface.
+  void CompositeFront(const RedrawMask& i_mask);
 
   SDL_Renderer* _renderer;
   SDL_Surface* _direct;
@@ -136,6 +172,11 @@ class Painter {
   std::vector<std::uint32_t> _layer;  // the kept layer of the frame shown, as pixels
   bool _layerValid = false;
   bool _newTextures = false;        // this frame's EndFrame was told so
+  bool _frontLayer = false;
+  Motion _motion;
+  RedrawMask _frontMask;  // where the front layer changed
+  std::vector<std::uint32_t> _front;  // the front layer of the frame shown, premultiplied
+  bool _frontValid = false;
 };
 
 }  // namespace rb::sdl
