@@ -488,7 +488,7 @@ bool Painter::EndFrame(bool i_everything, bool i_newTextures) {
   }
   _drawn = any ? _mask.bounds() : PixelRect{};
   _drawnPixels = any ? _mask.pixels() : 0;
-  _motion = any && !whole ? MotionOf() : Motion{};
+  _partial = any && !whole;
   std::swap(_shown, _frame);
   _hasShown = true;
   return any;

@@ -82,15 +82,18 @@ class Painter {
   long long lastDrawnPixels() const { return _drawnPixels; }
   // The rectangles the last EndFrame drew (disjoint; valid until the next EndFrame).
   const std::vector<PixelRect>& lastDrawnRects() const { return _mask.rects(); }
-  // How the last EndFrame's frame differs from the one before when it is a mere motion: the
-  // same shapes and texts, points moved and colours shifted. Slow motion (an idle breath,
-  // drifting clouds) reads the same at a lower frame rate.
+  // How the frame the last EndFrame drew differs from the one before, when it drew it in
+  // part and nothing changed but points and colours (the same shapes and texts): how many
+  // points changed, and how many of them moved further than i_step output pixels or shifted
+  // a colour channel by more than i_colourStep. When few move fast (an idle breath, a blink,
+  // drifting clouds) the motion reads the same at a lower frame rate. Valid until the next
+  // BeginFrame.
   struct Motion {
-    bool only = false;   // drawn in part, and nothing but points and colours changed
-    float pixels = 0.f;  // the farthest a point moved, in output pixels
-    int colour = 0;      // the most a colour channel changed
+    bool only = false;  // nothing but points and colours changed
+    std::size_t moved = 0;
+    std::size_t fast = 0;
   };
-  const Motion& lastMotion() const { return _motion; }
+  Motion LastMotion(float i_step, int i_colourStep) const;
 
  private:
   struct Command {
@@ -146,8 +149,6 @@ class Painter {
   bool FrontLayered() const;
   // EndFrame with the front layer kept apart.
   bool EndFrameWithFront(bool i_everything);
-  // How _frame differs from _shown (see lastMotion).
-  Motion MotionOf() const;
   // The clip in force before command i_at.
   static PixelRect ClipBefore(const Frame& i_frame, std::size_t i_at);
   // The marked pixels of the direct surface set to i_value, or copied to or from i_pixels.
@@ -173,7 +174,7 @@ class Painter {
   bool _layerValid = false;
   bool _newTextures = false;        // this frame's EndFrame was told so
   bool _frontLayer = false;
-  Motion _motion;
+  bool _partial = false;  // the last EndFrame drew in part
   RedrawMask _frontMask;  // where the front layer changed
   std::vector<std::uint32_t> _front;  // the front layer of the frame shown, premultiplied
   bool _frontValid = false;

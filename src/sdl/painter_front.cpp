@@ -213,23 +213,21 @@ bool Painter::EndFrameWithFront(bool i_everything) {
   }
   _drawn = any ? _mask.bounds() : PixelRect{};
   _drawnPixels = any ? _mask.pixels() : 0;
-  _motion = any && !whole ? MotionOf() : Motion{};
+  _partial = any && !whole;
   std::swap(_shown, _frame);
   _hasShown = true;
   return any;
 }
 
-Painter::Motion Painter::MotionOf() const {
-  // Compares the frame just recorded (_frame) with the one shown before it (_shown).
+Painter::Motion Painter::LastMotion(float i_step, int i_colourStep) const {
+  // After EndFrame _shown is the frame it drew and _frame the one before.
   Motion out;
-  const Frame& a = _shown;
-  const Frame& b = _frame;
-  if (a.commands.size() != b.commands.size() || a.width != b.width || a.height != b.height ||
+  const Frame& a = _frame;
+  const Frame& b = _shown;
+  if (!_partial || a.commands.size() != b.commands.size() || a.width != b.width || a.height != b.height ||
       !(a.background == b.background) || _newTextures) {
     return out;
   }
-  float move = 0.f;
-  int colour = 0;
   for (std::size_t i = 0; i < a.commands.size(); ++i) {
     const Command& ca = a.commands[i];
     const Command& cb = b.commands[i];
@@ -247,16 +245,15 @@ Painter::Motion Painter::MotionOf() const {
     for (std::size_t v = 0; v < ca.count; ++v) {
       const look::Vertex& va = a.vertices[ca.first + v];
       const look::Vertex& vb = b.vertices[cb.first + v];
+      if (std::memcmp(&va, &vb, sizeof va) == 0) continue;
       const float d = std::max(std::fabs(va.x - vb.x), std::fabs(va.y - vb.y));
-      if (!std::isfinite(d)) return out;
-      move = std::max(move, d);
-      colour = std::max({colour, std::abs(va.color.r - vb.color.r), std::abs(va.color.g - vb.color.g),
-                         std::abs(va.color.b - vb.color.b), std::abs(va.color.a - vb.color.a)});
+      const int colour = std::max({std::abs(va.color.r - vb.color.r), std::abs(va.color.g - vb.color.g),
+                                   std::abs(va.color.b - vb.color.b), std::abs(va.color.a - vb.color.a)});
+      ++out.moved;
+      if (!(d <= i_step) || colour > i_colourStep) ++out.fast;
     }
   }
   out.only = true;
-  out.pixels = move;
-  out.colour = colour;
   return out;
 }
 

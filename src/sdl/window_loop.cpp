@@ -39,6 +39,12 @@ namespace {
 constexpr float kMaxFrameTime = 0.25f;
 // The frame of a scripted run.
 constexpr float kScriptFrameTime = 1.f / 60.f;
+// Motion slower than this reads the same at the pacer's slow rate: output pixels and colour
+// steps a second (an idle breath moves her outline about a pixel a frame at 60 frames).
+constexpr float kSlowPixelsPerSecond = 90.f;
+constexpr float kSlowColourPerSecond = 180.f;
+// Points that may move faster meanwhile (a blink), as a share of those that move.
+constexpr std::size_t kFastShare = 20;
 
 double Now() {
   static const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -352,7 +358,8 @@ int Window::Run() {
   // scene's layout rules measure with the real font.
   _fonts = std::make_unique<FontLibrary>();
   _fonts->InstallMeasureHooks();
-  _canvas = std::make_unique<WindowCanvas>(_renderer, *_fonts);
+  // A script draws its frames as pictures do, so what it checks and saves stays as it was.
+  _canvas = std::make_unique<WindowCanvas>(_renderer, *_fonts, _script.empty());
   if (_canvas->streaming()) engine::Log("Window : frames drawn by the game's rasteriser into a streaming texture");
   engine::World& world = engine::World::Current();
   AutoTapper tapper(_options.taps);
@@ -423,8 +430,17 @@ int Window::Run() {
                   " ms after start");
       firstFrame = false;
     }
-    // A still screen idles (not a script: it runs on game time, as fast as it may).
-    _pacer.FrameShown(scripted || drawn || _redraw || _options.taps > 0.f);
+    // A still screen idles and slow motion comes at a lower rate (not a script: it runs on
+    // game time, as fast as it may; nor with the auto tapper, whose taps are no events).
+    const bool busy = scripted || _options.taps > 0.f;
+    bool slow = false;
+    if (drawn && !busy && !_redraw && frame != nullptr) {
+      const float step = std::max(dt, kScriptFrameTime);
+      const Painter::Motion motion =
+          frame->painter().LastMotion(kSlowPixelsPerSecond * step, static_cast<int>(kSlowColourPerSecond * step));
+      slow = motion.only && motion.fast * kFastShare <= motion.moved;
+    }
+    _pacer.FrameShown(busy || drawn || _redraw, slow);
     _redraw = false;
     // Without a display a script runs as fast as it can draw.
     if (scripted && DummyVideo()) continue;
