@@ -66,6 +66,16 @@ bool DummyVideo() {
   return driver != nullptr && (std::string_view(driver) == "dummy" || std::string_view(driver) == "offscreen");
 }
 
+// Waits up to i_ms for an event. SDL's dummy and offscreen drivers cannot block on their
+// events, so SDL_WaitEventTimeout polls them every millisecond (a thousand wake-ups a second
+// on a still screen); nothing but a quit reaches such a window, so the wait is slept through
+// and the queue looked at once.
+bool WaitForEvent(SDL_Event& o_event, int i_ms) {
+  if (!DummyVideo()) return SDL_WaitEventTimeout(&o_event, i_ms) != 0;
+  SDL_Delay(static_cast<Uint32>(std::max(0, i_ms)));
+  return SDL_PollEvent(&o_event) != 0;
+}
+
 // Portrait, as tall as the desktop comfortably allows.
 void InitialSize(const WindowOptions& i_options, int& o_width, int& o_height) {
   if (i_options.width > 0 && i_options.height > 0) {
@@ -370,7 +380,7 @@ int Window::Run() {
   while (!_quit) {
     ApplyFrameRate();
     SDL_Event event;
-    if (_paused && SDL_WaitEventTimeout(&event, 250) != 0) HandleEvent(event);
+    if (_paused && WaitForEvent(event, 250)) HandleEvent(event);
     bool events = false;
     while (SDL_PollEvent(&event) != 0) {
       HandleEvent(event);
@@ -447,7 +457,7 @@ int Window::Run() {
     if (_pacer.idle()) {
       // Until the game's next timer or the idle period, and at once on an event.
       const double wait = _pacer.IdleWaitTime(Now(), world.SecondsToNextScheduled());
-      if (wait >= 0.001 && SDL_WaitEventTimeout(&event, static_cast<int>(wait * 1000.0)) != 0) {
+      if (wait >= 0.001 && WaitForEvent(event, static_cast<int>(wait * 1000.0))) {
         HandleEvent(event);
         _pacer.Wake();
       }
