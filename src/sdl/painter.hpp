@@ -68,6 +68,13 @@ class Painter {
   // so it is off unless asked for (pictures and scripted windows draw as they always did).
   void MarkFront();
   void SetFrontLayer(bool i_on) { _frontLayer = i_on; }
+  // Forgets every layer kept between frames and the frame shown: the next one is drawn from
+  // nothing, as the first.
+  void DropKept() {
+    _hasShown = false;
+    _layerValid = false;
+    _frontValid = false;
+  }
   bool frontLayer() const { return _frontLayer; }
 
   // Draws the recorded frame. False when it is the frame drawn last and nothing was drawn;

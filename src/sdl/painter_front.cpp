@@ -166,21 +166,25 @@ bool Painter::EndFrameWithFront(bool i_everything) {
       _mask.Add(_layerMask);
     }
   }
-  if (any && !whole) {
-    // The layer kept is the one of the frame shown: where the screens changed it is drawn
-    // again, and what lies behind them there too.
-    if (!_frontValid || _shown.front == 0 || !SameClip(ClipBefore(_shown, _shown.front), ClipBefore(_frame, front)) ||
-        !Changed(_shown, _shown.commands.size(), _frame, count, _frontMask, _shown.front, front)) {
-      whole = true;
-    } else {
-      _mask.Add(_frontMask);
-    }
+  // The layer kept is the one of the frame shown: it is drawn again where the screens
+  // changed, and what lies behind them there too. A frame drawn whole for what lies behind
+  // (the camera moved) keeps it as it is.
+  bool frontWhole = true;
+  if (any && _frontValid && _hasShown && _shown.front > 0 && _front.size() == static_cast<std::size_t>(w) * static_cast<std::size_t>(h) &&
+      SameClip(ClipBefore(_shown, _shown.front), ClipBefore(_frame, front))) {
+    frontWhole = !Changed(_shown, _shown.commands.size(), _frame, count, _frontMask, _shown.front, front);
+  }
+  if (frontWhole) {
+    _frontMask.Reset(w, h);
+    _frontMask.AddAll();
+    whole = whole || any;
+  } else if (!whole) {
+    _mask.Add(_frontMask);
   }
   if (whole) {
     _mask.Reset(w, h);
     _mask.AddAll();
     if (layered) _layerMask.AddAll();
-    _frontMask.AddAll();
   }
   _mask.Finish();
   _layerMask.Finish();

@@ -159,6 +159,8 @@ TEST_P(FrontLayerRedraw, PartsDrawnAgainMatchTheWholeFrame) {
     ++partial;
     if (i % 5 != 0) continue;
     const std::vector<Uint32> inParts = Pixels();
+    // From nothing: the kept layers are made again too.
+    frame.painter().DropKept();
     ASSERT_TRUE(frame.Render(world, false, true));
     ++compared;
     const Difference d = Compare(Pixels(), inParts);
