@@ -10,6 +10,7 @@
 // front layer on, what lies in front of the world (the screens) is kept as one premultiplied
 // layer and laid over the redrawn pixels in one pass (painter_front.cpp).
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -158,9 +159,10 @@ class Painter {
   bool EndFrameWithFront(bool i_everything);
   // The clip in force before command i_at.
   static PixelRect ClipBefore(const Frame& i_frame, std::size_t i_at);
-  // The marked pixels of the direct surface set to i_value, or copied to or from i_pixels.
+  // The marked pixels of the direct surface set to i_value.
   void FillPixels(const RedrawMask& i_mask, std::uint32_t i_value);
-  void CopyPixels(const RedrawMask& i_mask, std::vector<std::uint32_t>& io_pixels, bool i_toPixels);
+  // The marked tiles of the direct surface kept as the front layer.
+  void KeepFront(const RedrawMask& i_mask);
   // The front layer laid over the marked pixels of the direct surface.
   void CompositeFront(const RedrawMask& i_mask);
 
@@ -183,7 +185,10 @@ class Painter {
   bool _frontLayer = false;
   bool _partial = false;  // the last EndFrame drew in part
   RedrawMask _frontMask;  // where the front layer changed
-  std::vector<std::uint32_t> _front;  // the front layer of the frame shown, premultiplied
+  // The front layer of the frame shown, premultiplied, as tiles of the redraw mask's grid
+  // (row by row); a tile where the screens leave everything clear holds nothing.
+  std::vector<std::unique_ptr<std::uint32_t[]>> _front;
+  int _frontColumns = 0;
   bool _frontValid = false;
 };
 

@@ -114,23 +114,48 @@ void Painter::FillPixels(const RedrawMask& i_mask, std::uint32_t i_value) {
   if (locked) SDL_UnlockSurface(_direct);
 }
 
-void Painter::CopyPixels(const RedrawMask& i_mask, std::vector<std::uint32_t>& io_pixels, bool i_toPixels) {
+namespace {
+
+constexpr int kTile = RedrawMask::kTile;
+
+// Calls i_each(tile x, tile y, the tile's pixels within i_rect) for the tiles i_rect covers
+// (the mask's rectangles are made of whole tiles, cut at the output's edge).
+template <typename Each>
+void ForTiles(const PixelRect& i_rect, Each&& i_each) {
+  for (int ty = i_rect.y / kTile; ty * kTile < i_rect.y + i_rect.h; ++ty) {
+    for (int tx = i_rect.x / kTile; tx * kTile < i_rect.x + i_rect.w; ++tx) {
+      const int x0 = std::max(tx * kTile, i_rect.x), y0 = std::max(ty * kTile, i_rect.y);
+      const int x1 = std::min((tx + 1) * kTile, i_rect.x + i_rect.w), y1 = std::min((ty + 1) * kTile, i_rect.y + i_rect.h);
+      i_each(tx, ty, PixelRect{x0, y0, x1 - x0, y1 - y0});
+    }
+  }
+}
+
+}  // namespace
+
+void Painter::KeepFront(const RedrawMask& i_mask) {
   SDL_RenderFlush(_renderer);
   const bool locked = SDL_MUSTLOCK(_direct) && SDL_LockSurface(_direct) == 0;
   auto* base = static_cast<std::uint8_t*>(_direct->pixels);
-  const auto width = static_cast<std::size_t>(_direct->w);
   for (const PixelRect& region : i_mask.rects()) {
-    const PixelRect r = Within(region, _direct->w, _direct->h);
-    const std::size_t bytes = static_cast<std::size_t>(r.w) * sizeof(std::uint32_t);
-    for (int y = r.y; y < r.y + r.h; ++y) {
-      auto* surface = reinterpret_cast<std::uint32_t*>(base + y * _direct->pitch) + r.x;
-      std::uint32_t* kept = &io_pixels[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(r.x)];
-      if (i_toPixels) {
-        std::memcpy(kept, surface, bytes);
-      } else {
-        std::memcpy(surface, kept, bytes);
+    ForTiles(Within(region, _direct->w, _direct->h), [&](int i_tx, int i_ty, const PixelRect& i_part) {
+      auto& tile = _front[static_cast<std::size_t>(i_ty) * static_cast<std::size_t>(_frontColumns) + static_cast<std::size_t>(i_tx)];
+      bool clear = true;
+      for (int y = i_part.y; clear && y < i_part.y + i_part.h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(base + y * _direct->pitch) + i_part.x;
+        clear = std::all_of(row, row + i_part.w, [](std::uint32_t i_p) { return i_p == 0u; });
       }
-    }
+      if (clear) {
+        tile.reset();
+        return;
+      }
+      if (!tile) tile = std::make_unique<std::uint32_t[]>(static_cast<std::size_t>(kTile * kTile));
+      for (int y = i_part.y; y < i_part.y + i_part.h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(base + y * _direct->pitch) + i_part.x;
+        std::memcpy(&tile[static_cast<std::size_t>((y - i_ty * kTile) * kTile + (i_part.x - i_tx * kTile))], row,
+                    static_cast<std::size_t>(i_part.w) * sizeof(std::uint32_t));
+      }
+    });
   }
   if (locked) SDL_UnlockSurface(_direct);
 }
@@ -139,13 +164,15 @@ void Painter::CompositeFront(const RedrawMask& i_mask) {
   SDL_RenderFlush(_renderer);
   const bool locked = SDL_MUSTLOCK(_direct) && SDL_LockSurface(_direct) == 0;
   auto* base = static_cast<std::uint8_t*>(_direct->pixels);
-  const auto width = static_cast<std::size_t>(_direct->w);
   for (const PixelRect& region : i_mask.rects()) {
-    const PixelRect r = Within(region, _direct->w, _direct->h);
-    for (int y = r.y; y < r.y + r.h; ++y) {
-      auto* row = reinterpret_cast<std::uint32_t*>(base + y * _direct->pitch) + r.x;
-      OverRow(&_front[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(r.x)], row, r.w);
-    }
+    ForTiles(Within(region, _direct->w, _direct->h), [&](int i_tx, int i_ty, const PixelRect& i_part) {
+      const auto& tile = _front[static_cast<std::size_t>(i_ty) * static_cast<std::size_t>(_frontColumns) + static_cast<std::size_t>(i_tx)];
+      if (!tile) return;  // the screens leave it clear
+      for (int y = i_part.y; y < i_part.y + i_part.h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(base + y * _direct->pitch) + i_part.x;
+        OverRow(&tile[static_cast<std::size_t>((y - i_ty * kTile) * kTile + (i_part.x - i_tx * kTile))], row, i_part.w);
+      }
+    });
   }
   if (locked) SDL_UnlockSurface(_direct);
 }
@@ -170,7 +197,9 @@ bool Painter::EndFrameWithFront(bool i_everything) {
   // changed, and what lies behind them there too. A frame drawn whole for what lies behind
   // (the camera moved) keeps it as it is.
   bool frontWhole = true;
-  if (any && _frontValid && _hasShown && _shown.front > 0 && _front.size() == static_cast<std::size_t>(w) * static_cast<std::size_t>(h) &&
+  const int columns = (w + RedrawMask::kTile - 1) / RedrawMask::kTile, rows = (h + RedrawMask::kTile - 1) / RedrawMask::kTile;
+  const std::size_t tiles = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
+  if (any && _frontValid && _hasShown && _shown.front > 0 && _frontColumns == columns && _front.size() == tiles &&
       SameClip(ClipBefore(_shown, _shown.front), ClipBefore(_frame, front))) {
     frontWhole = !Changed(_shown, _shown.commands.size(), _frame, count, _frontMask, _shown.front, front);
   }
@@ -199,12 +228,16 @@ bool Painter::EndFrameWithFront(bool i_everything) {
       }
     }
     _layerValid = layered;
-    _front.resize(pixels);
+    if (_frontColumns != columns || _front.size() != tiles) {
+      _front.clear();
+      _front.resize(tiles);
+      _frontColumns = columns;
+    }
     if (!_frontMask.empty()) {
       // The screens alone over transparent black come out premultiplied.
       FillPixels(_frontMask, 0u);
       Replay(_frame, _frontMask, front, count);
-      CopyPixels(_frontMask, _front, true);
+      KeepFront(_frontMask);
     }
     _frontValid = true;
     if (layered) {
