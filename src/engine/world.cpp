@@ -66,6 +66,31 @@ void World::DontDestroyOnLoad(Node* i_node) {
   if (i_node != nullptr) i_node->root()->_keepOnLoad = true;
 }
 
+void World::Recycle(Node* i_node, void (*i_recycle)(Node*)) {
+  if (i_node == nullptr || i_recycle == nullptr || i_node->_destroying) return;
+  // Queued like a destroy, so the frame's end sees it at the same place.
+  if (i_node->_recycle == nullptr) i_node->_world->_nodesToDestroy.push_back(i_node);
+  i_node->_recycle = i_recycle;
+}
+
+void World::Renew(Node* i_node) {
+  if (i_node == nullptr) return;
+  World& world = *i_node->_world;
+  i_node->Visit(true, [&world](const Node& i_visited) {
+    Node& n = const_cast<Node&>(i_visited);
+    for (const auto& c : n._components) {
+      Behaviour* b = c.get();
+      if (b->_destroying || b->_destroyed) continue;
+      world.Unregister(b);
+      b->_started = false;
+      world.Register(b);
+      if (b->_live) world.OnLive(b);
+    }
+    n.TouchComponents();
+    return true;
+  });
+}
+
 Node* World::Find(std::string_view i_path) {
   World& world = Current();
   const bool rooted = i_path.find('/') != std::string_view::npos;
@@ -474,8 +499,11 @@ void World::MarkDestroy(Node* i_node, float i_delay) {
     }
     return;
   }
+  // A destroy wins over a recycle queued before it, and takes its place in the queue.
+  const bool queued = i_node->_recycle != nullptr;
+  i_node->_recycle = nullptr;
   i_node->_destroying = true;
-  _nodesToDestroy.push_back(i_node);
+  if (!queued) _nodesToDestroy.push_back(i_node);
 }
 
 void World::MarkDestroy(Behaviour* i_behaviour) {
@@ -501,7 +529,12 @@ void World::DestroyMarked() {
     } else {
       Node* n = _nodesToDestroy.front();
       _nodesToDestroy.erase(_nodesToDestroy.begin());
-      DestroyNow(n, true);
+      if (void (*recycle)(Node*) = n->_recycle) {
+        n->_recycle = nullptr;
+        recycle(n);
+      } else {
+        DestroyNow(n, true);
+      }
     }
   }
 }
