@@ -130,7 +130,6 @@ struct Tally {
   long long frames = 0;
   long long saveFrames = 0;  // frames in which a save point began or was taken
   long long saveFrameAllocations = 0;
-  long long taps = 0;
   long long rocks = 0;  // rocks gone (broken) during the measured frames
 };
 
@@ -150,7 +149,6 @@ void PlayFrame(rb::GameManager& i_game, engine::World& i_world, bool i_breaking,
   if (o_tally == nullptr) return;
   o_tally->allocations += made;
   ++o_tally->frames;
-  o_tally->taps += tap ? 1 : 0;
   if (hadRock && i_game.GetRockManager()->GetRock() == nullptr) ++o_tally->rocks;
   if (g_commitSeen) {
     ++o_tally->saveFrames;
