@@ -76,19 +76,24 @@ void World::Recycle(Node* i_node, void (*i_recycle)(Node*)) {
 void World::Renew(Node* i_node) {
   if (i_node == nullptr) return;
   World& world = *i_node->_world;
-  i_node->Visit(true, [&world](const Node& i_visited) {
+  // Node by node, depth first: the order a new instance's components were made in.
+  std::vector<Behaviour*>& renewed = world._renewed;
+  renewed.clear();
+  i_node->Visit(true, [&renewed](const Node& i_visited) {
     Node& n = const_cast<Node&>(i_visited);
     for (const auto& c : n._components) {
-      Behaviour* b = c.get();
-      if (b->_destroying || b->_destroyed) continue;
-      world.Unregister(b);
-      b->_started = false;
-      world.Register(b);
-      if (b->_live) world.OnLive(b);
+      if (!c->_destroying && !c->_destroyed) renewed.push_back(c.get());
     }
     n.TouchComponents();
     return true;
   });
+  for (Behaviour* b : renewed) {
+    world.Unregister(b);
+    b->_started = false;
+    world.Register(b);
+    if (b->_live) world.OnLive(b);
+  }
+  renewed.clear();
 }
 
 Node* World::Find(std::string_view i_path) {
@@ -304,7 +309,10 @@ void World::Register(Behaviour* i_behaviour) {
 }
 
 void World::Unregister(Behaviour* i_behaviour) {
-  EraseValue(_behaviours, i_behaviour);
+  // The registry is in creation order, which is the order of _order: found by halving.
+  const auto it = std::lower_bound(_behaviours.begin(), _behaviours.end(), i_behaviour->_order,
+                                   [](const Behaviour* b, std::uint64_t o) { return b->_order < o; });
+  if (it != _behaviours.end() && *it == i_behaviour) _behaviours.erase(it);
   ++_registryVersion;
   _toStart.Remove(i_behaviour);
   _toUpdate.Remove(i_behaviour);

@@ -196,6 +196,7 @@ class World {
   std::vector<std::vector<Node*>> _subtreeLists;
   int _destroyDepth = 0;
   std::vector<Node*> _dueDestroys;
+  std::vector<Behaviour*> _renewed;  // reused by Renew
   Phase _phase = Phase::IDLE;
 };
 
