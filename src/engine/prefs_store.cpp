@@ -1,5 +1,6 @@
 #include "engine/prefs_store.hpp"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -28,6 +29,7 @@ struct Value {
 // at every save point, and then marking one allocates nothing.
 class KeySet {
  public:
+  static constexpr std::size_t kKeyRoom = 40;
   using Set = std::set<std::string, std::less<>>;
   using const_iterator = Set::const_iterator;
 
@@ -40,7 +42,11 @@ class KeySet {
     const auto hint = _set.lower_bound(i_key);
     if (hint != _set.end() && *hint == i_key) return;
     if (_spare.empty()) {
-      _set.emplace_hint(hint, i_key);
+      // Room for the longer keys too, so a reused entry seldom has to grow.
+      std::string key;
+      key.reserve(std::max<std::size_t>(kKeyRoom, i_key.size()));
+      key.assign(i_key.data(), i_key.size());
+      _set.emplace_hint(hint, std::move(key));
       return;
     }
     Set::node_type node = std::move(_spare.back());
