@@ -171,6 +171,8 @@ Node* Root() {
 void DespawnNow(Node* i_node) {
   auto it = State().instances.find(i_node);
   if (it == State().instances.end() || !it->second.spawned) return;
+  // Back now: a release still queued for the frame's end must not take it again later.
+  World::CancelRecycle(i_node);
   it->second.spawned = false;
   IdleList* idle = it->second.idle;
   NotifySpawned(i_node, false);

@@ -73,6 +73,10 @@ void World::Recycle(Node* i_node, void (*i_recycle)(Node*)) {
   i_node->_recycle = i_recycle;
 }
 
+void World::CancelRecycle(Node* i_node) {
+  if (i_node != nullptr) i_node->_recycle = nullptr;
+}
+
 void World::Renew(Node* i_node) {
   if (i_node == nullptr) return;
   World& world = *i_node->_world;
@@ -540,9 +544,9 @@ void World::DestroyMarked() {
       if (void (*recycle)(Node*) = n->_recycle) {
         n->_recycle = nullptr;
         recycle(n);
-      } else {
+      } else if (n->_destroying) {
         DestroyNow(n, true);
-      }
+      }  // else a recycle called off (CancelRecycle)
     }
   }
 }

@@ -49,6 +49,8 @@ class World {
   // the place in it) where Destroy would have destroyed it, instead of being destroyed. A
   // Destroy of the node or of an ancestor before then wins.
   static void Recycle(Node* i_node, void (*i_recycle)(Node*));
+  // Calls off a recycle still queued (the pool took the node back by other means).
+  static void CancelRecycle(Node* i_node);
   // For pools, on an inactive node: the components of the node and of its descendants take
   // the places of newly made ones. They come after every component made before them (in
   // the registry and in every phase), and Start runs again before their next Update.

@@ -258,6 +258,18 @@ TEST_F(ObjectPoolAsNewTest, DestroyAfterReleaseWins) {
   EXPECT_EQ(ObjectPool::CountActive(kRock), 0);
 }
 
+TEST_F(ObjectPoolAsNewTest, InstanceTakenBackAndSpawnedAgainBeforeItsReleaseStaysOut) {
+  Node* rock = ObjectPool::SpawnAsNew(kRock);
+  Step();
+  ObjectPool::Release(rock);
+  ObjectPool::Despawn(rock);  // back at once by other means
+  Node* again = ObjectPool::SpawnAsNew(kRock);
+  ASSERT_EQ(again, rock);
+  Step();
+  EXPECT_TRUE(ObjectPool::IsSpawned(again));
+  EXPECT_TRUE(again->activeInHierarchy());
+}
+
 TEST_F(ObjectPoolAsNewTest, ReleasingWhatThePoolDidNotMakeDestroysIt) {
   Node* loose = world().CreateNode("Loose");
   loose->AddComponent<rbtest::Probe>(journal, "loose");
