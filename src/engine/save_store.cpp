@@ -456,16 +456,45 @@ bool SameRow(const Row& i_a, const Row& i_b) {
 
 // --- folds: the journal's values into the files ------------------------------------------
 
+// A file's share of a whole fold. A file that does not exist yet (and has no backups, so
+// there is nothing to restore or rotate) is made where the fold runs, on the writer thread.
+struct FileFold {
+  detail::FoldWork work;
+  bool create = false;
+  std::filesystem::path path;
+  StorageDb::Options options;
+  std::unique_ptr<StorageDb> created;
+  SaveFileState createdState = SaveFileState::CLOSED;
+};
+
+bool IsFresh(const FileEntry& e) {
+  std::error_code ec;
+  if (std::filesystem::exists(e.path, ec) || ec) return false;
+  for (int i = 1; i <= SaveStore::kBackupCount; ++i)
+    if (std::filesystem::exists(StorageDb::BackupPath(e.path, i), ec) || ec) return false;
+  return true;
+}
+
 // What one file's fold writes: its staged keys (with those of i_committing, a journal
 // commit that runs first in the same job), leaving out values the file already holds.
-// Main thread: it may open (create) the file.
-detail::FoldWork FoldWorkOf(FileEntry& e, const std::vector<JournalRow>& i_committing) {
+// Main thread: it may open the file, or leave a new one to o_fold to create.
+detail::FoldWork FoldWorkOf(FileEntry& e, const std::vector<JournalRow>& i_committing,
+                            FileFold* o_fold = nullptr) {
   detail::FoldWork work;
   work.file = e.name;
   std::set<std::string, std::less<>> keys = e.staged;
   for (const JournalRow& row : i_committing)
     if (row.file == e.name) keys.insert(row.key);
   if (keys.empty() && !e.rewrite) return work;
+  if (!e.db && !e.blocked && o_fold && IsFresh(e)) {
+    o_fold->create = true;
+    o_fold->path = e.path;
+    o_fold->options = FileOptions();
+    work.rewrite = true;
+    work.keys.assign(keys.begin(), keys.end());
+    for (const auto& [key, row] : e.rows) work.rows.push_back(JournalRow{e.name, key, row});
+    return work;
+  }
   if (!e.db) {
     OpenEntry(e, true);
     if (!e.db) {
@@ -555,7 +584,7 @@ int FoldFile(FileEntry& e) {
 // A whole fold: every file's work and the preferences', then the journal emptied once all of
 // them are in their files.
 struct FoldJob {
-  std::vector<detail::FoldWork> files;
+  std::vector<FileFold> files;
   detail::FoldWork prefs;
   int prefsRc = SQLITE_OK;    // of taking the preferences' work; SQLITE_BUSY: left untouched
   bool keepJournal = false;   // values for a file left untouched this run wait in it
@@ -585,7 +614,11 @@ FoldJob PrepareFold(const std::vector<JournalRow>& i_committing) {
   if (prefsWaiting) (void)PlayerPrefs::HasKey("");
 
   FoldJob job;
-  for (auto& [name, e] : s.files) job.files.push_back(FoldWorkOf(e, i_committing));
+  job.files.reserve(s.files.size());
+  for (auto& [name, e] : s.files) {
+    FileFold& fold = job.files.emplace_back();
+    fold.work = FoldWorkOf(e, i_committing, &fold);
+  }
   job.prefsRc = detail::PrefsFoldBegin(job.prefs, i_committing);
   // A file left untouched (locked, newer) kept its journal rows out of memory: keep them.
   job.keepJournal = job.prefsRc == SQLITE_BUSY || !s.replay.empty();
@@ -597,7 +630,13 @@ FoldJob PrepareFold(const std::vector<JournalRow>& i_committing) {
 // Writes the fold. Runs on the writer thread or the main thread (see WriteFold).
 void RunFold(FoldJob& io_job) {
   bool all = true;
-  for (detail::FoldWork& work : io_job.files) {
+  for (FileFold& fold : io_job.files) {
+    detail::FoldWork& work = fold.work;
+    if (fold.create) {
+      fold.created = StorageDb::Open(fold.path, kLabel, true, fold.options, fold.createdState);
+      work.db = fold.created.get();
+      if (!work.db) work.rc = SQLITE_CANTOPEN;
+    }
     if (work.rc == SQLITE_OK) work.rc = WriteFold(work);
     all = all && work.rc == SQLITE_OK;
   }
@@ -622,10 +661,22 @@ void RunFold(FoldJob& io_job) {
 bool FinishFold(FoldJob& io_job) {
   StoreState& s = S();
   bool all = true;
-  for (detail::FoldWork& work : io_job.files) {
+  for (FileFold& fold : io_job.files) {
+    detail::FoldWork& work = fold.work;
     auto it = s.files.find(work.file);
     if (it == s.files.end()) continue;  // deleted since
     FileEntry& e = it->second;
+    if (fold.create && !e.db) {
+      // Made by the fold: the entry takes the connection, as OpenEntry would.
+      if (e.state == SaveFileState::CLOSED || fold.createdState != SaveFileState::CLOSED)
+        e.state = fold.createdState;
+      if (IsBlocking(fold.createdState)) e.blocked = true;
+      e.db = std::move(fold.created);
+      if (!e.db && e.blocked) {
+        io_job.keepJournal = true;  // left untouched: its values wait in the journal
+        continue;
+      }
+    }
     int rc = work.rc;
     if (rc == SQLITE_OK) {
       if (work.db == e.db.get()) SettleFold(e, work);
