@@ -2,10 +2,12 @@
 
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cmath>
 #include <limits>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <system_error>
@@ -770,17 +772,16 @@ void WriteJournal(CommitJob& io_job) {
   if (rc == SQLITE_OK && io_job.fold) RunFold(*io_job.fold);
 }
 
-// The one commit that may run beside the game: started on a thread of its own at a frame's
-// save point, joined when its result is taken on the main thread. A thread per commit keeps
-// forking safe (nothing idles across a fork) and a save point comes only every few seconds.
+// The one commit that may run beside the game, on a writer thread of its own: handed over at
+// a frame's save point, its result taken on the main thread. Between commits the thread
+// waits for the next one (starting a thread per commit cost more than many a commit). Before
+// a fork it finishes the commit under way and stops, so nothing idles across a fork (the
+// child would find the journal mid-transaction with no thread to finish it); the next commit
+// starts it again, in the parent and the child alike.
 class JournalWriter {
  public:
-  JournalWriter() {
-    // A fork (the kill tests) must not copy a commit half done: the child would find the
-    // journal mid-transaction with no thread to finish it.
-    ::pthread_atfork([] { Instance().Join(); }, nullptr, nullptr);
-  }
-  ~JournalWriter() { Join(); }
+  JournalWriter() { ::pthread_atfork([] { Instance().Stop(); }, nullptr, nullptr); }
+  ~JournalWriter() { Stop(); }
   JournalWriter(const JournalWriter&) = delete;
   JournalWriter& operator=(const JournalWriter&) = delete;
 
@@ -792,17 +793,20 @@ class JournalWriter {
 
   // False when no thread could be started: the caller commits the job itself.
   bool Start(CommitJob& io_job) {
-    _job = std::move(io_job);
-    _finished.store(false, std::memory_order_relaxed);
-    try {
-      _thread = std::thread([this] {
-        WriteJournal(_job);
-        _finished.store(true, std::memory_order_release);
-      });
-    } catch (const std::system_error&) {
-      io_job = std::move(_job);
-      return false;
+    if (!_thread.joinable()) {
+      try {
+        _thread = std::thread([this] { Loop(); });
+      } catch (const std::system_error&) {
+        return false;
+      }
     }
+    {
+      std::lock_guard lock(_mutex);
+      _job = std::move(io_job);
+      _hasJob = true;
+      _finished.store(false, std::memory_order_relaxed);
+    }
+    _wake.notify_all();
     _pending = true;
     return true;
   }
@@ -812,19 +816,46 @@ class JournalWriter {
   bool Finished() const { return _pending && _finished.load(std::memory_order_acquire); }
   // Waits for the commit and hands back its job.
   CommitJob Take() {
-    Join();
+    std::unique_lock lock(_mutex);
+    _wake.wait(lock, [this] { return !_hasJob; });
     _pending = false;
     return std::move(_job);
   }
 
  private:
-  void Join() {
-    if (_thread.joinable()) _thread.join();
+  void Loop() {
+    std::unique_lock lock(_mutex);
+    for (;;) {
+      _wake.wait(lock, [this] { return _hasJob || _stop; });
+      if (!_hasJob) return;  // asked to stop, nothing under way
+      // The main thread leaves the job alone until it is done.
+      lock.unlock();
+      WriteJournal(_job);
+      lock.lock();
+      _hasJob = false;
+      _finished.store(true, std::memory_order_release);
+      _wake.notify_all();
+    }
+  }
+  // Lets the commit under way finish, then ends the thread.
+  void Stop() {
+    if (!_thread.joinable()) return;
+    {
+      std::lock_guard lock(_mutex);
+      _stop = true;
+    }
+    _wake.notify_all();
+    _thread.join();
+    _stop = false;
   }
 
   std::thread _thread;
+  std::mutex _mutex;
+  std::condition_variable _wake;
+  bool _hasJob = false;  // under _mutex
+  bool _stop = false;    // under _mutex
   std::atomic<bool> _finished{false};
-  bool _pending = false;
+  bool _pending = false;  // main thread only
   CommitJob _job;
 };
 

@@ -2,6 +2,8 @@
 // player once and retried until it works, and a lost or emptied save comes back from its
 // backup instead of starting over.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <functional>
 #include <string>
@@ -391,6 +393,40 @@ TEST_F(SavePointTest, JournalValuesOfALockedFileOutliveADeepSavePoint) {
   ASSERT_TRUE(SaveStore::SavePoint(SavePointKind::DEEP));
   Kill();
   EXPECT_EQ(RawQuery(File("art.dat"), "SELECT value FROM kv WHERE key = 'purchaed_3'"), "1");
+}
+
+// The writer thread waits between commits; a fork (the kill tests, any child process) must
+// leave both sides able to commit in the background, never waiting on a thread the child
+// does not have.
+TEST_F(SavePointTest, BackgroundCommitsWorkOnBothSidesOfAFork) {
+  auto commitInBackground = [](double i_gold) {
+    SaveStore::SaveDouble("gold", i_gold, "pow.dat");
+    SaveStore::RequestBackgroundSavePoint();
+    SaveStore::EndOfFrame(0.f);
+    SaveStore::WaitForBackgroundSavePoint();
+    return !SaveStore::HasUnsavedChanges();
+  };
+  ASSERT_TRUE(commitInBackground(1.0));
+  SaveStore::SaveDouble("gold", 2.0, "pow.dat");
+  SaveStore::RequestBackgroundSavePoint();
+  SaveStore::EndOfFrame(0.f);  // under way while the process forks
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    alarm(20);  // a hang ends the child, and the test fails
+    SaveStore::WaitForBackgroundSavePoint();
+    _exit(commitInBackground(3.0) ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child hung or crashed";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  SaveStore::WaitForBackgroundSavePoint();
+  Kill();
+  EXPECT_EQ(SaveStore::LoadDouble("gold", 0.0, "pow.dat"), 3.0);  // the child's, the last one
+  ASSERT_TRUE(commitInBackground(4.0));
+  Kill();
+  EXPECT_EQ(SaveStore::LoadDouble("gold", 0.0, "pow.dat"), 4.0);
 }
 
 }  // namespace
