@@ -5,7 +5,9 @@
 a week of fast tapping does not reach the end); each chapter has one backdrop (BackInfo id),
 one floor material and a theme of rocks and bosses. Every fifth area (ids 4, 9, 14 ...) is a boss area: its only
 rock is the boss, named by _idBoss (a boss kind of ObjInfo, ids 52 and up). Ordinary areas
-ask for a quota of rocks that starts short and grows slowly. The map pins wind upward.
+ask for a quota of rocks that starts short, grows slowly through the first hundred areas and
+then falls again: every rebirth walks the road back, so the areas past the first walls ask
+only a handful of rocks. The map pins wind upward.
 
 The ObjInfo and BackInfo ids used here are checked against those tables.
 
@@ -90,10 +92,13 @@ HEADER = ["_id,[int]", "_name", "_xPos,[float]", "_yPos,[float]", "_bossRate,[fl
 
 ROMAN = ["I", "II", "III", "IV"]
 
-# The first quotas are short so the first areas pass quickly; then one more rock every 20 areas.
+# The first quotas are short so the first areas pass quickly; then one more rock every 20 areas
+# up to the peak, then one fewer every QUOTA_FALL_AREAS down to QUOTA_MIN.
 EARLY_QUOTAS = [5, 6, 8, 8]
 QUOTA_STEP_AREAS = 20
-QUOTA_MAX = 35
+QUOTA_PEAK_AREA = 100
+QUOTA_FALL_AREAS = 14
+QUOTA_MIN = 3
 
 
 def read_ids(path):
@@ -108,7 +113,14 @@ def read_ids(path):
 def quota(area_id):
     if area_id < len(EARLY_QUOTAS):
         return EARLY_QUOTAS[area_id]
-    return min(10 + area_id // QUOTA_STEP_AREAS, QUOTA_MAX)
+    if area_id < QUOTA_PEAK_AREA:
+        return 10 + area_id // QUOTA_STEP_AREAS
+    # A rebirth walks these again: a short quota makes the walk back to the last best quick.
+    peak = 10 + QUOTA_PEAK_AREA // QUOTA_STEP_AREAS
+    return max(QUOTA_MIN, peak - (area_id - QUOTA_PEAK_AREA) // QUOTA_FALL_AREAS)
+
+
+CHAPTER_END_RATE = 1.25
 
 
 def boss_rate(area_id, is_chapter_end):
@@ -119,7 +131,7 @@ def boss_rate(area_id, is_chapter_end):
         rate = 7.0
     else:
         rate = 8.0
-    return rate * 1.5 if is_chapter_end else rate
+    return rate * CHAPTER_END_RATE if is_chapter_end else rate
 
 
 def pin(area_id):

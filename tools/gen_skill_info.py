@@ -129,7 +129,7 @@ SKILLS = [
     # it carries over to the whole game's damage at the pace taps come.
     skill(34, "UTILITY", ("Mercenary Command", "용병 지휘"),
           ("Each punch adds a share of the mercenaries' DPS.", "주먹마다 용병 DPS의 일부가 더해진다."),
-          ["ADD_DAMAGE_BYMERC"], geometric(5000, 20, 10), [linear(0.03, 0.03, 10)], unit="%",
+          ["ADD_DAMAGE_BYMERC"], geometric(5000, 20, 10), [linear(0.05, 0.05, 10)], unit="%",
           unit_rate=100, active_level=10),
     # --- revive skills (rebirth coins), two per page -------------------------------------
     skill(100, "NONE", ("Fortune's Favour", "행운의 가호"),
