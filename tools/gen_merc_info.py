@@ -43,6 +43,10 @@ EARLY_COUNT = 30
 HIRE_SPACING = 7.0
 EARLY_GAP_SLOPE = 0.0342
 GAP_BEND_AREA = 90.0
+# A first run meets its wall later: up to FIRST_WALL_AREA the gap keeps the early slope, and the
+# areas it saved are given back by RELIEF_END_AREA, so the later game is as before.
+FIRST_WALL_AREA = 110.0
+RELIEF_END_AREA = 200.0
 LATE_GAP_SLOPE = 0.126
 GAP_STEP = 0.0
 # The rock curves of the battle (hit points 10 x 1.55^area, gold 10 x 1.45^area).
@@ -62,7 +66,7 @@ TIERS = [("Awakened {0}", "각성한 {0}", "{0} Awakened, and far stronger.", "{
 # when the gold for it comes (experience grows x1.2 a level against a flat gain a rock, so the
 # level lags the areas more and more; a limit above it is a wall nobody can farm through).
 LEVEL_LIMITS = [1, 1, 2, 3, 3, 4, 5, 5, 6, 7, 8, 8, 9, 10, 10, 11, 12, 13, 13, 14,
-                15, 15, 16, 17, 18, 18, 19, 19, 20, 21, 26, 26, 27, 27, 28, 28]
+                15, 15, 16, 17, 18, 18, 19, 19, 20, 21, 22, 23, 23, 24, 25, 26]
 
 
 # The awakened ones ask one more level every four, up to 40.
@@ -146,7 +150,16 @@ def gap(area):
     value = base + EARLY_GAP_SLOPE * (min(area, GAP_BEND_AREA) - hire_area(last))
     if area > GAP_BEND_AREA:
         value += GAP_STEP + LATE_GAP_SLOPE * (area - GAP_BEND_AREA)
-    return value
+    return value - relief(area)
+
+
+def relief(area):
+    peak = (LATE_GAP_SLOPE - EARLY_GAP_SLOPE) * (FIRST_WALL_AREA - GAP_BEND_AREA)
+    if area <= GAP_BEND_AREA or area >= RELIEF_END_AREA:
+        return 0.0
+    if area <= FIRST_WALL_AREA:
+        return (LATE_GAP_SLOPE - EARLY_GAP_SLOPE) * (area - GAP_BEND_AREA)
+    return peak * (RELIEF_END_AREA - area) / (RELIEF_END_AREA - FIRST_WALL_AREA)
 
 
 def price(k):

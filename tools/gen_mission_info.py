@@ -123,7 +123,12 @@ def quota(area_id):
 
 
 CHAPTER_END_RATE = 1.25
-LATE_BOSS_FROM = 100
+# Between the first rebirths the bosses of areas 91-130 ease off: the gold of the last mercenaries
+# of the first run comes slowly there, and a boss of eight rocks' hit points stopped even a fast
+# tapper at its first wall within the first hour and a half.
+MID_BOSS_FROM = 90
+MID_BOSS_RATE = 4.0
+LATE_BOSS_FROM = 130
 LATE_BOSS_FULL = 200
 LATE_BOSS_RATE = 20.0
 
@@ -134,8 +139,10 @@ def boss_rate(area_id, is_chapter_end):
         rate = 5.0
     elif area_id < 30:
         rate = 7.0
-    elif area_id < LATE_BOSS_FROM:
+    elif area_id < MID_BOSS_FROM:
         rate = 8.0
+    elif area_id < LATE_BOSS_FROM:
+        rate = MID_BOSS_RATE
     else:
         # Past the first walls a boss is the gate and the rocks before it fall fast: a new run
         # walks back to the last wall quickly and the boss it failed is what its rebirth buys.

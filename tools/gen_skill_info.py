@@ -134,7 +134,7 @@ SKILLS = [
     # --- revive skills (rebirth coins), two per page -------------------------------------
     skill(100, "NONE", ("Fortune's Favour", "행운의 가호"),
           ("Much more gold for this whole run.", "이번 여정 내내 골드가 크게 늘어난다."),
-          ["ADD_GOLDRATE"], unit="%", unit_rate=100, infinity=(0.1, 0.25, 5.0, 1.5, 0.0),
+          ["ADD_GOLDRATE"], unit="%", unit_rate=100, infinity=(0.15, 0.25, 5.0, 1.5, 0.0),
           coin="REVIVE", revive="RELIC", trigger="revive"),
     skill(101, "NONE", ("Relic Lore", "유물의 지혜"),
           ("Old knowledge makes critical hits deadlier.", "옛 지식이 치명타를 더 치명적으로."),
