@@ -9,7 +9,8 @@
 // beside the game.
 //
 // RB_ALLOC_TRACE=1 prints a backtrace of every allocation made inside a measured second
-// (once the bench has settled), to find where they come from.
+// (once the bench has settled), to find where they come from, each frame's followed by a
+// line that says whether it was a save point's.
 #include <benchmark/benchmark.h>
 #include <execinfo.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <new>
 
@@ -156,6 +158,11 @@ void PlayFrame(rb::GameManager& i_game, engine::World& i_world, bool i_breaking,
   const long long before = t_allocations;
   i_world.Step(kFrame);
   const long long made = t_allocations - before;
+  if (g_trace && made > 0) {
+    // Which of the traced allocations above belong to a save point's frame.
+    const char* const kEnd = g_commitSeen ? "-- end of a save point frame\n" : "-- end of a frame\n";
+    (void)!write(2, kEnd, std::strlen(kEnd));
+  }
   if (o_tally == nullptr) return;
   o_tally->allocations += made;
   ++o_tally->frames;
