@@ -36,6 +36,7 @@ void Painter::Frame::Clear() {
   vertices.clear();
   indices.clear();
   layer = 0;
+  front = 0;
 }
 
 Painter::Painter(SDL_Renderer* i_renderer, SDL_Surface* i_directTarget)
@@ -73,6 +74,8 @@ void Painter::SetClip(const engine::ui::Rect* i_clip) {
 }
 
 void Painter::MarkLayer() { _frame.layer = _frame.commands.size(); }
+
+void Painter::MarkFront() { _frame.front = _frame.commands.size(); }
 
 void Painter::DrawTriangles(std::span<const look::Vertex> i_vertices, std::span<const int> i_indices, int i_indexBase) {
   if (i_vertices.empty() || i_indices.size() < 3) return;
@@ -274,15 +277,18 @@ Painter::Box Painter::BoxOf(const Frame& i_frame, const Command& i_command) {
 }
 
 bool Painter::Changed(const Frame& i_before, std::size_t i_beforeCount, const Frame& i_now, std::size_t i_nowCount,
-                      RedrawMask& o_mask) {
+                      RedrawMask& o_mask, std::size_t i_beforeFrom, std::size_t i_nowFrom) {
   o_mask.Reset(i_now.width, i_now.height);
   if (i_before.width != i_now.width || i_before.height != i_now.height || !(i_before.background == i_now.background)) {
     return false;
   }
   _changeMask = &o_mask;
   _changeFinite = true;
-  const std::span<const Command> ca(i_before.commands.data(), std::min(i_beforeCount, i_before.commands.size()));
-  const std::span<const Command> cb(i_now.commands.data(), std::min(i_nowCount, i_now.commands.size()));
+  const std::size_t beforeEnd = std::min(i_beforeCount, i_before.commands.size());
+  const std::size_t nowEnd = std::min(i_nowCount, i_now.commands.size());
+  const std::span<const Command> ca(i_before.commands.data() + std::min(i_beforeFrom, beforeEnd),
+                                    beforeEnd - std::min(i_beforeFrom, beforeEnd));
+  const std::span<const Command> cb(i_now.commands.data() + std::min(i_nowFrom, nowEnd), nowEnd - std::min(i_nowFrom, nowEnd));
   // Commands of the same kind at both ends are compared pair by pair (a clip that moved
   // changes everything after it); those between, where a text came or went, count whole.
   const auto pairs = [&](const Command& i_a, const Command& i_b) {
@@ -437,6 +443,8 @@ void Painter::CopyLayer(const RedrawMask& i_mask, bool i_toLayer) {
 
 bool Painter::EndFrame(bool i_everything, bool i_newTextures) {
   _newTextures = i_newTextures;
+  if (FrontLayered()) return EndFrameWithFront(i_everything);
+  _frontValid = false;
   bool whole = i_everything || !_hasShown ||
                !Changed(_shown, _shown.commands.size(), _frame, _frame.commands.size(), _mask);
   // Without a surface that keeps its pixels a frame is drawn whole or not at all.
@@ -480,6 +488,7 @@ bool Painter::EndFrame(bool i_everything, bool i_newTextures) {
   }
   _drawn = any ? _mask.bounds() : PixelRect{};
   _drawnPixels = any ? _mask.pixels() : 0;
+  _partial = any && !whole;
   std::swap(_shown, _frame);
   _hasShown = true;
   return any;
