@@ -195,15 +195,9 @@ void FillTriangle(SDL_Surface* io_target, const PixelRect& i_clip, const PixelRe
   auto* base = static_cast<std::uint8_t*>(io_target->pixels);
   const int pitch = io_target->pitch;
   // One row, its span [lo, hi] (pixel centres) already solved from the edges.
-  const auto fillRow = [&](int y, float lo, float hi) {
+  // One row, its columns sx..ex (sx <= ex) already solved from the edges.
+  const auto fillRow = [&](int y, int sx, int ex) {
     const float py = static_cast<float>(y) + 0.5f;
-    if (!(lo <= hi)) return;
-    // Both inside the clip here, so whole numbers hold them: ceil and floor by truncation.
-    const float left = lo - 0.5f, right = hi - 0.5f;
-    const int tl = static_cast<int>(left), tr = static_cast<int>(right);
-    const int sx = std::max(x0, tl + (static_cast<float>(tl) < left ? 1 : 0));
-    const int ex = std::min(x1, tr - (static_cast<float>(tr) > right ? 1 : 0));
-    if (sx > ex) return;
     auto* row = reinterpret_cast<std::uint32_t*>(base + y * pitch);
     const int first = std::max(sx, wx0), last = std::min(ex, wx1);
     if (first > last) return;
@@ -314,33 +308,52 @@ void FillTriangle(SDL_Surface* io_target, const PixelRect& i_clip, const PixelRe
     up = select(_mm_castps_si128(_mm_cmpeq_ps(i_v, zero)), one, up);
     return _mm_castsi128_ps(select(_mm_castps_si128(_mm_cmpnlt_ps(i_v, infinity)), bits, up));
   };
+  const __m128 half = _mm_set1_ps(0.5f);
   const __m128 loStart = _mm_set1_ps(static_cast<float>(x0) + 0.5f);
   const __m128 hiStart = _mm_set1_ps(static_cast<float>(x1) + 0.5f);
-  alignas(16) float los[4], his[4];
+  const __m128i firstColumn = _mm_set1_epi32(x0), lastColumn = _mm_set1_epi32(x1);
+  // Each edge's terms in every lane, set up once.
+  struct Lanes {
+    __m128 a, b, c;
+  };
+  const Lanes lanes[3] = {{_mm_set1_ps(edges[0].a), _mm_set1_ps(edges[0].b), _mm_set1_ps(edges[0].c)},
+                          {_mm_set1_ps(edges[1].a), _mm_set1_ps(edges[1].b), _mm_set1_ps(edges[1].c)},
+                          {_mm_set1_ps(edges[2].a), _mm_set1_ps(edges[2].b), _mm_set1_ps(edges[2].c)}};
+  alignas(16) std::int32_t starts[4], ends[4];
   for (int y = wy0; y <= wy1; y += 4) {
     if (i_mask != nullptr && !i_mask->Touches(wx0, y, wx1, std::min(y + 3, wy1))) continue;
-    const __m128 py = _mm_add_ps(_mm_cvtepi32_ps(_mm_setr_epi32(y, y + 1, y + 2, y + 3)), _mm_set1_ps(0.5f));
+    const __m128 py = _mm_add_ps(_mm_cvtepi32_ps(_mm_setr_epi32(y, y + 1, y + 2, y + 3)), half);
     __m128 lo = loStart, hi = hiStart;
     __m128 empty = zero;
-    for (const Edge& e : edges) {
-      const __m128 k = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(e.b), py), _mm_set1_ps(e.c));
+    for (int n = 0; n < 3; ++n) {
+      const Edge& e = edges[n];
+      const __m128 k = _mm_add_ps(_mm_mul_ps(lanes[n].b, py), lanes[n].c);
       if (e.a == 0.f) {
         empty = _mm_or_ps(empty, _mm_cmplt_ps(k, zero));
         if (!e.topLeft) empty = _mm_or_ps(empty, _mm_cmpeq_ps(k, zero));
         continue;
       }
-      const __m128 bound = _mm_div_ps(_mm_xor_ps(k, sign), _mm_set1_ps(e.a));
+      const __m128 bound = _mm_div_ps(_mm_xor_ps(k, sign), lanes[n].a);
       if (e.a > 0.f) {
         lo = _mm_max_ps(e.topLeft ? bound : nextUp(bound), lo);
       } else {
         hi = _mm_min_ps(e.topLeft ? bound : _mm_xor_ps(nextUp(_mm_xor_ps(bound, sign)), sign), hi);
       }
     }
-    _mm_store_ps(los, lo);
-    _mm_store_ps(his, hi);
-    const int emptyRows = _mm_movemask_ps(empty);
+    // The span [lo, hi] as whole columns: both inside the clip where a row has pixels, so
+    // truncation is floor there; ceil(lo - 0.5) and floor(hi - 0.5), kept inside the clip.
+    const __m128 left = _mm_sub_ps(lo, half), right = _mm_sub_ps(hi, half);
+    const __m128i tl = _mm_cvttps_epi32(left), tr = _mm_cvttps_epi32(right);
+    __m128i sx = _mm_sub_epi32(tl, _mm_castps_si128(_mm_cmplt_ps(_mm_cvtepi32_ps(tl), left)));
+    __m128i ex = _mm_add_epi32(tr, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(tr), right)));
+    sx = select(_mm_cmpgt_epi32(firstColumn, sx), firstColumn, sx);
+    ex = select(_mm_cmplt_epi32(lastColumn, ex), lastColumn, ex);
+    // Rows without a pixel: an edge shuts them, the span is empty (or NaN), or no column.
+    const int skip = _mm_movemask_ps(_mm_or_ps(_mm_or_ps(empty, _mm_cmpnle_ps(lo, hi)), _mm_castsi128_ps(_mm_cmpgt_epi32(sx, ex))));
+    _mm_store_si128(reinterpret_cast<__m128i*>(starts), sx);
+    _mm_store_si128(reinterpret_cast<__m128i*>(ends), ex);
     for (int i = 0; i < 4 && y + i <= wy1; ++i) {
-      if ((emptyRows >> i & 1) == 0) fillRow(y + i, los[i], his[i]);
+      if ((skip >> i & 1) == 0) fillRow(y + i, starts[i], ends[i]);
     }
   }
 #else
@@ -362,7 +375,13 @@ void FillTriangle(SDL_Surface* io_target, const PixelRect& i_clip, const PixelRe
         hi = std::min(hi, e.topLeft ? bound : NextDown(bound));
       }
     }
-    if (!empty) fillRow(y, lo, hi);
+    if (empty || !(lo <= hi)) continue;
+    // Both inside the clip here, so whole numbers hold them: ceil and floor by truncation.
+    const float left = lo - 0.5f, right = hi - 0.5f;
+    const int tl = static_cast<int>(left), tr = static_cast<int>(right);
+    const int sx = std::max(x0, tl + (static_cast<float>(tl) < left ? 1 : 0));
+    const int ex = std::min(x1, tr - (static_cast<float>(tr) > right ? 1 : 0));
+    if (sx <= ex) fillRow(y, sx, ex);
   }
 #endif
 }
