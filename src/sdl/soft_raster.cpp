@@ -112,6 +112,49 @@ inline void OpaqueGradientRun(std::uint32_t* io_row, int i_x, int i_last, float&
 #endif
 }
 
+// Pixels x..i_last of a gradient row of one alpha below 255 blended in, stepped like
+// OpaqueGradientRun; with SSE2 each pixel's blend is Blend's integer steps side by side.
+inline void BlendGradientRun(std::uint32_t* io_row, int i_x, int i_last, float& io_r, float& io_g, float& io_b,
+                             float i_dr, float i_dg, float i_db, std::uint32_t i_a) {
+#if defined(__SSE2__)
+  const auto lane = [](std::uint32_t i_v) { return static_cast<short>(i_v); };
+  __m128 c = _mm_setr_ps(io_b, io_g, io_r, 0.f);
+  const __m128 d = _mm_setr_ps(i_db, i_dg, i_dr, 0.f);
+  const __m128 zero = _mm_setzero_ps();
+  const __m128 top = _mm_set1_ps(255.f);
+  const __m128 half = _mm_set1_ps(0.5f);
+  const __m128i none = _mm_setzero_si128();
+  const __m128i inv = _mm_set1_epi16(lane(255u - i_a));
+  // Lanes b, g, r, a: the colour's share and the rounding term; the alpha lane blends the
+  // destination's alpha alone and gets i_a added after.
+  const __m128i share = _mm_setr_epi16(lane(i_a), lane(i_a), lane(i_a), 0, 0, 0, 0, 0);
+  const __m128i rounding = _mm_setr_epi16(128, 128, 128, 128, 0, 0, 0, 0);
+  const __m128i alpha = _mm_setr_epi16(0, 0, 0, lane(i_a), 0, 0, 0, 0);
+  const __m128i k257 = _mm_set1_epi16(257);
+  for (int x = i_x; x <= i_last; ++x) {
+    const __m128i v = _mm_cvttps_epi32(_mm_add_ps(_mm_min_ps(_mm_max_ps(c, zero), top), half));
+    const __m128i source = _mm_packs_epi32(v, none);
+    const __m128i target = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(io_row[x])), none);
+    __m128i t = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(target, inv), _mm_mullo_epi16(source, share)), rounding);
+    t = _mm_add_epi16(_mm_mulhi_epu16(t, k257), alpha);
+    io_row[x] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(t, none)));
+    c = _mm_add_ps(c, d);
+  }
+  alignas(16) float lanes[4];
+  _mm_store_ps(lanes, c);
+  io_b = lanes[0];
+  io_g = lanes[1];
+  io_r = lanes[2];
+#else
+  for (int x = i_x; x <= i_last; ++x) {
+    io_row[x] = Blend(io_row[x], Channel(io_r), Channel(io_g), Channel(io_b), i_a);
+    io_r += i_dr;
+    io_g += i_dg;
+    io_b += i_db;
+  }
+#endif
+}
+
 struct Edge {
   // E(x, y) = a * x + b * y + c; inside where E > 0, or E == 0 on a top-left edge.
   float a, b, c;
@@ -267,12 +310,8 @@ void FillTriangle(SDL_Surface* io_target, const PixelRect& i_clip, const PixelRe
         continue;
       }
       if (rowAlpha != 256u) {
-        for (; x <= to; ++x) {
-          row[x] = Blend(row[x], Channel(r), Channel(g), Channel(b), rowAlpha);
-          r += pr.dx;
-          g += pg.dx;
-          b += pb.dx;
-        }
+        BlendGradientRun(row, x, to, r, g, b, pr.dx, pg.dx, pb.dx, rowAlpha);
+        x = to + 1;
         continue;
       }
       for (; x <= to; ++x) {
