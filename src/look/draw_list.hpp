@@ -4,7 +4,7 @@
 // Coordinates: canvas units of the 720 x 1280 reference canvas, origin at the top left,
 // x to the right, y DOWN (the same space as engine::ui::RectOf). The painter does the
 // world-to-canvas projection and the camera shake; the front end only scales the canvas to
-// the window (letterboxed) and draws.
+// the window (letterboxed) and draws, the scenery moved by backdropShift().
 //
 // Rendering, in this order:
 //   1. Clear to clearColor().
