@@ -218,20 +218,43 @@ void FillTriangle(SDL_Surface* io_target, const PixelRect& i_clip, const PixelRe
   struct Plane {
     float v0, dx, dy;
   };
-  const auto plane = [&](float i_va, float i_vb, float i_vc) {
-    const float d1 = i_vb - i_va, d2 = i_vc - i_va;
-    return Plane{i_va, (d1 * ey2 - d2 * ey1) / det, (d2 * ex1 - d1 * ex2) / det};
-  };
   const bool flat = i_a.color == i_b.color && i_a.color == i_c.color;
   if (flat && i_a.color.a == 0) return;
   // One colour (debris, most shapes) needs no colour planes.
   Plane pr{}, pg{}, pb{}, pa{};
+#if defined(__SSE2__)
+  // The four planes side by side (lanes r, g, b, a), the same float steps in each lane.
+  __m128 planeV0 = _mm_setzero_ps(), planeDx = _mm_setzero_ps(), planeDy = _mm_setzero_ps();
+  if (!flat) {
+    const auto channels = [](const Vertex& i_v) {
+      return _mm_setr_ps(i_v.color.r, i_v.color.g, i_v.color.b, i_v.color.a);
+    };
+    planeV0 = channels(i_a);
+    const __m128 d1 = _mm_sub_ps(channels(i_b), planeV0), d2 = _mm_sub_ps(channels(i_c), planeV0);
+    const __m128 d = _mm_set1_ps(det);
+    planeDx = _mm_div_ps(_mm_sub_ps(_mm_mul_ps(d1, _mm_set1_ps(ey2)), _mm_mul_ps(d2, _mm_set1_ps(ey1))), d);
+    planeDy = _mm_div_ps(_mm_sub_ps(_mm_mul_ps(d2, _mm_set1_ps(ex1)), _mm_mul_ps(d1, _mm_set1_ps(ex2))), d);
+    alignas(16) float v0[4], dx[4], dy[4];
+    _mm_store_ps(v0, planeV0);
+    _mm_store_ps(dx, planeDx);
+    _mm_store_ps(dy, planeDy);
+    pr = {v0[0], dx[0], dy[0]};
+    pg = {v0[1], dx[1], dy[1]};
+    pb = {v0[2], dx[2], dy[2]};
+    pa = {v0[3], dx[3], dy[3]};
+  }
+#else
+  const auto plane = [&](float i_va, float i_vb, float i_vc) {
+    const float d1 = i_vb - i_va, d2 = i_vc - i_va;
+    return Plane{i_va, (d1 * ey2 - d2 * ey1) / det, (d2 * ex1 - d1 * ex2) / det};
+  };
   if (!flat) {
     pr = plane(i_a.color.r, i_b.color.r, i_c.color.r);
     pg = plane(i_a.color.g, i_b.color.g, i_c.color.g);
     pb = plane(i_a.color.b, i_b.color.b, i_c.color.b);
     pa = plane(i_a.color.a, i_b.color.a, i_c.color.a);
   }
+#endif
   // Adding a zero step leaves a colour as it is, so such a row is one colour.
   const bool rowConstant = pr.dx == 0.f && pg.dx == 0.f && pb.dx == 0.f && pa.dx == 0.f;
 
@@ -264,10 +287,17 @@ void FillTriangle(SDL_Surface* io_target, const PixelRect& i_clip, const PixelRe
     }
     const float fx = static_cast<float>(sx) + 0.5f - i_a.x;
     const float fy = py - i_a.y;
+#if defined(__SSE2__)
+    alignas(16) float start[4];
+    _mm_store_ps(start, _mm_add_ps(_mm_add_ps(planeV0, _mm_mul_ps(planeDx, _mm_set1_ps(fx))),
+                                   _mm_mul_ps(planeDy, _mm_set1_ps(fy))));
+    float r = start[0], g = start[1], b = start[2], a = start[3];
+#else
     float r = pr.v0 + pr.dx * fx + pr.dy * fy;
     float g = pg.v0 + pg.dx * fx + pg.dy * fy;
     float b = pb.v0 + pb.dx * fx + pb.dy * fy;
     float a = pa.v0 + pa.dx * fx + pa.dy * fy;
+#endif
     if (rowConstant) {
       // A vertical gradient: one colour along the row, so no stepping either.
       const std::uint32_t ca = Channel(a);
