@@ -120,6 +120,31 @@ void BM_SavePointDeep(benchmark::State& state) {
 }
 BENCHMARK(BM_SavePointDeep)->Unit(benchmark::kMicrosecond);
 
+// The deep save point that comes every ten minutes of play, as the frame makes it: ten
+// minutes' worth of changes (every mercenary, many areas and achievements, the statistics)
+// copied for the writer, which commits and folds them while the game goes on. Timed is what
+// the frame pays; the fold is waited for outside the timing.
+void BM_SavePointDeepHandoff(benchmark::State& state) {
+  BenchDataDir dir;
+  int round = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine::SaveStore::WaitForBackgroundSavePoint();
+    ++round;
+    engine::SaveStore::SaveDouble("gold", round, "pow.dat");
+    for (int m = 0; m < 160; ++m) engine::SaveStore::SaveInt("merc" + std::to_string(m), round, "merc.dat");
+    for (int a = 0; a < 100; ++a)
+      engine::SaveStore::SaveString("msn" + std::to_string(a), std::to_string(round) + ",True,False", "msn.dat");
+    for (int a = 0; a < 50; ++a) engine::SaveStore::SaveInt("lv_" + std::to_string(a), round, "ach.dat");
+    for (int k = 0; k < 60; ++k) engine::PlayerPrefs::SetInt("pd_stat_" + std::to_string(k), round);
+    state.ResumeTiming();
+    engine::SaveStore::EndOfFrame(engine::SaveStore::kDeepSavePointInterval);
+  }
+  engine::SaveStore::WaitForBackgroundSavePoint();
+  if (engine::SaveStore::HasUnsavedChanges()) state.SkipWithError("save point failed");
+}
+BENCHMARK(BM_SavePointDeepHandoff)->Unit(benchmark::kMicrosecond);
+
 void BM_SaveStoreReadDouble(benchmark::State& state) {
   BenchDataDir dir;
   engine::SaveStore::SaveDouble("gold", 5.0, "pow.dat");

@@ -4,7 +4,83 @@
 #
 # Usage: tools/time_headless.sh [BINARY] [GAME_SECONDS] [BUDGET_SECONDS]
 #   defaults: build/rockbreaker, 3600 (one hour of game time), 60
+#
+#        tools/time_headless.sh --compare [--rounds N] [--syncs] BINARY...
+#   Disk against RAM: each round runs every binary once with its data folder on disk
+#   (mktemp -d, override with DISK_DIR) and once in /dev/shm (RAM_DIR), interleaved so a
+#   shared machine's load falls on all of them alike, then prints each one's median wall
+#   time of the hour (N rounds, default 7) and the disk/RAM ratio. With --syncs it also
+#   counts fdatasync calls of one disk run under strace (all threads, and the main thread's
+#   share) per game minute.
 set -euo pipefail
+
+run() {  # BINARY DATA_DIR GAME_SECONDS
+  "$1" --headless --seconds "$3" --taps 5 --bot greedy --seed 1 --data-dir "$2"
+}
+
+if [[ "${1:-}" == "--compare" ]]; then
+  shift
+  rounds=7
+  syncs=0
+  while [[ $# -gt 0 && "$1" == --* ]]; do
+    case "$1" in
+      --rounds) rounds="$2"; shift 2 ;;
+      --syncs) syncs=1; shift ;;
+      *) echo "unknown option $1" >&2; exit 2 ;;
+    esac
+  done
+  [[ $# -gt 0 ]] || { echo "name at least one binary" >&2; exit 2; }
+  game_seconds=3600
+  disk_root="${DISK_DIR:-${TMPDIR:-/tmp}}"
+  ram_root="${RAM_DIR:-/dev/shm}"
+  times="$(mktemp)"
+  trap 'rm -f "$times"' EXIT
+  for ((r = 1; r <= rounds; ++r)); do
+    echo "round $r of $rounds" >&2
+    i=0
+    for bin in "$@"; do
+      for where in disk ram; do
+        root="$disk_root"
+        [[ "$where" == ram ]] && root="$ram_root"
+        data="$(mktemp -d -p "$root")"
+        start=$(date +%s.%N)
+        run "$bin" "$data" "$game_seconds" > /dev/null
+        end=$(date +%s.%N)
+        rm -rf "$data"
+        awk -v i="$i" -v w="$where" -v s="$start" -v e="$end" 'BEGIN { printf "%s %s %.4f\n", i, w, e - s }' >> "$times"
+      done
+      i=$((i + 1))
+    done
+  done
+  median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+  printf "%-40s %9s %9s %7s\n" "binary" "disk s" "RAM s" "ratio"
+  i=0
+  for bin in "$@"; do
+    disk=$(awk -v i="$i" '$1 == i && $2 == "disk" { print $3 }' "$times" | median)
+    ram=$(awk -v i="$i" '$1 == i && $2 == "ram" { print $3 }' "$times" | median)
+    awk -v b="$bin" -v d="$disk" -v m="$ram" 'BEGIN { printf "%-40s %9.3f %9.3f %7.2f\n", b, d, m, d / m }'
+    i=$((i + 1))
+  done
+  if [[ "$syncs" == 1 ]]; then
+    command -v strace > /dev/null || { echo "--syncs needs strace" >&2; exit 2; }
+    printf "%-40s %9s %9s %14s\n" "binary" "fdatasync" "on main" "per game min"
+    for bin in "$@"; do
+      data="$(mktemp -d -p "$disk_root")"
+      trace="$(mktemp)"
+      strace -f -e trace=fdatasync,execve -o "$trace" "$bin" --headless --seconds "$game_seconds" --taps 5 \
+        --bot greedy --seed 1 --data-dir "$data" > /dev/null
+      rm -rf "$data"
+      main=$(grep -m1 'execve(' "$trace" | awk '{ print $1 }')
+      all=$(grep -c 'fdatasync(' "$trace" || true)
+      onMain=$(awk -v m="$main" '$1 == m && /fdatasync\(/' "$trace" | wc -l)
+      rm -f "$trace"
+      awk -v b="$bin" -v a="$all" -v m="$onMain" -v g="$game_seconds" \
+        'BEGIN { printf "%-40s %9d %9d %14.1f\n", b, a, m, a / (g / 60) }'
+    done
+  fi
+  exit 0
+fi
+
 bin="${1:-build/rockbreaker}"
 game_seconds="${2:-3600}"
 budget="${3:-60}"
@@ -12,7 +88,7 @@ data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
 
 start=$(date +%s.%N)
-"$bin" --headless --seconds "$game_seconds" --taps 5 --bot greedy --seed 1 --data-dir "$data" | tail -n 2
+run "$bin" "$data" "$game_seconds" | tail -n 2
 end=$(date +%s.%N)
 
 real=$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.1f", e - s }')

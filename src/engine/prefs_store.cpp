@@ -340,6 +340,39 @@ int PrefsFold() {
   return SQLITE_OK;
 }
 
+int PrefsFoldBegin(FoldWork& o_work, const std::vector<JournalRow>& i_committing) {
+  PrefsState& s = S();
+  o_work = FoldWork{};
+  std::set<std::string, std::less<>> keys = s.staged;
+  for (const JournalRow& row : i_committing)
+    if (row.file.empty()) keys.insert(row.key);
+  if (!s.loaded || (keys.empty() && !s.wipe)) return SQLITE_OK;
+  if (s.blocked) return SQLITE_BUSY;  // left untouched for this run: the journal keeps them
+  if (!s.db) {
+    OpenDb(true);
+    if (!s.db) return s.blocked ? SQLITE_BUSY : SQLITE_CANTOPEN;
+  }
+  o_work.db = s.db.get();
+  o_work.rewrite = s.wipe;
+  o_work.keys.assign(keys.begin(), keys.end());
+  if (s.wipe) {
+    for (const auto& [key, value] : s.values) o_work.rows.push_back(JournalRow{"", key, Stored(value)});
+  } else {
+    for (const std::string& key : keys) {
+      auto it = s.values.find(key);
+      o_work.rows.push_back(JournalRow{"", key, it == s.values.end() ? StoredValue{} : Stored(it->second)});
+    }
+  }
+  return SQLITE_OK;
+}
+
+void PrefsFoldEnd(const FoldWork& i_work) {
+  PrefsState& s = S();
+  if (i_work.rc != SQLITE_OK || i_work.db != s.db.get()) return;
+  for (const std::string& key : i_work.keys) s.staged.erase(key);
+  if (i_work.rewrite) s.wipe = false;
+}
+
 }  // namespace detail
 
 void PlayerPrefs::Reload() { Close(); }

@@ -2,10 +2,12 @@
 
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cmath>
 #include <limits>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <system_error>
@@ -40,6 +42,7 @@ struct FileEntry {
   std::map<std::string, Row, std::less<>> rows;  // the file's values, as the game sees them
   std::set<std::string, std::less<>> dirty;      // changed since the last save point
   std::set<std::string, std::less<>> staged;     // in the journal, not yet in the file
+  std::map<std::string, Row, std::less<>> disk;  // what the file itself holds
   bool rewrite = false;  // the file was replaced underneath: write every value at the fold
   SaveFileState state = SaveFileState::CLOSED;
   bool loaded = false;
@@ -245,6 +248,7 @@ bool Prepare(FileEntry& e) {
     std::string name(key ? reinterpret_cast<const char*>(key) : "", static_cast<size_t>(size));
     e.rows[std::move(name)] = ReadValue(st.Get(), 1, 2);
   }
+  e.disk = e.rows;
   return rc == SQLITE_DONE;
 }
 
@@ -279,6 +283,7 @@ FileEntry* Use(const SaveSettings& i_file) {
                e.db->LastError() + "); it is left untouched and this run uses defaults for it");
       e.db.reset();
       e.rows.clear();
+      e.disk.clear();
       e.state = SaveFileState::UNREADABLE;
       e.blocked = true;
     }
@@ -446,53 +451,337 @@ void Worked() {
 
 int SystemErrno(StorageDb* i_db) { return i_db ? sqlite3_system_errno(i_db->Handle()) : 0; }
 
-// One commit of the save journal: a snapshot of the changed values and what became of it.
+bool SameRow(const Row& i_a, const Row& i_b) {
+  return i_a.type == i_b.type && i_a.storage == i_b.storage && i_a.integer == i_b.integer &&
+         i_a.bytes == i_b.bytes;
+}
+
+// --- folds: the journal's values into the files ------------------------------------------
+
+// A file's share of a whole fold. A file that does not exist yet (and has no backups, so
+// there is nothing to restore or rotate) is made where the fold runs, on the writer thread.
+struct FileFold {
+  detail::FoldWork work;
+  bool create = false;
+  std::filesystem::path path;
+  StorageDb::Options options;
+  std::unique_ptr<StorageDb> created;
+  SaveFileState createdState = SaveFileState::CLOSED;
+};
+
+bool IsFresh(const FileEntry& e) {
+  std::error_code ec;
+  if (std::filesystem::exists(e.path, ec) || ec) return false;
+  for (int i = 1; i <= SaveStore::kBackupCount; ++i)
+    if (std::filesystem::exists(StorageDb::BackupPath(e.path, i), ec) || ec) return false;
+  return true;
+}
+
+// What one file's fold writes: its staged keys (with those of i_committing, a journal
+// commit that runs first in the same job), leaving out values the file already holds.
+// Main thread: it may open the file, or leave a new one to o_fold to create.
+detail::FoldWork FoldWorkOf(FileEntry& e, const std::vector<JournalRow>& i_committing,
+                            FileFold* o_fold = nullptr) {
+  detail::FoldWork work;
+  work.file = e.name;
+  std::set<std::string, std::less<>> keys = e.staged;
+  for (const JournalRow& row : i_committing)
+    if (row.file == e.name) keys.insert(row.key);
+  if (keys.empty() && !e.rewrite) return work;
+  if (!e.db && !e.blocked && o_fold && IsFresh(e)) {
+    o_fold->create = true;
+    o_fold->path = e.path;
+    o_fold->options = FileOptions();
+    work.rewrite = true;
+    work.keys.assign(keys.begin(), keys.end());
+    for (const auto& [key, row] : e.rows) work.rows.push_back(JournalRow{e.name, key, row});
+    return work;
+  }
+  if (!e.db) {
+    OpenEntry(e, true);
+    if (!e.db) {
+      work.rc = e.blocked ? SQLITE_OK : SQLITE_CANTOPEN;
+      return work;
+    }
+    // A file that came back (or appeared) underneath: memory is the whole truth.
+    e.rewrite = true;
+  }
+  work.db = e.db.get();
+  work.rewrite = e.rewrite;
+  work.keys.assign(keys.begin(), keys.end());
+  if (work.rewrite) {
+    for (const auto& [key, row] : e.rows) work.rows.push_back(JournalRow{e.name, key, row});
+    return work;
+  }
+  for (const std::string& key : work.keys) {
+    auto now = e.rows.find(key);
+    auto held = e.disk.find(key);
+    const bool inMemory = now != e.rows.end();
+    const bool inFile = held != e.disk.end();
+    // Changed and changed back, or deleted before it ever reached the file: nothing to write.
+    if (!inMemory && !inFile) continue;
+    if (inMemory && inFile && SameRow(now->second, held->second)) continue;
+    work.rows.push_back(JournalRow{e.name, key, inMemory ? now->second : Row{}});
+  }
+  return work;
+}
+
+// One transaction of the file with the work's values. Runs on the writer thread or the main
+// thread: it touches the work and its connection only, and logs nothing.
+int WriteFold(detail::FoldWork& io_work) {
+  if (!io_work.db || (io_work.rows.empty() && !io_work.rewrite)) return SQLITE_OK;
+  StorageDb& file = *io_work.db;
+  sqlite3* db = file.Handle();
+  int rc = file.Exec("BEGIN IMMEDIATE") ? SQLITE_OK : sqlite3_extended_errcode(db);
+  if (rc == SQLITE_OK && io_work.rewrite && !file.Exec("DELETE FROM kv")) rc = sqlite3_extended_errcode(db);
+  {
+    Statement put(db,
+                  "INSERT INTO kv(key, type, value) VALUES(?1, ?2, ?3) "
+                  "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value");
+    Statement remove(db, "DELETE FROM kv WHERE key = ?1");
+    if (rc == SQLITE_OK && !(put.Ok() && remove.Ok())) rc = sqlite3_extended_errcode(db);
+    for (std::size_t i = 0; rc == SQLITE_OK && i < io_work.rows.size(); ++i) {
+      const JournalRow& row = io_work.rows[i];
+      const bool deleted = row.value.type == 0;
+      Statement& st = deleted ? remove : put;
+      st.Reset();
+      st.BindText(1, row.key);
+      if (!deleted) {
+        st.BindInt(2, row.value.type);
+        BindValue(st, 3, row.value);
+      }
+      if (st.Step() != SQLITE_DONE) rc = sqlite3_extended_errcode(db);
+    }
+  }
+  if (rc == SQLITE_OK && !file.Exec("COMMIT")) rc = sqlite3_extended_errcode(db);
+  if (rc != SQLITE_OK && !sqlite3_get_autocommit(db)) file.Exec("ROLLBACK");
+  return rc;
+}
+
+// A written fold: its keys are in the file now, and the file holds what the work wrote.
+void SettleFold(FileEntry& e, const detail::FoldWork& i_work) {
+  for (const std::string& key : i_work.keys) e.staged.erase(key);
+  if (i_work.rewrite) {
+    e.disk.clear();
+    e.rewrite = false;
+  }
+  for (const JournalRow& row : i_work.rows) {
+    if (row.value.type == 0) {
+      e.disk.erase(row.key);
+    } else {
+      e.disk[row.key] = row.value;
+    }
+  }
+}
+
+// Writes the staged values of one file into it, in one transaction, on the main thread.
+int FoldFile(FileEntry& e) {
+  detail::FoldWork work = FoldWorkOf(e, {});
+  if (work.rc != SQLITE_OK) return work.rc;
+  work.rc = WriteFold(work);
+  if (work.rc == SQLITE_OK) SettleFold(e, work);
+  return work.rc;
+}
+
+// A whole fold: every file's work and the preferences', then the journal emptied once all of
+// them are in their files.
+struct FoldJob {
+  std::vector<FileFold> files;
+  detail::FoldWork prefs;
+  int prefsRc = SQLITE_OK;    // of taking the preferences' work; SQLITE_BUSY: left untouched
+  bool keepJournal = false;   // values for a file left untouched this run wait in it
+  bool emptyJournal = false;  // the journal holds rows, to be dropped once all are written
+  StorageDb* journal = nullptr;
+  bool journalEmptied = false;
+  int journalRc = SQLITE_OK;
+  int journalErrno = 0;
+};
+
+// Main thread: every file and the preferences opened and their work copied.
+FoldJob PrepareFold(const std::vector<JournalRow>& i_committing) {
+  StoreState& s = S();
+  // Values of files this run never opened still wait in the journal.
+  ReadJournalOnce();
+  std::vector<std::string> waiting;
+  bool prefsWaiting = false;
+  for (const auto& [name, rows] : s.replay) {
+    if (name.empty()) {
+      prefsWaiting = true;
+    } else {
+      waiting.push_back(name);
+    }
+  }
+  for (const std::string& name : waiting) Use(SaveSettings(name));
+  // The preferences too: loading them takes their rows, or emptying the journal would lose them.
+  if (prefsWaiting) (void)PlayerPrefs::HasKey("");
+
+  FoldJob job;
+  job.files.reserve(s.files.size());
+  for (auto& [name, e] : s.files) {
+    FileFold& fold = job.files.emplace_back();
+    fold.work = FoldWorkOf(e, i_committing, &fold);
+  }
+  job.prefsRc = detail::PrefsFoldBegin(job.prefs, i_committing);
+  // A file left untouched (locked, newer) kept its journal rows out of memory: keep them.
+  job.keepJournal = job.prefsRc == SQLITE_BUSY || !s.replay.empty();
+  job.emptyJournal = s.journalHasRows || !i_committing.empty();
+  job.journal = s.journal.get();
+  return job;
+}
+
+// Writes the fold. Runs on the writer thread or the main thread (see WriteFold).
+void RunFold(FoldJob& io_job) {
+  bool all = true;
+  for (FileFold& fold : io_job.files) {
+    detail::FoldWork& work = fold.work;
+    if (fold.create) {
+      fold.created = StorageDb::Open(fold.path, kLabel, true, fold.options, fold.createdState);
+      work.db = fold.created.get();
+      if (!work.db) work.rc = SQLITE_CANTOPEN;
+    }
+    if (work.rc == SQLITE_OK) work.rc = WriteFold(work);
+    all = all && work.rc == SQLITE_OK;
+  }
+  if (io_job.prefsRc == SQLITE_OK) {
+    io_job.prefs.rc = WriteFold(io_job.prefs);
+    all = all && io_job.prefs.rc == SQLITE_OK;
+  } else if (io_job.prefsRc != SQLITE_BUSY) {
+    all = false;
+  }
+  if (!all || io_job.keepJournal || !io_job.emptyJournal || !io_job.journal) return;
+  if (!io_job.journal->Exec("DELETE FROM journal")) {
+    io_job.journalRc = sqlite3_extended_errcode(io_job.journal->Handle());
+    io_job.journalErrno = SystemErrno(io_job.journal);
+    return;
+  }
+  io_job.journal->Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+  io_job.journalEmptied = true;
+}
+
+// Main thread: what the fold did. A file found damaged is reopened (moved aside, its backup
+// brought back) and written whole from memory; every failure is told.
+bool FinishFold(FoldJob& io_job) {
+  StoreState& s = S();
+  bool all = true;
+  for (FileFold& fold : io_job.files) {
+    detail::FoldWork& work = fold.work;
+    auto it = s.files.find(work.file);
+    if (it == s.files.end()) continue;  // deleted since
+    FileEntry& e = it->second;
+    if (fold.create && !e.db) {
+      // Made by the fold: the entry takes the connection, as OpenEntry would.
+      if (e.state == SaveFileState::CLOSED || fold.createdState != SaveFileState::CLOSED)
+        e.state = fold.createdState;
+      if (IsBlocking(fold.createdState)) e.blocked = true;
+      e.db = std::move(fold.created);
+      if (!e.db && e.blocked) {
+        io_job.keepJournal = true;  // left untouched: its values wait in the journal
+        continue;
+      }
+    }
+    int rc = work.rc;
+    if (rc == SQLITE_OK) {
+      if (work.db == e.db.get()) SettleFold(e, work);
+      continue;
+    }
+    if (StorageDb::IsDamageCode(rc)) {
+      e.db.reset();
+      e.state = SaveFileState::CLOSED;
+      rc = FoldFile(e);
+    }
+    if (rc != SQLITE_OK) {
+      all = false;
+      Failed("could not write " + Quote(work.file), rc, SystemErrno(e.db.get()));
+    }
+  }
+  int prefs = io_job.prefsRc;
+  if (prefs == SQLITE_OK) {
+    if (io_job.prefs.rc == SQLITE_OK) {
+      detail::PrefsFoldEnd(io_job.prefs);
+    } else {
+      prefs = detail::PrefsFold();  // again here, where a damaged prefs.db can be replaced
+    }
+  }
+  if (prefs != SQLITE_OK && prefs != SQLITE_BUSY) {
+    all = false;
+    Failed("could not write the preferences", prefs, 0);
+  }
+  if (!all || io_job.keepJournal || !io_job.emptyJournal) return all;
+  if (io_job.journalEmptied) {
+    s.journalHasRows = false;
+    return true;
+  }
+  if (io_job.journalRc == SQLITE_OK) {
+    // Written only after a retry here: empty the journal now.
+    StorageDb* journal = Journal(false);
+    if (!journal) return true;
+    if (journal->Exec("DELETE FROM journal")) {
+      journal->Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+      s.journalHasRows = false;
+      return true;
+    }
+    io_job.journalRc = sqlite3_extended_errcode(journal->Handle());
+    io_job.journalErrno = SystemErrno(journal);
+  }
+  Failed("could not empty the save journal", io_job.journalRc, io_job.journalErrno);
+  return false;
+}
+
+// One commit of the save journal: a snapshot of the changed values and what became of it;
+// for a deep save point, the fold after it.
 struct CommitJob {
   StorageDb* journal = nullptr;
   std::vector<JournalRow> rows;
   int rc = SQLITE_OK;
   int sysErrno = 0;
+  std::optional<FoldJob> fold;
 };
 
-// The journal's transaction. Runs on the writer thread or the main thread: it touches the
-// journal's connection and the job only, and logs nothing.
+// The journal's transaction, and the fold when the job has one and the commit worked. Runs
+// on the writer thread or the main thread: it touches the connections and the job only, and
+// logs nothing.
 void WriteJournal(CommitJob& io_job) {
   StorageDb* journal = io_job.journal;
-  sqlite3* db = journal->Handle();
-  int rc = journal->Exec("BEGIN IMMEDIATE") ? SQLITE_OK : sqlite3_extended_errcode(db);
-  if (rc == SQLITE_OK) {
-    Statement put(db, "INSERT OR REPLACE INTO journal(file, key, type, value) VALUES(?1, ?2, ?3, ?4)");
-    rc = put.Ok() ? SQLITE_OK : sqlite3_extended_errcode(db);
-    for (std::size_t i = 0; rc == SQLITE_OK && i < io_job.rows.size(); ++i) {
-      const JournalRow& row = io_job.rows[i];
-      put.Reset();
-      put.BindText(1, row.file);
-      put.BindText(2, row.key);
-      put.BindInt(3, row.value.type);
-      BindValue(put, 4, row.value);
-      if (put.Step() != SQLITE_DONE) rc = sqlite3_extended_errcode(db);
+  int rc = SQLITE_OK;
+  if (!io_job.rows.empty()) {
+    sqlite3* db = journal->Handle();
+    rc = journal->Exec("BEGIN IMMEDIATE") ? SQLITE_OK : sqlite3_extended_errcode(db);
+    if (rc == SQLITE_OK) {
+      Statement put(db, "INSERT OR REPLACE INTO journal(file, key, type, value) VALUES(?1, ?2, ?3, ?4)");
+      rc = put.Ok() ? SQLITE_OK : sqlite3_extended_errcode(db);
+      for (std::size_t i = 0; rc == SQLITE_OK && i < io_job.rows.size(); ++i) {
+        const JournalRow& row = io_job.rows[i];
+        put.Reset();
+        put.BindText(1, row.file);
+        put.BindText(2, row.key);
+        put.BindInt(3, row.value.type);
+        BindValue(put, 4, row.value);
+        if (put.Step() != SQLITE_DONE) rc = sqlite3_extended_errcode(db);
+      }
+      put = Statement();
+      if (rc == SQLITE_OK && !journal->Exec("COMMIT")) rc = sqlite3_extended_errcode(db);
     }
-    put = Statement();
-    if (rc == SQLITE_OK && !journal->Exec("COMMIT")) rc = sqlite3_extended_errcode(db);
-  }
-  if (rc != SQLITE_OK) {
-    io_job.sysErrno = SystemErrno(journal);
-    if (!sqlite3_get_autocommit(db)) journal->Exec("ROLLBACK");
+    if (rc != SQLITE_OK) {
+      io_job.sysErrno = SystemErrno(journal);
+      if (!sqlite3_get_autocommit(db)) journal->Exec("ROLLBACK");
+    }
   }
   io_job.rc = rc;
+  // The files are written only once the journal holds every value: a kill in between is
+  // replayed from it.
+  if (rc == SQLITE_OK && io_job.fold) RunFold(*io_job.fold);
 }
 
-// The one commit that may run beside the game: started on a thread of its own at a frame's
-// save point, joined when its result is taken on the main thread. A thread per commit keeps
-// forking safe (nothing idles across a fork) and a save point comes only every few seconds.
+// The one commit that may run beside the game, on a writer thread of its own: handed over at
+// a frame's save point, its result taken on the main thread. Between commits the thread
+// waits for the next one (starting a thread per commit cost more than many a commit). Before
+// a fork it finishes the commit under way and stops, so nothing idles across a fork (the
+// child would find the journal mid-transaction with no thread to finish it); the next commit
+// starts it again, in the parent and the child alike.
 class JournalWriter {
  public:
-  JournalWriter() {
-    // A fork (the kill tests) must not copy a commit half done: the child would find the
-    // journal mid-transaction with no thread to finish it.
-    ::pthread_atfork([] { Instance().Join(); }, nullptr, nullptr);
-  }
-  ~JournalWriter() { Join(); }
+  JournalWriter() { ::pthread_atfork([] { Instance().Stop(); }, nullptr, nullptr); }
+  ~JournalWriter() { Stop(); }
   JournalWriter(const JournalWriter&) = delete;
   JournalWriter& operator=(const JournalWriter&) = delete;
 
@@ -504,17 +793,20 @@ class JournalWriter {
 
   // False when no thread could be started: the caller commits the job itself.
   bool Start(CommitJob& io_job) {
-    _job = std::move(io_job);
-    _finished.store(false, std::memory_order_relaxed);
-    try {
-      _thread = std::thread([this] {
-        WriteJournal(_job);
-        _finished.store(true, std::memory_order_release);
-      });
-    } catch (const std::system_error&) {
-      io_job = std::move(_job);
-      return false;
+    if (!_thread.joinable()) {
+      try {
+        _thread = std::thread([this] { Loop(); });
+      } catch (const std::system_error&) {
+        return false;
+      }
     }
+    {
+      std::lock_guard lock(_mutex);
+      _job = std::move(io_job);
+      _hasJob = true;
+      _finished.store(false, std::memory_order_relaxed);
+    }
+    _wake.notify_all();
     _pending = true;
     return true;
   }
@@ -524,19 +816,46 @@ class JournalWriter {
   bool Finished() const { return _pending && _finished.load(std::memory_order_acquire); }
   // Waits for the commit and hands back its job.
   CommitJob Take() {
-    Join();
+    std::unique_lock lock(_mutex);
+    _wake.wait(lock, [this] { return !_hasJob; });
     _pending = false;
     return std::move(_job);
   }
 
  private:
-  void Join() {
-    if (_thread.joinable()) _thread.join();
+  void Loop() {
+    std::unique_lock lock(_mutex);
+    for (;;) {
+      _wake.wait(lock, [this] { return _hasJob || _stop; });
+      if (!_hasJob) return;  // asked to stop, nothing under way
+      // The main thread leaves the job alone until it is done.
+      lock.unlock();
+      WriteJournal(_job);
+      lock.lock();
+      _hasJob = false;
+      _finished.store(true, std::memory_order_release);
+      _wake.notify_all();
+    }
+  }
+  // Lets the commit under way finish, then ends the thread.
+  void Stop() {
+    if (!_thread.joinable()) return;
+    {
+      std::lock_guard lock(_mutex);
+      _stop = true;
+    }
+    _wake.notify_all();
+    _thread.join();
+    _stop = false;
   }
 
   std::thread _thread;
+  std::mutex _mutex;
+  std::condition_variable _wake;
+  bool _hasJob = false;  // under _mutex
+  bool _stop = false;    // under _mutex
   std::atomic<bool> _finished{false};
-  bool _pending = false;
+  bool _pending = false;  // main thread only
   CommitJob _job;
 };
 
@@ -573,8 +892,18 @@ bool Settle(const CommitJob& i_job, std::string_view i_failure = "a save point f
     Failed(i_failure, i_job.rc, i_job.sysErrno);
     return false;
   }
+  if (i_job.rows.empty()) return true;
   s.journalHasRows = true;
   if (s.observer) s.observer(true);
+  Worked();
+  return true;
+}
+
+// A job's whole result: the commit, then the fold it carried.
+bool Finish(CommitJob i_job) {
+  if (!Settle(i_job)) return false;
+  if (!i_job.fold) return true;
+  if (!FinishFold(*i_job.fold)) return false;
   Worked();
   return true;
 }
@@ -582,7 +911,7 @@ bool Settle(const CommitJob& i_job, std::string_view i_failure = "a save point f
 // Takes the result of a commit under way on the writer thread, waiting for it if needed.
 void WaitForWriter() {
   JournalWriter& writer = JournalWriter::Instance();
-  if (writer.Pending()) (void)Settle(writer.Take());
+  if (writer.Pending()) (void)Finish(writer.Take());
 }
 
 // Starts a commit of every change since the last save point: the snapshot. None when there
@@ -615,8 +944,9 @@ bool CommitJournal() {
 }
 
 // The same handed to the writer thread: the game goes on while it syncs. Its result is
-// taken at a later frame's end or by the next save point.
-void CommitInBackground() {
+// taken at a later frame's end or by the next save point. A deep one also folds the journal
+// into the files there, from a copy of their values taken now.
+void CommitInBackground(bool i_deep) {
   bool ok = true;
   std::optional<CommitJob> job = BeginCommit(ok);
   StoreState& s = S();
@@ -626,110 +956,26 @@ void CommitInBackground() {
   }
   s.changed = false;
   s.sinceChange = 0.f;
+  if (i_deep) {
+    s.sinceDeep = 0.f;
+    if (!job) {
+      job.emplace();
+      job->journal = s.journal.get();
+    }
+    job->fold = PrepareFold(job->rows);
+  }
   if (!job) return;
   if (JournalWriter::Instance().Start(*job)) return;
   WriteJournal(*job);
-  (void)Settle(*job);
-}
-
-// Writes the staged values of one file into it, in one transaction.
-int FoldFile(FileEntry& e) {
-  if (e.staged.empty() && !e.rewrite) return SQLITE_OK;
-  if (!e.db) {
-    OpenEntry(e, true);
-    if (!e.db) return e.blocked ? SQLITE_OK : SQLITE_CANTOPEN;
-    // A file that came back (or appeared) underneath: memory is the whole truth.
-    e.rewrite = true;
-  }
-  sqlite3* db = e.db->Handle();
-  int rc = e.db->Exec("BEGIN IMMEDIATE") ? SQLITE_OK : sqlite3_extended_errcode(db);
-  if (rc == SQLITE_OK && e.rewrite && !e.db->Exec("DELETE FROM kv")) rc = sqlite3_extended_errcode(db);
-  {
-    Statement put(db,
-                  "INSERT INTO kv(key, type, value) VALUES(?1, ?2, ?3) "
-                  "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value");
-    Statement remove(db, "DELETE FROM kv WHERE key = ?1");
-    if (rc == SQLITE_OK && !(put.Ok() && remove.Ok())) rc = sqlite3_extended_errcode(db);
-    auto write = [&](const std::string& i_key) {
-      auto it = e.rows.find(i_key);
-      Statement& st = it == e.rows.end() ? remove : put;
-      st.Reset();
-      st.BindText(1, i_key);
-      if (it != e.rows.end()) {
-        st.BindInt(2, it->second.type);
-        BindValue(st, 3, it->second);
-      }
-      if (st.Step() != SQLITE_DONE) rc = sqlite3_extended_errcode(db);
-    };
-    if (e.rewrite) {
-      for (auto it = e.rows.begin(); rc == SQLITE_OK && it != e.rows.end(); ++it) write(it->first);
-    } else {
-      for (auto it = e.staged.begin(); rc == SQLITE_OK && it != e.staged.end(); ++it) write(*it);
-    }
-  }
-  if (rc == SQLITE_OK && !e.db->Exec("COMMIT")) rc = sqlite3_extended_errcode(db);
-  if (rc != SQLITE_OK) {
-    if (!sqlite3_get_autocommit(db)) e.db->Exec("ROLLBACK");
-    return rc;
-  }
-  e.staged.clear();
-  e.rewrite = false;
-  return SQLITE_OK;
+  (void)Finish(std::move(*job));
 }
 
 // Every staged value into its file; the journal emptied once all of them are there.
 bool Fold() {
-  StoreState& s = S();
   WaitForWriter();
-  // Values of files this run never opened still wait in the journal.
-  ReadJournalOnce();
-  std::vector<std::string> waiting;
-  bool prefsWaiting = false;
-  for (const auto& [name, rows] : s.replay) {
-    if (name.empty()) {
-      prefsWaiting = true;
-    } else {
-      waiting.push_back(name);
-    }
-  }
-  for (const std::string& name : waiting) Use(SaveSettings(name));
-  // The preferences too: loading them takes their rows, or emptying the journal would lose them.
-  if (prefsWaiting) (void)PlayerPrefs::HasKey("");
-
-  bool all = true;
-  for (auto& [name, e] : s.files) {
-    int rc = FoldFile(e);
-    if (rc != SQLITE_OK && StorageDb::IsDamageCode(rc)) {
-      // Damaged underneath: reopening moves it aside and brings back a backup, then the
-      // values in memory are written over it whole.
-      e.db.reset();
-      e.state = SaveFileState::CLOSED;
-      rc = FoldFile(e);
-    }
-    if (rc != SQLITE_OK) {
-      all = false;
-      Failed("could not write " + Quote(name), rc, SystemErrno(e.db.get()));
-    }
-  }
-  int prefs = detail::PrefsFold();
-  bool keep = false;  // a file left untouched for this run: its values wait in the journal
-  if (prefs == SQLITE_BUSY) {
-    keep = true;
-  } else if (prefs != SQLITE_OK) {
-    all = false;
-    Failed("could not write the preferences", prefs, 0);
-  }
-  if (!all || keep || !s.journalHasRows) return all;
-  StorageDb* journal = Journal(false);
-  if (!journal) return true;
-  if (!journal->Exec("DELETE FROM journal")) {
-    Failed("could not empty the save journal", sqlite3_extended_errcode(journal->Handle()),
-           SystemErrno(journal));
-    return false;
-  }
-  journal->Exec("PRAGMA wal_checkpoint(TRUNCATE)");
-  s.journalHasRows = false;
-  return true;
+  FoldJob job = PrepareFold({});
+  RunFold(job);
+  return FinishFold(job);
 }
 
 }  // namespace
@@ -993,16 +1239,16 @@ void SaveStore::EndOfFrame(float i_unscaledDeltaTime) {
   const bool deep = s.sinceDeep >= kDeepSavePointInterval;
   // The writer still commits the last one: these changes join the commit after it, a frame
   // or two later, rather than hold up the frame.
-  if (!deep && !s.requested && JournalWriter::Instance().Pending()) return;
+  if (!s.requested && JournalWriter::Instance().Pending()) return;
   const bool durable = s.requested;
   s.requested = false;
   s.requestedInBackground = false;
-  if (deep) {
-    (void)SavePoint(SavePointKind::DEEP);
-  } else if (durable) {
-    (void)SavePoint(SavePointKind::QUICK);
+  if (durable) {
+    (void)SavePoint(deep ? SavePointKind::DEEP : SavePointKind::QUICK);
   } else {
-    CommitInBackground();
+    // The timed deep one too: nobody waits on the files, and the journal keeps every value
+    // safe until the fold is done.
+    CommitInBackground(deep);
   }
 }
 

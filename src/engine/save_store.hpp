@@ -11,9 +11,11 @@
 //   the next start when a crash came first. The engine makes a save point at the end of any
 //   frame that follows a change by kSavePointDelay; SavePoint() makes one at once.
 // - The engine's timed save points commit on a writer thread: the frame only takes a copy of
-//   the changed values and the game goes on while the journal syncs. The next save point
-//   waits for that commit if it has not finished. SavePoint(), a deep save point and a
-//   RequestSavePoint() commit before they return, for the callers that act on the result.
+//   the changed values and the game goes on while the journal syncs; the timed deep one
+//   (every kDeepSavePointInterval of play) folds the journal into the files there too. The
+//   next save point waits for that work if it has not finished. SavePoint(), any other deep
+//   save point and a RequestSavePoint() commit before they return, for the callers that act
+//   on the result. A fold writes only values the file does not hold already.
 // - A failed save point keeps every change in memory and is retried at the next one; the
 //   notice handler hears once when saving starts failing and once when it works again.
 // - Doubles and floats are stored as their exact bits (-0.0 and subnormals included); a

@@ -16,6 +16,7 @@
 
 #include "engine/prefs_store.hpp"
 #include "engine/save_store.hpp"
+#include "engine/storage_faults.hpp"
 #include "engine/storage_test_util.hpp"
 
 namespace {
@@ -153,6 +154,97 @@ TEST_F(CrashTest, KilledWriterNeverLeavesAHalfWrittenValue) {
   }
   // The kills really landed amid writes, not only before the first one.
   EXPECT_GT(stored[0], static_cast<uint32_t>(kKills / 4));
+}
+
+// The engine's own save points, the timed deep ones folding on the writer thread: killed at
+// a random write or sync (on either thread), the files agree and hold the last commit the
+// game was told of, or the one under way.
+struct Commit {
+  uint32_t done;  // 0: about to commit, 1: committed
+  uint32_t value;
+};
+
+uint32_t g_current = 0;
+
+[[noreturn]] void FoldingChild(int i_out, long i_killAfter) {
+  SaveStore::SetAutoBackup(true);
+  uint32_t next = static_cast<uint32_t>(SaveStore::LoadDouble("gold", 0.0, "pow.dat")) + 1;
+  SaveStore::SetCommitObserver([i_out](bool i_done) {
+    static uint32_t s_begun = 0;
+    if (!i_done) s_begun = g_current;
+    Commit c{i_done ? 1u : 0u, s_begun};
+    if (write(i_out, &c, sizeof c) != sizeof c) _exit(4);
+  });
+  engine::StorageFaults::KillAfterWrites(i_killAfter);
+  for (int round = 0; round < 10000000; ++round) {
+    g_current = next++;
+    SaveStore::SaveDouble("gold", g_current, "pow.dat");
+    SaveStore::SaveInt("merc0", static_cast<int32_t>(g_current), "merc.dat");
+    PlayerPrefs::SetInt("pd_hitCount", static_cast<int32_t>(g_current));
+    SaveStore::EndOfFrame(round % 3 == 2 ? SaveStore::kDeepSavePointInterval : SaveStore::kSavePointDelay);
+  }
+  _exit(0);
+}
+
+TEST_F(CrashTest, AKillAmidABackgroundFoldLosesNothingCommitted) {
+  constexpr int kLoops = 200;
+  std::mt19937 rng(20261224);
+  uint32_t committed = 0;
+  int kills = 0;
+  for (int loop = 0; loop < kLoops; ++loop) {
+    SCOPED_TRACE("loop " + std::to_string(loop));
+    SaveStore::Discard();
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const long killAfter = static_cast<long>(1 + rng() % 160);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(fds[0]);
+      FoldingChild(fds[1], killAfter);
+    }
+    close(fds[1]);
+    uint32_t pending = committed;
+    bool hasPending = false;
+    for (;;) {
+      pollfd p{fds[0], POLLIN, 0};
+      ASSERT_GT(poll(&p, 1, 20000), 0) << "the child hangs";
+      Commit c{};
+      ssize_t n = read(fds[0], &c, sizeof c);
+      if (n == 0) break;
+      ASSERT_EQ(n, static_cast<ssize_t>(sizeof c));
+      if (c.done == 1) {
+        committed = c.value;
+        hasPending = false;
+      } else {
+        pending = c.value;
+        hasPending = true;
+      }
+    }
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: " << WEXITSTATUS(status);
+    ++kills;
+
+    for (const char* name : {"pow.dat", "merc.dat", "prefs.db", SaveStore::kJournalName}) {
+      if (std::filesystem::exists(File(name))) {
+        ASSERT_EQ(storagetest::RawQuery(File(name), "PRAGMA integrity_check"), "ok") << name;
+      }
+    }
+    const auto gold = static_cast<uint32_t>(SaveStore::LoadDouble("gold", 0.0, "pow.dat"));
+    ASSERT_TRUE(gold == committed || (hasPending && gold == pending))
+        << "read " << gold << ", committed " << committed << ", under way " << pending;
+    // One save point: the three files moved together.
+    ASSERT_EQ(static_cast<uint32_t>(SaveStore::LoadInt("merc0", 0, "merc.dat")), gold) << "the files disagree";
+    ASSERT_EQ(static_cast<uint32_t>(PlayerPrefs::GetInt("pd_hitCount", 0)), gold) << "the files disagree";
+    committed = gold;
+  }
+  SaveStore::Discard();
+  EXPECT_EQ(kills, kLoops);
+  // The folds really ran: the file itself holds a value, not only the journal.
+  EXPECT_EQ(storagetest::RawQuery(File("pow.dat"), "SELECT count(*) FROM kv WHERE key = 'gold'"), "1");
+  EXPECT_GT(committed, 0u);
 }
 
 }  // namespace

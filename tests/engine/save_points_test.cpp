@@ -2,6 +2,8 @@
 // player once and retried until it works, and a lost or emptied save comes back from its
 // backup instead of starting over.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <functional>
 #include <string>
@@ -283,6 +285,148 @@ TEST_F(SavePointTest, AFileWithoutAGoodBackupIsNotReplaced) {
   EXPECT_EQ(SaveStore::State("pow.dat"), engine::SaveFileState::OK);
   EXPECT_TRUE(_notices.empty());
   EXPECT_FALSE(std::filesystem::exists(File("pow.dat.bak1")));  // nothing worth keeping
+}
+
+// The deep save point that comes every few minutes of play folds on the writer thread, from
+// the values of its frame; a change made while it runs waits for the next save point.
+TEST_F(SavePointTest, TheTimedDeepSavePointFoldsTheValuesOfItsFrameInTheBackground) {
+  std::vector<bool> seen;
+  SaveStore::SetCommitObserver([&](bool i_done) { seen.push_back(i_done); });
+  SaveStore::SaveDouble("gold", 1.0, "pow.dat");
+  PlayerPrefs::SetInt("pd_hitCount", 1);
+  SaveStore::EndOfFrame(SaveStore::kDeepSavePointInterval);
+  EXPECT_FALSE(SaveStore::HasUnsavedChanges());
+  SaveStore::SaveDouble("gold", 2.0, "pow.dat");
+  PlayerPrefs::SetInt("pd_hitCount", 2);
+  SaveStore::WaitForBackgroundSavePoint();
+  EXPECT_EQ(seen, (std::vector<bool>{false, true}));
+  SaveStore::SetCommitObserver({});
+  EXPECT_EQ(RawQuery(File("saves.journal"), "SELECT count(*) FROM journal"), "0");
+  EXPECT_EQ(RawQuery(File("prefs.db"), "SELECT value FROM kv WHERE key = 'pd_hitCount'"), "1");
+  EXPECT_EQ(RawQuery(File("pow.dat"), "SELECT count(*) FROM kv WHERE key = 'gold'"), "1");
+  EXPECT_TRUE(SaveStore::HasUnsavedChanges());
+  Kill();
+  EXPECT_EQ(SaveStore::LoadDouble("gold", 0.0, "pow.dat"), 1.0);
+  EXPECT_EQ(PlayerPrefs::GetInt("pd_hitCount"), 1);
+
+  // Values already folded and a quick one since: the next timed deep one writes the new one.
+  SaveStore::SaveDouble("gold", 3.0, "pow.dat");
+  ASSERT_TRUE(SaveStore::SavePoint());
+  SaveStore::SaveDouble("crystal", 4.0, "pow.dat");
+  SaveStore::EndOfFrame(SaveStore::kDeepSavePointInterval);
+  SaveStore::WaitForBackgroundSavePoint();
+  EXPECT_EQ(RawQuery(File("saves.journal"), "SELECT count(*) FROM journal"), "0");
+  Kill();
+  EXPECT_EQ(SaveStore::LoadDouble("gold", 0.0, "pow.dat"), 3.0);
+  EXPECT_EQ(SaveStore::LoadDouble("crystal", 0.0, "pow.dat"), 4.0);
+}
+
+// A damaged file found by the background fold is replaced by its backup and written whole
+// from memory, as a fold on the main thread does.
+TEST_F(SavePointTest, ABackgroundFoldThatMeetsADamagedFileRestoresIt) {
+  SaveStore::SaveDouble("gold", 1.0, "pow.dat");
+  SaveStore::SaveFloat("fileVer", 0.12f, "pow.dat");
+  ASSERT_TRUE(SaveStore::SavePoint(SavePointKind::DEEP));
+  ASSERT_TRUE(SaveStore::CreateBackup("pow.dat"));
+  SaveStore::SaveDouble("gold", 2.0, "pow.dat");
+  // Garbage over the open file's pages, as a failing disk would leave it.
+  {
+    std::string bytes = storagetest::ReadBytes(File("pow.dat"));
+    for (std::size_t i = 100; i < bytes.size(); ++i) bytes[i] = static_cast<char>(0x5A);
+    WriteBytes(File("pow.dat"), bytes);
+  }
+  SaveStore::EndOfFrame(SaveStore::kDeepSavePointInterval);
+  SaveStore::WaitForBackgroundSavePoint();
+  EXPECT_EQ(RawQuery(File("pow.dat"), "PRAGMA integrity_check"), "ok");
+  Kill();
+  EXPECT_EQ(SaveStore::LoadDouble("gold", 0.0, "pow.dat"), 2.0);
+}
+
+// A fold rewrites no file whose values did not change, and a value changed and changed back
+// since the last fold leaves its file as it was.
+TEST_F(SavePointTest, AFoldLeavesFilesThatHoldTheirValuesUntouched) {
+  SaveStore::SaveDouble("gold", 1.0, "pow.dat");
+  SaveStore::SaveInt("merc0", 1, "merc.dat");
+  ASSERT_TRUE(SaveStore::SavePoint(SavePointKind::DEEP));
+  const std::string pow = storagetest::ReadBytes(File("pow.dat"));
+  const std::string merc = storagetest::ReadBytes(File("merc.dat"));
+
+  SaveStore::SaveDouble("gold", 2.0, "pow.dat");
+  SaveStore::SaveInt("merc0", 1, "merc.dat");  // the same value again
+  ASSERT_TRUE(SaveStore::SavePoint());
+  SaveStore::SaveDouble("gold", 1.0, "pow.dat");  // and back
+  SaveStore::SaveInt("merc1", 5, "merc.dat");
+  SaveStore::DeleteKey("merc1", "merc.dat");  // never reached the file
+  ASSERT_TRUE(SaveStore::SavePoint(SavePointKind::DEEP));
+  EXPECT_EQ(storagetest::ReadBytes(File("pow.dat")), pow);
+  EXPECT_EQ(storagetest::ReadBytes(File("merc.dat")), merc);
+  EXPECT_EQ(RawQuery(File("saves.journal"), "SELECT count(*) FROM journal"), "0");
+
+  // What does differ is written.
+  SaveStore::SaveDouble("gold", 3.0, "pow.dat");
+  ASSERT_TRUE(SaveStore::SavePoint(SavePointKind::DEEP));
+  EXPECT_NE(storagetest::ReadBytes(File("pow.dat")), pow);
+  Kill();
+  EXPECT_EQ(SaveStore::LoadDouble("gold", 0.0, "pow.dat"), 3.0);
+  EXPECT_EQ(SaveStore::LoadInt("merc0", -1, "merc.dat"), 1);
+  EXPECT_FALSE(SaveStore::KeyExists("merc1", "merc.dat"));
+}
+
+// Values the journal holds for a file another process keeps locked stay in the journal
+// through a deep save point, and reach the file once it can be opened.
+TEST_F(SavePointTest, JournalValuesOfALockedFileOutliveADeepSavePoint) {
+  SaveStore::SaveFloat("fileVer", 0.1f, "art.dat");
+  ASSERT_TRUE(SaveStore::SavePoint(SavePointKind::DEEP));
+  SaveStore::SaveBool("purchaed_3", true, "art.dat");
+  ASSERT_TRUE(SaveStore::SavePoint());
+  Kill();
+  SaveStore::SetBusyTimeout(0);
+  {
+    storagetest::ForeignLock lock(File("art.dat"));
+    ASSERT_TRUE(lock.Locked());
+    SaveStore::SaveDouble("gold", 1.0, "pow.dat");
+    ASSERT_TRUE(SaveStore::SavePoint(SavePointKind::DEEP));
+    EXPECT_EQ(SaveStore::State("art.dat"), engine::SaveFileState::LOCKED);
+    Kill();
+  }
+  EXPECT_TRUE(SaveStore::LoadBool("purchaed_3", false, "art.dat"));
+  ASSERT_TRUE(SaveStore::SavePoint(SavePointKind::DEEP));
+  Kill();
+  EXPECT_EQ(RawQuery(File("art.dat"), "SELECT value FROM kv WHERE key = 'purchaed_3'"), "1");
+}
+
+// The writer thread waits between commits; a fork (the kill tests, any child process) must
+// leave both sides able to commit in the background, never waiting on a thread the child
+// does not have.
+TEST_F(SavePointTest, BackgroundCommitsWorkOnBothSidesOfAFork) {
+  auto commitInBackground = [](double i_gold) {
+    SaveStore::SaveDouble("gold", i_gold, "pow.dat");
+    SaveStore::RequestBackgroundSavePoint();
+    SaveStore::EndOfFrame(0.f);
+    SaveStore::WaitForBackgroundSavePoint();
+    return !SaveStore::HasUnsavedChanges();
+  };
+  ASSERT_TRUE(commitInBackground(1.0));
+  SaveStore::SaveDouble("gold", 2.0, "pow.dat");
+  SaveStore::RequestBackgroundSavePoint();
+  SaveStore::EndOfFrame(0.f);  // under way while the process forks
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    alarm(20);  // a hang ends the child, and the test fails
+    SaveStore::WaitForBackgroundSavePoint();
+    _exit(commitInBackground(3.0) ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child hung or crashed";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  SaveStore::WaitForBackgroundSavePoint();
+  Kill();
+  EXPECT_EQ(SaveStore::LoadDouble("gold", 0.0, "pow.dat"), 3.0);  // the child's, the last one
+  ASSERT_TRUE(commitInBackground(4.0));
+  Kill();
+  EXPECT_EQ(SaveStore::LoadDouble("gold", 0.0, "pow.dat"), 4.0);
 }
 
 }  // namespace
