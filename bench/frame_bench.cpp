@@ -2,6 +2,10 @@
 // player tapping 5 times a second), with the heap allocations it makes, counted by this
 // program's operator new. Two cases: a rock that never breaks, and rocks breaking.
 //
+// Counters: allocs/frame over all frames; allocs/tap, what a tap adds; allocs/save point,
+// what the frames with a save store commit (every 5 s) make beyond the others; and
+// allocs/frame w/o save point, the frames without one (the game's own frame rules).
+//
 // RB_ALLOC_TRACE=1 prints a backtrace of every allocation made inside a measured second
 // (once the bench has settled), to find where they come from.
 #include <benchmark/benchmark.h>
@@ -23,6 +27,7 @@
 #include "engine/log.hpp"
 #include "engine/paths.hpp"
 #include "engine/random.hpp"
+#include "engine/save_store.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/world.hpp"
 #include "player/user_data.hpp"
@@ -120,6 +125,37 @@ void HardenRock(rb::GameManager& i_game) {
   if (rb::Rock* rock = i_game.GetRockManager()->GetRock()) rock->_hp.Set(1e300, 1e300);
 }
 
+struct Tally {
+  long long allocations = 0;
+  long long frames = 0;
+  long long saveFrames = 0;  // frames in which a save point began or was taken
+  long long saveFrameAllocations = 0;
+  long long rocks = 0;  // rocks gone (broken) during the measured frames
+};
+
+bool g_commitSeen = false;
+
+// One frame of play; a tap at every 12th when tapping.
+void PlayFrame(rb::GameManager& i_game, engine::World& i_world, bool i_breaking, bool i_tapping, int i_frame,
+               Tally* o_tally) {
+  if (!i_breaking) HardenRock(i_game);
+  const bool tap = i_tapping && i_frame % kFramesPerTap == 0;
+  if (tap) i_game.Attack();
+  const bool hadRock = i_game.GetRockManager()->GetRock() != nullptr;
+  g_commitSeen = false;
+  const long long before = g_allocations.load(std::memory_order_relaxed);
+  i_world.Step(kFrame);
+  const long long made = g_allocations.load(std::memory_order_relaxed) - before;
+  if (o_tally == nullptr) return;
+  o_tally->allocations += made;
+  ++o_tally->frames;
+  if (hadRock && i_game.GetRockManager()->GetRock() == nullptr) ++o_tally->rocks;
+  if (g_commitSeen) {
+    ++o_tally->saveFrames;
+    o_tally->saveFrameAllocations += made;
+  }
+}
+
 // One second of play per iteration: 60 frames, a tap every 12th (none with taps 0).
 // range(0): rocks break (1) or not (0); range(1): taps a second (0 or 5).
 void BM_BattleFrame(benchmark::State& state) {
@@ -127,40 +163,45 @@ void BM_BattleFrame(benchmark::State& state) {
   engine::World& world = engine::World::Current();
   const bool breaking = state.range(0) != 0;
   const bool tapping = state.range(1) != 0;
-  // Settle: the pools and buffers have grown to what this play needs.
-  for (int i = 0; i < 5; ++i) {
-    for (int f = 0; f < 60; ++f) {
-      if (!breaking) HardenRock(game);
-      if (tapping && f % kFramesPerTap == 0) game.Attack();
-      world.Step(kFrame);
-    }
+  engine::SaveStore::SetCommitObserver([](bool) { g_commitSeen = true; });
+  // A rock hardened by a case before this one must go, or no rock would ever break.
+  if (rb::Rock* rock = game.GetRockManager()->GetRock(); breaking && rock != nullptr && rock->HP().Max() > 1e299) {
+    rock->DPSHit(rock->HP().Value());
+  }
+  // Settle: the pools and buffers have grown to what this play needs; with rocks breaking,
+  // long enough for every kind of rock to have come once.
+  const int settleSeconds = breaking ? 120 : 5;
+  for (int i = 0; i < settleSeconds; ++i) {
+    for (int f = 0; f < 60; ++f) PlayFrame(game, world, breaking, tapping, f, nullptr);
   }
   g_trace = std::getenv("RB_ALLOC_TRACE") != nullptr;
-  long long allocations = 0;
-  long long frames = 0;
+  Tally tally;
   for (auto _ : state) {
-    const long long before = g_allocations.load(std::memory_order_relaxed);
-    for (int f = 0; f < 60; ++f) {
-      if (!breaking) HardenRock(game);
-      if (tapping && f % kFramesPerTap == 0) game.Attack();
-      world.Step(kFrame);
-    }
-    allocations += g_allocations.load(std::memory_order_relaxed) - before;
-    frames += 60;
+    for (int f = 0; f < 60; ++f) PlayFrame(game, world, breaking, tapping, f, &tally);
   }
   g_trace = false;
+  engine::SaveStore::SetCommitObserver({});
   state.SetLabel(std::string(breaking ? "rocks breaking" : "rock never breaks") +
                  (tapping ? ", 5 taps/s" : ", no taps"));
-  const double perFrame = static_cast<double>(allocations) / static_cast<double>(std::max(1ll, frames));
+  const auto per = [](long long i_count, long long i_of) {
+    return static_cast<double>(i_count) / static_cast<double>(std::max(1ll, i_of));
+  };
+  const double perFrame = per(tally.allocations, tally.frames);
+  const long long quietFrames = tally.frames - tally.saveFrames;
+  const double perQuietFrame = per(tally.allocations - tally.saveFrameAllocations, quietFrames);
   state.counters["allocs/frame"] = perFrame;
+  state.counters["allocs/frame w/o save point"] = perQuietFrame;
+  state.counters["allocs/save point"] =
+      tally.saveFrames > 0 ? per(tally.saveFrameAllocations, tally.saveFrames) - perQuietFrame : 0.0;
   // Per tap: what a tapped second makes beyond the same second without taps (measured by the
-  // case before this one).
+  // case before this one), outside the save points.
   static double s_quietPerFrame[2] = {-1.0, -1.0};
-  if (!tapping) s_quietPerFrame[breaking ? 1 : 0] = perFrame;
+  if (!tapping) s_quietPerFrame[breaking ? 1 : 0] = perQuietFrame;
   if (tapping && s_quietPerFrame[breaking ? 1 : 0] >= 0.0) {
-    state.counters["allocs/tap"] = (perFrame - s_quietPerFrame[breaking ? 1 : 0]) * kFramesPerTap;
+    state.counters["allocs/tap"] = (perQuietFrame - s_quietPerFrame[breaking ? 1 : 0]) * kFramesPerTap;
   }
-  state.counters["us/frame"] = benchmark::Counter(static_cast<double>(frames) * 1e-6,
+  state.counters["rocks/s"] = per(tally.rocks * 60, tally.frames);
+  state.counters["us/frame"] = benchmark::Counter(static_cast<double>(tally.frames) * 1e-6,
                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["mercs"] = rb::MercManager::Instance()->TotalCount();
 }

@@ -7,6 +7,7 @@
 #include "engine/enum_names.hpp"
 #include "engine/log.hpp"
 #include "engine/node.hpp"
+#include "engine/object_pool.hpp"
 #include "engine/prefabs.hpp"
 #include "engine/table_reader.hpp"
 
@@ -75,7 +76,7 @@ SoundObject* SoundInfo::Create() {
   SoundObject* obj = ReusebleObject();
   if (obj == nullptr) {
     SoundObject::RegisterPrefab();
-    engine::Node* node = engine::Prefabs::Instantiate(SoundObject::kPrefabPath);
+    engine::Node* node = engine::ObjectPool::SpawnAsNew(SoundObject::kPrefabPath);
     if (node == nullptr) return nullptr;
     obj = node->GetComponent<SoundObject>();
     // A template that only carries the audio source still makes a player.

@@ -129,7 +129,7 @@ void SoundObject::Update() {
   if (_isPlay && engine::Time::time() - _timePlay > kIdleLifetime && !IsPlaying()) {
     _isPlay = false;
     if (_info) _info->Delete(this);
-    engine::World::Destroy(node());
+    engine::ObjectPool::Release(node());
   }
 }
 
@@ -138,6 +138,16 @@ void SoundObject::OnApplicationPause(bool) { _timePlay = engine::Time::time(); }
 void SoundObject::OnDestroy() {
   StopFades();
   if (_info) _info->Delete(this);
+}
+
+void SoundObject::OnDespawned() {
+  StopFades();
+  if (_info) _info->Delete(this);
+  _info.reset();
+  _isPlay = false;
+  _targetVolume = 1.f;
+  _timePlay = 0.f;
+  CancelInvoke();
 }
 
 }  // namespace rb

@@ -1,9 +1,12 @@
 #pragma once
 // SoundObject: one pooled player on its own node with an audio source. Fades are stepped
-// routines on game time; a player that finished by itself is destroyed after 20 s idle.
+// routines on game time; a player that finished by itself is removed after 20 s idle. The
+// nodes themselves come from the object pool: a removed player's node waits there and is
+// handed out again as a new player, so making one allocates nothing.
 #include <memory>
 
 #include "engine/behaviour.hpp"
+#include "engine/object_pool.hpp"
 #include "engine/routine.hpp"
 
 namespace engine {
@@ -14,7 +17,7 @@ namespace rb {
 
 class SoundInfo;
 
-class SoundObject : public engine::Behaviour {
+class SoundObject : public engine::Behaviour, public engine::IPoolable {
  public:
   static constexpr const char* kPrefabPath = "Prefabs/Effect/SoundObject";
   // Seconds of game time a player that ended by itself stays pooled.
@@ -48,6 +51,8 @@ class SoundObject : public engine::Behaviour {
   void Update() override;
   void OnApplicationPause(bool i_paused) override;
   void OnDestroy() override;
+  // Out of its id's pool and back to its fields' defaults.
+  void OnDespawned() override;
 
  private:
   engine::Routine FadeOutRoutine();

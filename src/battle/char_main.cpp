@@ -19,6 +19,17 @@
 namespace rb {
 
 namespace {
+// The animator's parameters, found by hash at every tap.
+constexpr engine::AnimatorParam kTriggerDance{"dance"};
+constexpr engine::AnimatorParam kTriggerDanceReady{"danceready"};
+constexpr engine::AnimatorParam kTriggerIdle{"idle"};
+constexpr engine::AnimatorParam kTriggerKick{"kick"};
+constexpr engine::AnimatorParam kTriggerKneelDown{"kneeldown"};
+constexpr engine::AnimatorParam kTriggerKneelDownToUp{"kneeldowntoup"};
+constexpr engine::AnimatorParam kTriggerPunchDouble{"punchDouble"};
+constexpr engine::AnimatorParam kTriggerPunchNormal{"punchNormal"};
+constexpr engine::AnimatorParam kTriggerSalute{"salute"};
+constexpr engine::AnimatorParam kButt{CharMain::kButtParameter};
 constexpr float kMeshAssemblerOffDelay = 2.f;
 constexpr float kSaluteTime = 4.f;
 constexpr float kSlashDelay = 0.2f;
@@ -76,9 +87,9 @@ void CharMain::Attack() {
 
   _isAtkButt = Chance(_core.ButtAtkRate());
   // The butt strike shares the punch trigger; the clip is chosen by this flag.
-  if (_anim != nullptr) _anim->SetBool(kButtParameter, _isAtkButt);
+  if (_anim != nullptr) _anim->SetBool(kButt, _isAtkButt);
   if (_isAtkButt) {
-    SetTrigger("punchNormal");
+    SetTrigger(kTriggerPunchNormal);
     SetRootMotion(true);
     BattleLinks::PlaySound(PickSound({SOUND_ID::VOICE_HANDBLADE1, SOUND_ID::VOICE_HANDBLADE2}));
     return;
@@ -89,17 +100,17 @@ void CharMain::Attack() {
   const char* slashPath = nullptr;
   _isAtkKick = Chance(_core.KickAtkRate());
   if (_isAtkKick) {
-    SetTrigger("kick");
+    SetTrigger(kTriggerKick);
     SetRootMotion(true);
     BattleLinks::PlaySound(SOUND_ID::VOICE_SIDEKICK);
     slashPath = "Prefabs/Effect/EffKickSlash";
     slashPos = position + engine::Vec3{0.f, 3.f, 0.f};
   } else {
     if (Chance(_core.DoubleAtkRate())) {
-      SetTrigger("punchDouble");
+      SetTrigger(kTriggerPunchDouble);
       BattleLinks::PlaySound(SOUND_ID::VOICE_DBLATK);
     } else {
-      SetTrigger("punchNormal");
+      SetTrigger(kTriggerPunchNormal);
       BattleLinks::PlaySound(
           PickSound({SOUND_ID::VOICE_NORMHIT1, SOUND_ID::VOICE_NORMHIT2, SOUND_ID::VOICE_NORMHIT3}));
     }
@@ -146,7 +157,7 @@ void CharMain::Hit() {
 }
 
 void CharMain::StartGame() {
-  SetTrigger("idle");
+  SetTrigger(kTriggerIdle);
   SetRootMotion(false);
   if (engine::Node* model = Model()) {
     model->SetLocalPosition(engine::Vec3::zero());
@@ -173,7 +184,7 @@ void CharMain::SetRootMotion(bool i_isRootMotion) {
 bool CharMain::IsRootMotion() const { return _anim != nullptr && _anim->applyRootMotion; }
 
 void CharMain::KneelDown(float i_delay) {
-  SetTrigger("kneeldown");
+  SetTrigger(kTriggerKneelDown);
   SetFace(FACE_TYPE::DAMAGED);
   _attackTime = 0.f;
   _attackEnable = false;
@@ -181,13 +192,13 @@ void CharMain::KneelDown(float i_delay) {
 }
 
 void CharMain::StandUp() {
-  SetTrigger("kneeldowntoup");
+  SetTrigger(kTriggerKneelDownToUp);
   SetFace(FACE_TYPE::DEFAULT);
   _attackEnable = true;
 }
 
 void CharMain::Salute() {
-  SetTrigger("salute");
+  SetTrigger(kTriggerSalute);
   CancelInvoke();
   SetFace(FACE_TYPE::SMILE);
   _isLookAt = false;
@@ -200,15 +211,15 @@ void CharMain::SaluteEnd() {
   _isLookAt = true;
   _attackEnable = true;
   SetFace(FACE_TYPE::DEFAULT);
-  SetTrigger("idle");
+  SetTrigger(kTriggerIdle);
 }
 
 void CharMain::ActionDance(int i_index) {
-  SetTrigger("dance");
+  SetTrigger(kTriggerDance);
   if (_anim != nullptr) _anim->SetInteger("danceindex", i_index);
 }
 
-void CharMain::DanceReady() { SetTrigger("danceready"); }
+void CharMain::DanceReady() { SetTrigger(kTriggerDanceReady); }
 
 void CharMain::ResetSkill() { _core.Reset(); }
 
@@ -257,8 +268,8 @@ std::optional<engine::Vec3> CharMain::GemBoxPosition() const {
   return gemBox->_vGemBoxPos;
 }
 
-void CharMain::SetTrigger(const char* i_name) {
-  if (_anim != nullptr) _anim->SetTrigger(i_name);
+void CharMain::SetTrigger(const engine::AnimatorParam& i_trigger) {
+  if (_anim != nullptr) _anim->SetTrigger(i_trigger);
 }
 
 }  // namespace rb

@@ -13,6 +13,7 @@
 
 namespace engine {
 class Animator;
+struct AnimatorParam;
 class Node;
 }  // namespace engine
 
@@ -95,7 +96,7 @@ class CharMain : public engine::Behaviour, public SkillCaster {
   void DisableMeshAssembler();
   void UpdateLookTarget();
   engine::Vec3 LookGoal(float& o_fraction) const;
-  void SetTrigger(const char* i_name);
+  void SetTrigger(const engine::AnimatorParam& i_trigger);
   engine::Vec3 VirtualCameraPosition(int i_index) const;
   // Where a flying insect waits to be tapped, if one does.
   std::optional<engine::Vec3> GemBoxPosition() const;

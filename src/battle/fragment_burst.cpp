@@ -24,7 +24,19 @@ void FragmentBurst::Explode(float i_breakScale, float i_explosionForce, float i_
   _fragmentCount = i_fragmentCount;
   _age = 0.f;
   // The pieces replace the model.
-  for (engine::Node* child : node()->children()) child->SetActive(false);
+  for (int i = 0, n = node()->childCount(); i < n; ++i) node()->GetChild(i)->SetActive(false);
+}
+
+void FragmentBurst::OnDespawned() {
+  if (!_isExploded) return;
+  _isExploded = false;
+  _breakScale = 0.f;
+  _explosionForce = 0.f;
+  _localYPos = 0.f;
+  _modelScale = engine::Vec3::one();
+  _fragmentCount = 0;
+  _age = 0.f;
+  for (int i = 0, n = node()->childCount(); i < n; ++i) node()->GetChild(i)->SetActive(true);
 }
 
 void FragmentBurst::Update() {

@@ -3,6 +3,7 @@
 // by the front end from the parameters kept here; the game only needs the model hidden.
 #include "engine/behaviour.hpp"
 #include "engine/math.hpp"
+#include "engine/object_pool.hpp"
 
 namespace engine {
 class Node;
@@ -10,7 +11,7 @@ class Node;
 
 namespace rb {
 
-class FragmentBurst : public engine::Behaviour {
+class FragmentBurst : public engine::Behaviour, public engine::IPoolable {
  public:
   static constexpr float kHolderLife = 0.3f;
 
@@ -33,6 +34,8 @@ class FragmentBurst : public engine::Behaviour {
   float Age() const { return _age; }
 
   void Update() override;
+  // A model back in the pool comes out whole, as a new one.
+  void OnDespawned() override;
 
  private:
   bool _isExploded = false;

@@ -13,6 +13,11 @@ void ObjHitEffect::Hit(const std::string& i_shader) {
   Invoke(&ObjHitEffect::RestoreShader, kFlashTime);
 }
 
+void ObjHitEffect::OnDespawned() {
+  CancelInvoke(&ObjHitEffect::RestoreShader);
+  RestoreShader();
+}
+
 void ObjHitEffect::RestoreShader() {
   for (std::string& shader : _mat) shader = _shader;
 }

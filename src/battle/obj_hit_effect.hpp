@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "engine/behaviour.hpp"
+#include "engine/object_pool.hpp"
 
 namespace rb {
 
-class ObjHitEffect : public engine::Behaviour {
+class ObjHitEffect : public engine::Behaviour, public engine::IPoolable {
  public:
   static constexpr float kFlashTime = 0.1f;
 
@@ -19,6 +20,9 @@ class ObjHitEffect : public engine::Behaviour {
   void RestoreShader();
 
   bool IsFlashing() const;
+  // A model back in the pool ends its flash. The materials it took stay taken: they are
+  // the same model's, and a reused model then flashes without making them again.
+  void OnDespawned() override;
   // The shader of every material of the model (empty before the first hit).
   const std::vector<std::string>& Materials() const { return _mat; }
 

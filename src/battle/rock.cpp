@@ -1,7 +1,12 @@
 #include "battle/rock.hpp"
 
 #include <algorithm>
+#include <array>
+#include <functional>
+#include <map>
+#include <optional>
 
+#include "audio/sound_id.hpp"
 #include "battle/battle_links.hpp"
 #include "battle/char_main.hpp"
 #include "battle/fragment_burst.hpp"
@@ -12,6 +17,7 @@
 #include "data/obj_info.hpp"
 #include "engine/animator.hpp"
 #include "engine/node.hpp"
+#include "engine/object_pool.hpp"
 #include "engine/prefabs.hpp"
 #include "engine/random.hpp"
 #include "engine/time.hpp"
@@ -29,9 +35,33 @@ constexpr float kShakeRange = 0.07f;
 constexpr const char* kHitEffect = "Prefabs/Effect/CFX2_RockHit";
 constexpr const char* kCriticalHitEffect = "Prefabs/Effect/EffPunchHit";
 constexpr const char* kBossDownEffect = "Prefabs/Effect/EffBossDown";
+constexpr engine::AnimatorParam kBossStart{"bossStart"};
+constexpr engine::AnimatorParam kNormalStart{"normalStart"};
+constexpr engine::AnimatorParam kHitCritical{"hitCritical"};
+constexpr engine::AnimatorParam kHitLeft{"hitLeft"};
+constexpr engine::AnimatorParam kHitNormal{"hit"};
 
-std::string_view MaterialOf(const ObjInfo* i_info) {
-  return ToString(i_info != nullptr ? i_info->_materialType : MATERIALTYPE::DEFAULT);
+// The material's sounds, looked up by name once per material: a hit plays one at every tap.
+struct MaterialSounds {
+  std::optional<SOUND_ID> hitNormal;
+  std::optional<SOUND_ID> hitCritical;
+  std::optional<SOUND_ID> crush;
+};
+constexpr std::array kMaterials = {MATERIALTYPE::DEFAULT, MATERIALTYPE::STONE, MATERIALTYPE::WOOD,
+                                   MATERIALTYPE::METAL,   MATERIALTYPE::PLASTIC, MATERIALTYPE::GLASS};
+
+const MaterialSounds& SoundsOf(const ObjInfo* i_info) {
+  static const auto s_sounds = [] {
+    std::array<MaterialSounds, kMaterials.size()> sounds{};
+    for (const MATERIALTYPE m : kMaterials) {
+      sounds[static_cast<std::size_t>(m)] = {RockHitSound(ToString(m), false), RockHitSound(ToString(m), true),
+                                             RockCrushSound(ToString(m))};
+    }
+    return sounds;
+  }();
+  static const MaterialSounds s_none{};
+  const auto index = static_cast<std::size_t>(i_info != nullptr ? i_info->_materialType : MATERIALTYPE::DEFAULT);
+  return index < s_sounds.size() ? s_sounds[index] : s_none;
 }
 }  // namespace
 
@@ -39,7 +69,7 @@ void Rock::Start() {
   _isBossCountStart = false;
   _curScale = kStartScale;
   node()->SetLocalScale(engine::Vec3::one() * _curScale);
-  SetTrigger(_isBoss ? "bossStart" : "normalStart");
+  SetTrigger(_isBoss ? kBossStart : kNormalStart);
   // The fall of a boss is carried by its clip; without one it lands after the same time.
   if (_anim != nullptr) {
     _anim->applyRootMotion = _isBoss;
@@ -82,6 +112,51 @@ void Rock::OnDestroy() {
   if (_rockManager != nullptr) _rockManager->OnRockDestroyed(this);
 }
 
+void Rock::OnDespawned() {
+  // Gone as a destroyed rock would be: the manager forgets it, nothing of it stays pending.
+  if (_rockManager != nullptr) _rockManager->OnRockDestroyed(this);
+  CancelInvoke();
+  StopAllCoroutines();
+  // A model still on the holder goes back to its own pool, or the next rock would carry it.
+  if (_rockObj != nullptr && _rockObj->parent() == node() && engine::ObjectPool::IsSpawned(_rockObj)) {
+    engine::ObjectPool::Despawn(_rockObj);
+  }
+  ResetState();
+}
+
+void Rock::ResetState() {
+  _info = nullptr;
+  _level = 0;
+  _rockManager = nullptr;
+  _rockObj = nullptr;
+  _trExplosion = nullptr;
+  _isDie = false;
+  _hp = ValueMax{};
+  _curScale = 0.1f;
+  _targetScale = 1.f;
+  _gold = 0.0;
+  _exp = 0.f;
+  _isBoss = false;
+  _isClearTrigger = false;
+  _isBossCountStart = false;
+  _timeBossCount = 0.f;
+  _timeQuake = 0.f;
+  _lastReaction.clear();
+  _smash = {};
+}
+
+const std::string& Rock::ModelPathOf(const ObjInfo& i_info) {
+  // Kept by the kind's path, not by the record: tables may be loaded again.
+  static std::map<std::string, std::string, std::less<>> s_paths;
+  auto it = s_paths.find(i_info._prefPath);
+  if (it == s_paths.end()) {
+    std::string path = "Prefabs/Obj/" + i_info._prefPath;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    it = s_paths.emplace(i_info._prefPath, std::move(path)).first;
+  }
+  return it->second;
+}
+
 void Rock::OnAnimationEvent(const std::string& i_name) {
   if (i_name == kLandEvent) OnAniEventLand();
 }
@@ -102,8 +177,8 @@ void Rock::SetInfo(const ObjInfo* i_objInfo, const MissionInfo* i_msnInfo, bool 
   _targetScale = _isBoss ? kBossScale : 1.f;
 
   if (i_objInfo != nullptr) {
-    const std::string path = "Prefabs\\Obj\\" + i_objInfo->_prefPath;
-    _rockObj = engine::Prefabs::Has(path) ? engine::Prefabs::Instantiate(path, node()) : nullptr;
+    const std::string& path = ModelPathOf(*i_objInfo);
+    _rockObj = engine::Prefabs::Has(path) ? engine::ObjectPool::SpawnAsNew(path, node()) : nullptr;
     if (_rockObj != nullptr) {
       _rockObj->SetLocalPosition({0.f, i_objInfo->_localYPos, 0.f});
       _trExplosion = _rockObj->GetComponent<FragmentBurst>();
@@ -115,13 +190,13 @@ void Rock::Hit(CharMain* i_player, double i_power, bool i_isCritical) {
   if (_isDie) return;
 
   if (i_player != nullptr && i_player->isAtkButt()) {
-    React("hitCritical", kQuakeStrong);
+    React(kHitCritical, kQuakeStrong);
   } else if (i_player != nullptr && i_player->isAtkKick()) {
-    React("hitLeft", kQuakeStrong);
+    React(kHitLeft, kQuakeStrong);
   } else if (i_isCritical) {
-    React("hitCritical", kQuakeStrong);
+    React(kHitCritical, kQuakeStrong);
   } else {
-    React("hit", kQuakeNormal);
+    React(kHitNormal, kQuakeNormal);
   }
 
   _hp.SetValue(_hp.Value() - i_power);
@@ -133,7 +208,8 @@ void Rock::Hit(CharMain* i_player, double i_power, bool i_isCritical) {
 
   if (GameManager* game = GameManager::Instance()) game->OnDamage(this, i_power, i_isCritical);
 
-  if (const auto sound = RockHitSound(MaterialOf(_info), i_isCritical)) BattleLinks::PlaySound(*sound);
+  const MaterialSounds& sounds = SoundsOf(_info);
+  if (const auto sound = i_isCritical ? sounds.hitCritical : sounds.hitNormal) BattleLinks::PlaySound(*sound);
 
   engine::Vec3 pos = HitEffectPos() + engine::Random::insideUnitSphere() * 0.5f;
   if (_isBoss) pos += engine::Vec3{0.f, 3.f, -6.f};
@@ -160,7 +236,7 @@ void Rock::OnStartBattle() {
 }
 
 void Rock::Break() {
-  if (const auto sound = RockCrushSound(MaterialOf(_info))) BattleLinks::PlaySound(*sound);
+  if (const auto sound = SoundsOf(_info).crush) BattleLinks::PlaySound(*sound);
   BattleLinks::SpawnEffect(kHitEffect, HitEffectPos(), true);
 
   GameManager* game = GameManager::Instance();
@@ -185,7 +261,12 @@ void Rock::DestroyDelay() {
     Invoke(&Rock::DestroyDelay, 0.f);
     return;
   }
-  engine::World::Destroy(node());
+  Recycle();
+}
+
+void Rock::Recycle() {
+  if (_rockObj != nullptr) engine::ObjectPool::Release(_rockObj);
+  engine::ObjectPool::Release(node());
 }
 
 void Rock::OnAniEventLand() {
@@ -200,8 +281,8 @@ void Rock::OnAniEventLand() {
   }
 }
 
-void Rock::React(const char* i_trigger, float i_quakeTime) {
-  _lastReaction = i_trigger;
+void Rock::React(const engine::AnimatorParam& i_trigger, float i_quakeTime) {
+  _lastReaction.assign(i_trigger.name);
   SetTrigger(i_trigger);
   _timeQuake = i_quakeTime;
 }
@@ -212,8 +293,8 @@ void Rock::FlashModel() {
   if (flash != nullptr && _rockManager != nullptr) flash->Hit(_rockManager->_shaderHit);
 }
 
-void Rock::SetTrigger(const char* i_name) {
-  if (_anim != nullptr) _anim->SetTrigger(i_name);
+void Rock::SetTrigger(const engine::AnimatorParam& i_trigger) {
+  if (_anim != nullptr) _anim->SetTrigger(i_trigger);
 }
 
 engine::Vec3 Rock::HitEffectPos() const {

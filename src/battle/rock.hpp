@@ -8,6 +8,7 @@
 #include "engine/animator.hpp"
 #include "engine/behaviour.hpp"
 #include "engine/math.hpp"
+#include "engine/object_pool.hpp"
 
 namespace engine {
 class Node;
@@ -21,7 +22,9 @@ class RockManager;
 class CharMain;
 class FragmentBurst;
 
-class Rock : public engine::Behaviour, public engine::IAnimationEventReceiver {
+// The holder and its model come from the object pool: a rock that is done goes back there
+// (Recycle) and comes out again as a new rock, its fields at their defaults.
+class Rock : public engine::Behaviour, public engine::IAnimationEventReceiver, public engine::IPoolable {
  public:
   // The landing event of the boss's fall clip.
   static constexpr const char* kLandEvent = "OnAniEventLand";
@@ -34,6 +37,7 @@ class Rock : public engine::Behaviour, public engine::IAnimationEventReceiver {
   void Update() override;
   void OnDestroy() override;
   void OnAnimationEvent(const std::string& i_name) override;
+  void OnDespawned() override;
 
   // Kind, area and boss flag: hit points, gold, experience, target scale and the model.
   void SetInfo(const ObjInfo* i_objInfo, const MissionInfo* i_msnInfo, bool i_isBoss);
@@ -45,8 +49,13 @@ class Rock : public engine::Behaviour, public engine::IAnimationEventReceiver {
   void OnStartBattle();
   // Delayed by name after the rock dies: crush sound and effect, smash sequence, burst.
   void Break();
-  // Delayed by name: destroys the holder.
+  // Delayed by name: removes the holder (it goes back to the pool).
   void DestroyDelay();
+  // The holder and its model go back to the pool at the end of the frame, where a destroy
+  // would have removed them.
+  void Recycle();
+  // "Prefabs/Obj/" + the kind's model path, made once per kind.
+  static const std::string& ModelPathOf(const ObjInfo& i_info);
   // The fall animation's landing event.
   void OnAniEventLand();
 
@@ -88,10 +97,12 @@ class Rock : public engine::Behaviour, public engine::IAnimationEventReceiver {
   static AreaFacts AreaOf(const MissionInfo* i_msnInfo);
 
   void Die(float i_breakDelay);
-  void React(const char* i_trigger, float i_quakeTime);
+  // Every field but the scene-set animator back to its default.
+  void ResetState();
+  void React(const engine::AnimatorParam& i_trigger, float i_quakeTime);
   // The model flashes with the hit shader.
   void FlashModel();
-  void SetTrigger(const char* i_name);
+  void SetTrigger(const engine::AnimatorParam& i_trigger);
   engine::Vec3 HitEffectPos() const;
 
   std::string _lastReaction;

@@ -7,6 +7,7 @@
 #include "data/util.hpp"
 #include "engine/log.hpp"
 #include "engine/node.hpp"
+#include "engine/object_pool.hpp"
 #include "engine/prefabs.hpp"
 #include "engine/random.hpp"
 #include "engine/world.hpp"
@@ -37,7 +38,8 @@ engine::Node* RockManager::CreateStone(int i_idRock, MissionInfo* i_msnInfo) {
   const ObjInfo* kind = registry != nullptr ? registry->Get(i_idRock) : nullptr;
   if (kind == nullptr) return nullptr;
 
-  engine::Node* holder = engine::Prefabs::Has(_prefStone) ? engine::Prefabs::Instantiate(_prefStone, node()) : nullptr;
+  // From the pool: a holder used before comes back exactly as a new one would.
+  engine::Node* holder = engine::Prefabs::Has(_prefStone) ? engine::ObjectPool::SpawnAsNew(_prefStone, node()) : nullptr;
   if (holder == nullptr) {
     // Without the template the battle still needs its rock.
     engine::LogWarning("RockManager.CreateStone : no template \"" + _prefStone + "\", a bare holder is used");
@@ -98,7 +100,7 @@ void RockManager::DestroyRock() {
   Rock* rock = _rock;
   _rock = nullptr;
   rock->_rockManager = nullptr;
-  engine::World::Destroy(rock->node());
+  rock->Recycle();
 }
 
 MissionInfo* RockManager::CurrentArea() const {

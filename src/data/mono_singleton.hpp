@@ -9,7 +9,10 @@
 //
 // Callers must accept nullptr. A T may declare `static constexpr std::string_view
 // TypeName` to name itself in the log lines; otherwise its class name is used.
-#include <mutex>
+//
+// Main thread only, like the scene it searches: no worker (sound rendering, the save
+// writer, web requests) asks for one, so Instance() takes no lock; the found instance is
+// returned at the cost of two loads.
 #include <string>
 
 #include "data/singleton.hpp"
@@ -29,8 +32,6 @@ class MonoSingleton : public engine::Behaviour {
                          "' already destroyed on application quit. Won't create again - returning null.");
       return nullptr;
     }
-    // Recursive: a T whose Awake asks for its own instance must not deadlock.
-    std::lock_guard<std::recursive_mutex> lock(_lock);
     if (_instance == nullptr) {
       const std::vector<T*> found = engine::World::FindObjectsOfType<T>();
       SetInstance(found.empty() ? nullptr : found.front());
@@ -101,7 +102,6 @@ class MonoSingleton : public engine::Behaviour {
   static inline T* _instance = nullptr;
   // The same object seen as its base, for the check in the destructor (T is gone by then).
   static inline MonoSingleton* _instanceBase = nullptr;
-  static inline std::recursive_mutex _lock;
   static inline bool applicationIsQuitting = false;
 };
 

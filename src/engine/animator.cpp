@@ -158,7 +158,14 @@ void AnimatorController::AddParameter(std::string i_name, AnimatorParameterType 
       return;
     }
   }
-  _parameters.push_back({std::move(i_name), i_type, i_default});
+  const std::uint32_t hash = AnimatorParam::HashOf(i_name);
+  for (const AnimatorParameter& p : _parameters) {
+    if (p.hash == hash && p.name.size() == i_name.size()) {
+      LogError("AnimatorController : parameters \"" + p.name + "\" and \"" + i_name +
+               "\" share a hash; set them by name");
+    }
+  }
+  _parameters.push_back({std::move(i_name), i_type, i_default, hash});
 }
 
 const AnimatorState* AnimatorController::FindState(std::string_view i_name) const {
@@ -185,6 +192,15 @@ int AnimatorController::StateIndex(std::string_view i_name) const {
 int AnimatorController::ParameterIndex(std::string_view i_name) const {
   for (std::size_t i = 0; i < _parameters.size(); ++i) {
     if (_parameters[i].name == i_name) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int AnimatorController::ParameterIndex(const AnimatorParam& i_param) const {
+  for (std::size_t i = 0; i < _parameters.size(); ++i) {
+    if (_parameters[i].hash == i_param.hash && _parameters[i].name.size() == i_param.name.size()) {
+      return static_cast<int>(i);
+    }
   }
   return -1;
 }
@@ -294,6 +310,25 @@ const Animator::Value* Animator::Param(std::string_view i_name) const {
 }
 
 void Animator::SetTrigger(std::string_view i_name) { Param(i_name, AnimatorParameterType::TRIGGER, true)->number = 1.f; }
+
+Animator::Value* Animator::Param(const AnimatorParam& i_param, AnimatorParameterType i_type) {
+  SyncController();
+  if (_controller) {
+    const int index = _controller->ParameterIndex(i_param);
+    if (index >= 0 && static_cast<std::size_t>(index) < _values.size()) return &_values[static_cast<std::size_t>(index)];
+  }
+  return Param(i_param.name, i_type, true);
+}
+
+void Animator::SetTrigger(const AnimatorParam& i_param) { Param(i_param, AnimatorParameterType::TRIGGER)->number = 1.f; }
+
+void Animator::SetBool(const AnimatorParam& i_param, bool i_value) {
+  Param(i_param, AnimatorParameterType::BOOL)->number = i_value ? 1.f : 0.f;
+}
+
+void Animator::SetInteger(const AnimatorParam& i_param, int i_value) {
+  Param(i_param, AnimatorParameterType::INT)->number = static_cast<float>(i_value);
+}
 
 void Animator::ResetTrigger(std::string_view i_name) {
   if (Value* v = Param(i_name, AnimatorParameterType::TRIGGER, false)) v->number = 0.f;
@@ -541,8 +576,11 @@ float Animator::Run(float i_from, float i_to) {
       if (inWindow(at)) due.emplace_back(at, &e.name);
     }
   }
-  std::stable_sort(due.begin(), due.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  // Stable insertion sort: the list is a handful of events, and std::stable_sort takes a
+  // heap buffer.
+  for (std::size_t i = 1; i < due.size(); ++i) {
+    for (std::size_t j = i; j > 0 && due[j].first < due[j - 1].first; --j) std::swap(due[j], due[j - 1]);
+  }
 
   float reached = i_from;
   const auto moveTo = [&](float i_t) {

@@ -113,10 +113,31 @@ struct AnimatorState {
   float speed = 1.f;
 };
 
+// A parameter's name with its hash worked out at compile time, for calls made at every tap
+// or frame: the animator finds the parameter by number, not by comparing names.
+//
+//   static constexpr engine::AnimatorParam kHit{"hit"};
+//   anim->SetTrigger(kHit);
+struct AnimatorParam {
+  constexpr explicit AnimatorParam(std::string_view i_name) : name(i_name), hash(HashOf(i_name)) {}
+  // FNV-1a of the name's bytes.
+  static constexpr std::uint32_t HashOf(std::string_view i_name) {
+    std::uint32_t h = 2166136261u;
+    for (const char c : i_name) {
+      h ^= static_cast<std::uint8_t>(c);
+      h *= 16777619u;
+    }
+    return h;
+  }
+  std::string_view name;
+  std::uint32_t hash;
+};
+
 struct AnimatorParameter {
   std::string name;
   AnimatorParameterType type = AnimatorParameterType::TRIGGER;
   float defaultValue = 0.f;  // int and bool defaults as numbers
+  std::uint32_t hash = 0;    // AnimatorParam::HashOf(name)
 };
 
 // The shared data of an animator; many animators may use one controller.
@@ -133,6 +154,7 @@ class AnimatorController {
   void Resolve() const;
   int StateIndex(std::string_view i_name) const;      // -1 when missing
   int ParameterIndex(std::string_view i_name) const;  // -1 when missing
+  int ParameterIndex(const AnimatorParam& i_param) const;  // by hash and length; -1 when missing
 
   // The first state added is the default one unless SetDefaultState says otherwise.
   AnimatorState& AddState(std::string i_name, AnimationClip i_clip, float i_speed = 1.f);
@@ -218,6 +240,11 @@ class Animator : public Behaviour {
   // A name the controller does not declare is kept anyway (read back by Get...), with one
   // warning per animator and name when a controller is set.
   void SetTrigger(std::string_view i_name);
+  // The same by a precomputed name (the tap path); a name the controller does not declare
+  // takes the by-name path.
+  void SetTrigger(const AnimatorParam& i_param);
+  void SetBool(const AnimatorParam& i_param, bool i_value);
+  void SetInteger(const AnimatorParam& i_param, int i_value);
   void ResetTrigger(std::string_view i_name);
   bool IsTriggerSet(std::string_view i_name) const;
   void SetInteger(std::string_view i_name, int i_value);
@@ -272,6 +299,7 @@ class Animator : public Behaviour {
   };
 
   Value* Param(std::string_view i_name, AnimatorParameterType i_type, bool i_create);
+  Value* Param(const AnimatorParam& i_param, AnimatorParameterType i_type);
   const Value* Param(std::string_view i_name) const;
   const Value* ParamAt(int i_index) const {
     return i_index >= 0 && static_cast<std::size_t>(i_index) < _values.size() ? &_values[static_cast<std::size_t>(i_index)]

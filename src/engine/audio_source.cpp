@@ -54,4 +54,11 @@ void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::OnDestroy() { Stop(); }
 
+void AudioSource::OnDespawned() {
+  Stop();
+  _clip.reset();
+  _volume = 1.f;
+  _loop = false;
+}
+
 }  // namespace engine

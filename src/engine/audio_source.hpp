@@ -5,10 +5,11 @@
 #include "engine/audio_clip.hpp"
 #include "engine/audio_device.hpp"
 #include "engine/behaviour.hpp"
+#include "engine/object_pool.hpp"
 
 namespace engine {
 
-class AudioSource : public Behaviour {
+class AudioSource : public Behaviour, public IPoolable {
  public:
   AudioSource() = default;
   ~AudioSource() override;
@@ -33,6 +34,8 @@ class AudioSource : public Behaviour {
 
   void OnDisable() override;
   void OnDestroy() override;
+  // A source back in the pool is silent, without a clip, at volume 1, not looping.
+  void OnDespawned() override;
 
  private:
   // The voice, if it is still on the device it was started on.

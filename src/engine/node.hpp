@@ -227,6 +227,7 @@ class Node {
   bool _keepOnLoad = false;       // DontDestroyOnLoad (roots only)
   bool _destroying = false;       // marked by World::Destroy
   double _destroyAt = -1.0;       // game time of a delayed destroy; below 0 when none
+  void (*_recycle)(Node*) = nullptr;  // World::Recycle: queued to go back to its pool
   Node* _parent = nullptr;
   std::vector<std::unique_ptr<Node>> _children;
   std::vector<std::unique_ptr<Behaviour>> _components;

@@ -127,7 +127,10 @@ class PoolKeeper : public Behaviour {
       due.push_back(d);
       return true;
     });
-    std::stable_sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.due < b.due; });
+    // Stable insertion sort: std::stable_sort would take a heap buffer every time.
+    for (std::size_t i = 1; i < due.size(); ++i) {
+      for (std::size_t j = i; j > 0 && due[j].due < due[j - 1].due; --j) std::swap(due[j], due[j - 1]);
+    }
     for (const DelayedDespawn& d : due) {
       auto it = state.instances.find(d.node);
       if (it != state.instances.end() && it->second.spawned && it->second.serial == d.serial) DespawnNow(d.node);
@@ -168,6 +171,8 @@ Node* Root() {
 void DespawnNow(Node* i_node) {
   auto it = State().instances.find(i_node);
   if (it == State().instances.end() || !it->second.spawned) return;
+  // Back now: a release still queued for the frame's end must not take it again later.
+  World::CancelRecycle(i_node);
   it->second.spawned = false;
   IdleList* idle = it->second.idle;
   NotifySpawned(i_node, false);
@@ -179,8 +184,9 @@ void DespawnNow(Node* i_node) {
 
 }  // namespace
 
-Node* ObjectPool::Spawn(std::string_view i_prefabPath, Vec3 i_position, Quat i_rotation, Node* i_parent) {
-  (void)s_reset;
+namespace {
+
+Node* SpawnFromPool(std::string_view i_prefabPath, Node* i_parent, bool i_asNew) {
   PoolState& state = State();
   IdleList& idle = IdleFor(i_prefabPath);
   Node* node = nullptr;
@@ -190,6 +196,12 @@ Node* ObjectPool::Spawn(std::string_view i_prefabPath, Vec3 i_position, Quat i_r
   }
   if (node != nullptr) {
     node->SetParent(i_parent, false);
+    if (i_asNew) {
+      node->SetLocalPosition(Vec3::zero());
+      node->SetLocalRotation(Quat::Identity());
+      node->SetLocalScale(Vec3::one());
+      World::Renew(node);
+    }
   } else {
     node = Prefabs::Instantiate(idle.path, i_parent);
     if (node == nullptr) return nullptr;
@@ -199,11 +211,39 @@ Node* ObjectPool::Spawn(std::string_view i_prefabPath, Vec3 i_position, Quat i_r
   Instance& instance = state.instances[node];
   instance.spawned = true;
   ++instance.serial;
+  return node;
+}
+
+}  // namespace
+
+Node* ObjectPool::Spawn(std::string_view i_prefabPath, Vec3 i_position, Quat i_rotation, Node* i_parent) {
+  (void)s_reset;
+  Node* node = SpawnFromPool(i_prefabPath, i_parent, false);
+  if (node == nullptr) return nullptr;
   node->SetPosition(i_position);
   node->SetRotation(i_rotation);
   node->SetActive(true);
   NotifySpawned(node, true);
   return node;
+}
+
+Node* ObjectPool::SpawnAsNew(std::string_view i_prefabPath, Node* i_parent) {
+  (void)s_reset;
+  Node* node = SpawnFromPool(i_prefabPath, i_parent, true);
+  if (node == nullptr) return nullptr;
+  node->SetActive(true);
+  NotifySpawned(node, true);
+  return node;
+}
+
+void ObjectPool::Release(Node* i_node) {
+  if (i_node == nullptr) return;
+  const auto it = State().instances.find(i_node);
+  if (it == State().instances.end()) {
+    World::Destroy(i_node);
+    return;
+  }
+  if (it->second.spawned) World::Recycle(i_node, &DespawnNow);
 }
 
 void ObjectPool::Despawn(Node* i_node, float i_delay) {

@@ -28,6 +28,14 @@ class ObjectPool {
   // nullptr when the prefab does not exist (Prefabs logs it).
   static Node* Spawn(std::string_view i_prefabPath, Vec3 i_position, Quat i_rotation = Quat::Identity(),
                      Node* i_parent = nullptr);
+  // For what must behave exactly as a newly made instance (a rock, a sound player): placed
+  // under i_parent at the local origin with scale 1, and a reused instance takes the place of
+  // a new one (World::Renew): its components come after every component made before and
+  // run Start again. Each component resets its own state in OnDespawned or OnSpawned.
+  static Node* SpawnAsNew(std::string_view i_prefabPath, Node* i_parent = nullptr);
+  // Back to the pool at the end of the frame, where World::Destroy would have destroyed it
+  // (World::Recycle). A node the pool did not spawn is destroyed then.
+  static void Release(Node* i_node);
   // After i_delay seconds of game time when above 0. A node the pool did not spawn is
   // destroyed with a warning; one already despawned is left alone. A delayed despawn is
   // dropped if the instance came back to the pool and was spawned again meanwhile.

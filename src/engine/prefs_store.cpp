@@ -1,8 +1,10 @@
 #include "engine/prefs_store.hpp"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "engine/log.hpp"
 #include "engine/paths.hpp"
@@ -23,14 +25,56 @@ struct Value {
   std::string text;
 };
 
+// A set of keys that keeps the nodes of keys leaving it: the same keys are marked again
+// at every save point, and then marking one allocates nothing.
+class KeySet {
+ public:
+  static constexpr std::size_t kKeyRoom = 40;
+  using Set = std::set<std::string, std::less<>>;
+  using const_iterator = Set::const_iterator;
+
+  bool empty() const { return _set.empty(); }
+  const_iterator begin() const { return _set.begin(); }
+  const_iterator end() const { return _set.end(); }
+  const_iterator find(std::string_view i_key) const { return _set.find(i_key); }
+
+  void insert(std::string_view i_key) {
+    const auto hint = _set.lower_bound(i_key);
+    if (hint != _set.end() && *hint == i_key) return;
+    if (_spare.empty()) {
+      // Room for the longer keys too, so a reused entry seldom has to grow.
+      std::string key;
+      key.reserve(std::max<std::size_t>(kKeyRoom, i_key.size()));
+      key.assign(i_key.data(), i_key.size());
+      _set.emplace_hint(hint, std::move(key));
+      return;
+    }
+    Set::node_type node = std::move(_spare.back());
+    _spare.pop_back();
+    node.value().assign(i_key.data(), i_key.size());
+    _set.insert(hint, std::move(node));
+  }
+  void erase(std::string_view i_key) {
+    const auto it = _set.find(i_key);
+    if (it != _set.end()) _spare.push_back(_set.extract(it));
+  }
+  void clear() {
+    while (!_set.empty()) _spare.push_back(_set.extract(_set.begin()));
+  }
+
+ private:
+  Set _set;
+  std::vector<Set::node_type> _spare;
+};
+
 struct PrefsState {
   bool loaded = false;
   std::filesystem::path path;
   std::unique_ptr<StorageDb> db;
   bool blocked = false;  // left untouched for the rest of the run
   std::map<std::string, Value, std::less<>> values;
-  std::set<std::string, std::less<>> dirty;   // set or deleted since the last save point
-  std::set<std::string, std::less<>> staged;  // in the save journal, not yet in prefs.db
+  KeySet dirty;   // set or deleted since the last save point
+  KeySet staged;  // in the save journal, not yet in prefs.db
   bool wipe = false;                          // write every value (the file was replaced)
   std::set<std::string, std::less<>> warned;
 };
@@ -151,14 +195,20 @@ const Value* Find(std::string_view i_key, SaveType i_type) {
   return &it->second;
 }
 
-void Set(std::string_view i_key, Value i_value) {
+// In place: a key set again keeps its entry and its text's buffer.
+Value& Set(std::string_view i_key, SaveType i_type) {
   PrefsState& s = Loaded();
   auto it = s.values.find(i_key);
   if (it == s.values.end()) it = s.values.emplace(std::string(i_key), Value{}).first;
-  it->second = std::move(i_value);
-  if (s.dirty.find(i_key) == s.dirty.end()) s.dirty.emplace(i_key);
-  s.warned.erase(std::string(i_key));
+  Value& value = it->second;
+  value.type = i_type;
+  value.integer = 0;
+  value.real = 0.f;
+  value.text.clear();
+  s.dirty.insert(i_key);
+  if (const auto warned = s.warned.find(i_key); warned != s.warned.end()) s.warned.erase(warned);
   detail::MarkChanged();
+  return value;
 }
 
 detail::StoredValue Stored(const Value& i_value) {
@@ -192,7 +242,7 @@ int WriteChanges() {
   Statement remove(db, "DELETE FROM kv WHERE key = ?1");
   int rc = upsert.Ok() && remove.Ok() ? SQLITE_OK : sqlite3_errcode(db);
   if (rc == SQLITE_OK && s.wipe && !s.db->Exec("DELETE FROM kv")) rc = sqlite3_errcode(db);
-  std::set<std::string, std::less<>> all;
+  KeySet all;
   if (s.wipe)
     for (const auto& [key, value] : s.values) all.insert(key);
   const auto& keys = s.wipe ? all : s.staged;
@@ -228,24 +278,14 @@ int32_t PlayerPrefs::GetInt(std::string_view i_key, int32_t i_default) {
   return v ? v->integer : i_default;
 }
 
-void PlayerPrefs::SetInt(std::string_view i_key, int32_t i_value) {
-  Value v;
-  v.type = SaveType::INT;
-  v.integer = i_value;
-  Set(i_key, std::move(v));
-}
+void PlayerPrefs::SetInt(std::string_view i_key, int32_t i_value) { Set(i_key, SaveType::INT).integer = i_value; }
 
 float PlayerPrefs::GetFloat(std::string_view i_key, float i_default) {
   const Value* v = Find(i_key, SaveType::FLOAT);
   return v ? v->real : i_default;
 }
 
-void PlayerPrefs::SetFloat(std::string_view i_key, float i_value) {
-  Value v;
-  v.type = SaveType::FLOAT;
-  v.real = i_value;
-  Set(i_key, std::move(v));
-}
+void PlayerPrefs::SetFloat(std::string_view i_key, float i_value) { Set(i_key, SaveType::FLOAT).real = i_value; }
 
 std::string PlayerPrefs::GetString(std::string_view i_key, std::string_view i_default) {
   const Value* v = Find(i_key, SaveType::STRING);
@@ -253,10 +293,7 @@ std::string PlayerPrefs::GetString(std::string_view i_key, std::string_view i_de
 }
 
 void PlayerPrefs::SetString(std::string_view i_key, std::string_view i_value) {
-  Value v;
-  v.type = SaveType::STRING;
-  v.text = std::string(i_value);
-  Set(i_key, std::move(v));
+  Set(i_key, SaveType::STRING).text.assign(i_value.data(), i_value.size());
 }
 
 bool PlayerPrefs::HasKey(std::string_view i_key) {
@@ -269,7 +306,7 @@ void PlayerPrefs::DeleteKey(std::string_view i_key) {
   auto it = s.values.find(i_key);
   if (it == s.values.end()) return;
   s.values.erase(it);
-  s.dirty.emplace(i_key);
+  s.dirty.insert(i_key);
   detail::MarkChanged();
 }
 
@@ -343,7 +380,7 @@ int PrefsFold() {
 int PrefsFoldBegin(FoldWork& o_work, const std::vector<JournalRow>& i_committing) {
   PrefsState& s = S();
   o_work = FoldWork{};
-  std::set<std::string, std::less<>> keys = s.staged;
+  std::set<std::string, std::less<>> keys(s.staged.begin(), s.staged.end());
   for (const JournalRow& row : i_committing)
     if (row.file.empty()) keys.insert(row.key);
   if (!s.loaded || (keys.empty() && !s.wipe)) return SQLITE_OK;

@@ -66,6 +66,40 @@ void World::DontDestroyOnLoad(Node* i_node) {
   if (i_node != nullptr) i_node->root()->_keepOnLoad = true;
 }
 
+void World::Recycle(Node* i_node, void (*i_recycle)(Node*)) {
+  if (i_node == nullptr || i_recycle == nullptr || i_node->_destroying) return;
+  // Queued like a destroy, so the frame's end sees it at the same place.
+  if (i_node->_recycle == nullptr) i_node->_world->_nodesToDestroy.push_back(i_node);
+  i_node->_recycle = i_recycle;
+}
+
+void World::CancelRecycle(Node* i_node) {
+  if (i_node != nullptr) i_node->_recycle = nullptr;
+}
+
+void World::Renew(Node* i_node) {
+  if (i_node == nullptr) return;
+  World& world = *i_node->_world;
+  // Node by node, depth first: the order a new instance's components were made in.
+  std::vector<Behaviour*>& renewed = world._renewed;
+  renewed.clear();
+  i_node->Visit(true, [&renewed](const Node& i_visited) {
+    Node& n = const_cast<Node&>(i_visited);
+    for (const auto& c : n._components) {
+      if (!c->_destroying && !c->_destroyed) renewed.push_back(c.get());
+    }
+    n.TouchComponents();
+    return true;
+  });
+  for (Behaviour* b : renewed) {
+    world.Unregister(b);
+    b->_started = false;
+    world.Register(b);
+    if (b->_live) world.OnLive(b);
+  }
+  renewed.clear();
+}
+
 Node* World::Find(std::string_view i_path) {
   World& world = Current();
   const bool rooted = i_path.find('/') != std::string_view::npos;
@@ -279,7 +313,10 @@ void World::Register(Behaviour* i_behaviour) {
 }
 
 void World::Unregister(Behaviour* i_behaviour) {
-  EraseValue(_behaviours, i_behaviour);
+  // The registry is in creation order, which is the order of _order: found by halving.
+  const auto it = std::lower_bound(_behaviours.begin(), _behaviours.end(), i_behaviour->_order,
+                                   [](const Behaviour* b, std::uint64_t o) { return b->_order < o; });
+  if (it != _behaviours.end() && *it == i_behaviour) _behaviours.erase(it);
   ++_registryVersion;
   _toStart.Remove(i_behaviour);
   _toUpdate.Remove(i_behaviour);
@@ -474,8 +511,11 @@ void World::MarkDestroy(Node* i_node, float i_delay) {
     }
     return;
   }
+  // A destroy wins over a recycle queued before it, and takes its place in the queue.
+  const bool queued = i_node->_recycle != nullptr;
+  i_node->_recycle = nullptr;
   i_node->_destroying = true;
-  _nodesToDestroy.push_back(i_node);
+  if (!queued) _nodesToDestroy.push_back(i_node);
 }
 
 void World::MarkDestroy(Behaviour* i_behaviour) {
@@ -501,7 +541,12 @@ void World::DestroyMarked() {
     } else {
       Node* n = _nodesToDestroy.front();
       _nodesToDestroy.erase(_nodesToDestroy.begin());
-      DestroyNow(n, true);
+      if (void (*recycle)(Node*) = n->_recycle) {
+        n->_recycle = nullptr;
+        recycle(n);
+      } else if (n->_destroying) {
+        DestroyNow(n, true);
+      }  // else a recycle called off (CancelRecycle)
     }
   }
 }

@@ -45,6 +45,16 @@ class World {
   static void Destroy(Behaviour* i_behaviour);
   // Keeps the node's root across scene loads.
   static void DontDestroyOnLoad(Node* i_node);
+  // For pools: the node is handed to i_recycle at the end of the frame, in the pass (and at
+  // the place in it) where Destroy would have destroyed it, instead of being destroyed. A
+  // Destroy of the node or of an ancestor before then wins.
+  static void Recycle(Node* i_node, void (*i_recycle)(Node*));
+  // Calls off a recycle still queued (the pool took the node back by other means).
+  static void CancelRecycle(Node* i_node);
+  // For pools, on an inactive node: the components of the node and of its descendants take
+  // the places of newly made ones. They come after every component made before them (in
+  // the registry and in every phase), and Start runs again before their next Update.
+  static void Renew(Node* i_node);
 
   // First component of type T in creation order, on a node active in the hierarchy unless
   // i_includeInactive.
@@ -188,6 +198,7 @@ class World {
   std::vector<std::vector<Node*>> _subtreeLists;
   int _destroyDepth = 0;
   std::vector<Node*> _dueDestroys;
+  std::vector<Behaviour*> _renewed;  // reused by Renew
   Phase _phase = Phase::IDLE;
 };
 

@@ -7,6 +7,7 @@
 #include "audio/sound_info.hpp"
 #include "audio/sound_manager.hpp"
 #include "audio/sound_object.hpp"
+#include "engine/audio_source.hpp"
 #include "engine/log.hpp"
 #include "engine/node.hpp"
 #include "engine/paths.hpp"
@@ -84,6 +85,28 @@ TEST_F(SoundManagerTest, PlayerThatEndedByItselfGoesAfterTwentySecondsOfGameTime
   Run(0.2f);
   EXPECT_EQ(PoolSize(SOUND_ID::SFX_BTNCLICK), 0u);
   EXPECT_EQ(Manager()->node()->childCount(), 0);
+}
+
+TEST_F(SoundManagerTest, RemovedPlayerComesBackAsANewPlayerOfAnotherSound) {
+  SoundObject* click = Manager()->Play(SOUND_ID::SFX_BTNCLICK, false, 0.f);
+  ASSERT_NE(click, nullptr);
+  engine::Node* node = click->node();
+  Run(20.2f);
+  ASSERT_EQ(PoolSize(SOUND_ID::SFX_BTNCLICK), 0u);
+
+  // Its node is reused for the next player made, which must play its own clip, not the click.
+  SoundObject* upgrade = Manager()->Play(SOUND_ID::SFX_UPGRADE, false, 0.f);
+  ASSERT_NE(upgrade, nullptr);
+  EXPECT_EQ(upgrade->node(), node);
+  EXPECT_EQ(upgrade->_info.get(), Manager()->GetInfo(SOUND_ID::SFX_UPGRADE));
+  EXPECT_EQ(upgrade->_source->clip(), engine::AudioClips::Load(upgrade->_info->_resPath));
+  EXPECT_TRUE(upgrade->IsPlaying());
+  EXPECT_FALSE(upgrade->IsFadeOut());
+  EXPECT_FALSE(upgrade->IsFadeIn());
+  EXPECT_EQ(node->parent(), Manager()->node());
+  EXPECT_EQ(PoolSize(SOUND_ID::SFX_BTNCLICK), 0u);
+  EXPECT_EQ(PoolSize(SOUND_ID::SFX_UPGRADE), 1u);
+  EXPECT_EQ(Manager()->node()->childCount(), 1);
 }
 
 TEST_F(SoundManagerTest, StoppedPlayerStaysPooled) {

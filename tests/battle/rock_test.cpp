@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "battle/fragment_burst.hpp"
+#include "battle/obj_hit_effect.hpp"
 #include "battle_fixture.hpp"
 #include "engine/animator.hpp"
 #include "player/user_data.hpp"
@@ -241,6 +242,77 @@ TEST_F(RockTest, OrdinaryRockHasNoCountdown) {
   rb::Rock* rock = MakeRock(10);
   rock->OnStartBattle();
   EXPECT_FALSE(rock->_isBossCountStart);
+}
+
+// A rock that is done goes back to the pool; the next one out must be a new rock in every way.
+TEST_F(RockTest, RockClearedMidFallComesBackAsNew) {
+  rockManager->_isBossCreate = true;
+  rb::Rock* boss = MakeRock(1000);
+  ASSERT_NE(boss, nullptr);
+  engine::Node* holder = boss->node();
+  engine::Node* model = boss->_rockObj;
+  Run(0.2f);  // falling, root motion on
+  boss->Hit(fighter, 5, true);  // shaking, flashing
+  boss->OnStartBattle();
+  ASSERT_TRUE(boss->_anim->applyRootMotion);
+  rockManager->ClearStone();
+  Step();
+  const int landings = Count(BattleLinks::KIND::SOUND, "SFX_STONE_LAND");
+
+  rb::Rock* rock = MakeRock(10);
+  ASSERT_EQ(rock->node(), holder);  // the same holder, from the pool
+  EXPECT_EQ(rock->_rockObj, model);
+  EXPECT_FALSE(rock->IsBoss());
+  EXPECT_FALSE(rock->IsDie());
+  EXPECT_FALSE(rock->_isBossCountStart);
+  EXPECT_EQ(rock->_timeQuake, 0.f);
+  EXPECT_EQ(rock->_curScale, 0.1f);
+  EXPECT_EQ(rock->_targetScale, 1.f);
+  EXPECT_TRUE(rock->LastReaction().empty());
+  EXPECT_EQ(holder->localPosition(), engine::Vec3::zero());
+  EXPECT_EQ(holder->localScale(), engine::Vec3::one());
+  EXPECT_EQ(rock->_anim->CurrentStateName(), "wait");
+  EXPECT_FALSE(rock->_anim->IsTriggerSet("hitCritical"));
+  EXPECT_FALSE(model->GetComponent<rb::ObjHitEffect>()->IsFlashing());
+
+  Step();  // Start runs again
+  EXPECT_FLOAT_EQ(holder->localScale().x, 0.3f + 0.7f * 0.1f);
+  EXPECT_EQ(rock->_anim->CurrentStateName(), "normalStart");
+  EXPECT_FALSE(rock->_anim->applyRootMotion);
+  Run(2.f);
+  // Nothing of the boss goes on: no landing, no fall, no countdown refill.
+  EXPECT_EQ(Count(BattleLinks::KIND::SOUND, "SFX_STONE_LAND"), landings);
+  EXPECT_EQ(holder->localPosition(), engine::Vec3::zero());
+  EXPECT_EQ(rock->HP().Value(), 10.0);
+}
+
+TEST_F(RockTest, SmashedRockComesBackWhole) {
+  rb::UserData::Instance()->SetValueFragment(rb::FRAGMENT::HIGH);
+  rb::Rock* rock = MakeRock(10);
+  rb::FragmentBurst* burst = rock->_trExplosion;
+  ASSERT_NE(burst, nullptr);
+  engine::Node* shard = world().CreateNode("Shard", rock->_rockObj);
+  rock->Hit(fighter, 10, false);
+  Step();
+  ASSERT_TRUE(burst->IsExploded());
+  EXPECT_FALSE(shard->activeSelf());
+  Run(0.4f);
+  ASSERT_EQ(rockManager->GetRock(), nullptr);
+  EXPECT_EQ(engine::World::FindObjectOfType<rb::Rock>(), nullptr);  // waiting in the pool
+
+  rb::Rock* next = MakeRock(10);
+  ASSERT_EQ(next, rock);
+  EXPECT_EQ(next->_trExplosion, burst);
+  EXPECT_FALSE(burst->IsExploded());
+  EXPECT_EQ(burst->FragmentCountUsed(), 0);
+  EXPECT_TRUE(shard->activeInHierarchy());
+  EXPECT_EQ(next->_rockObj->parent(), next->node());
+  EXPECT_EQ(next->node()->childCount(), 1);
+  // It breaks again like the first.
+  next->Hit(fighter, 10, false);
+  Step();
+  EXPECT_TRUE(burst->IsExploded());
+  EXPECT_EQ(Count(BattleLinks::KIND::SOUND, "SFX_STONE_CRUSH"), 2);
 }
 
 }  // namespace

@@ -272,6 +272,30 @@ TEST_F(AnimatorTest, UnknownParameterIsKeptWithOneWarning) {
   EXPECT_EQ(_anim->CurrentStateName(), "idle");
 }
 
+// The tap path sets parameters by precomputed name; it must reach the very parameter the
+// name reaches, and a name the controller lacks still takes the by-name path.
+TEST_F(AnimatorTest, PrecomputedNamesSetTheSameParameters) {
+  static constexpr engine::AnimatorParam kDance{"dance"};
+  static constexpr engine::AnimatorParam kDanceIndex{"danceindex"};
+  static constexpr engine::AnimatorParam kKneeling{"kneeling"};
+  _anim->SetInteger(kDanceIndex, 1);
+  _anim->SetTrigger(kDance);
+  EXPECT_TRUE(_anim->IsTriggerSet("dance"));
+  Step(kFrame);
+  EXPECT_EQ(_anim->CurrentStateName(), "dance1");
+
+  _anim->Play("idle");
+  _anim->SetBool(kKneeling, true);
+  Step(kFrame);
+  EXPECT_EQ(_anim->CurrentStateName(), "kneel");
+
+  engine::LogCapture log;
+  static constexpr engine::AnimatorParam kTypo{"typo"};
+  _anim->SetTrigger(kTypo);
+  EXPECT_TRUE(_anim->IsTriggerSet("typo"));
+  EXPECT_EQ(log.Count(engine::LogType::WARNING), 1u);
+}
+
 TEST_F(AnimatorTest, RootMotionMovesTheNodeOnlyWhenApplied) {
   auto c = std::make_shared<AnimatorController>();
   AnimationClip walk{"walk", 1.f, true};

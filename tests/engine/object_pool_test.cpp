@@ -9,6 +9,8 @@
 #include "engine/node.hpp"
 #include "engine/prefabs.hpp"
 #include "engine/scene_manager.hpp"
+#include "engine/world.hpp"
+#include "probe.hpp"
 #include "support/world_fixture.hpp"
 
 namespace {
@@ -16,6 +18,7 @@ namespace {
 using engine::Node;
 using engine::ObjectPool;
 using engine::Vec3;
+using engine::World;
 
 // Counts what the pool tells it, like an effect that restarts its life on each spawn.
 class Effect : public engine::Behaviour, public engine::IPoolable {
@@ -188,6 +191,91 @@ TEST_F(ObjectPoolTest, AListenerMaySpawnFromTheSamePoolWhileItIsTold) {
   ObjectPool::Despawn(burst);
   EXPECT_EQ(burst->GetComponent<Effect>()->despawned, 1);
   EXPECT_EQ(ObjectPool::CountActive(kCoin), 1);
+}
+
+// Journals its lifecycle in update order, the way a rock's components take their turn.
+constexpr const char* kRock = "Prefabs/Obj/Holder";
+
+class ObjectPoolAsNewTest : public ObjectPoolTest {
+ protected:
+  void SetUp() override {
+    ObjectPoolTest::SetUp();
+    engine::Prefabs::Register(kRock, [this](Node* i_parent) {
+      Node* n = world().CreateNode("Holder", i_parent);
+      n->AddComponent<rbtest::Probe>(journal, "rock");
+      return n;
+    });
+  }
+  rbtest::Journal journal;
+};
+
+TEST_F(ObjectPoolAsNewTest, ReusedInstanceTakesTheTurnOfANewOne) {
+  Node* parent = world().CreateNode("Manager");
+  Node* first = ObjectPool::SpawnAsNew(kRock, parent);
+  ASSERT_NE(first, nullptr);
+  first->SetLocalPosition({1.f, 2.f, 3.f});
+  first->SetLocalScale({0.3f, 0.3f, 0.3f});
+  Step();
+  ObjectPool::Release(first);
+  // Made while the first one was in play: a new rock would update after it.
+  world().CreateNode("Later")->AddComponent<rbtest::Probe>(journal, "later");
+  Step();
+  journal.clear();
+
+  Node* again = ObjectPool::SpawnAsNew(kRock, parent);
+  ASSERT_EQ(again, first);
+  EXPECT_EQ(again->parent(), parent);
+  EXPECT_EQ(again->localPosition(), Vec3::zero());
+  EXPECT_EQ(again->localScale(), Vec3::one());
+  Step();
+  EXPECT_EQ(journal, (rbtest::Journal{"rock.OnEnable", "rock.Start", "later.Update", "rock.Update",
+                                      "later.LateUpdate", "rock.LateUpdate"}));
+  EXPECT_EQ(World::FindObjectsOfType<rbtest::Probe>().back(), again->GetComponent<rbtest::Probe>());
+}
+
+TEST_F(ObjectPoolAsNewTest, ReleaseWaitsForTheEndOfTheFrameAsADestroyWould) {
+  Node* rock = ObjectPool::SpawnAsNew(kRock);
+  Step();
+  journal.clear();
+  ObjectPool::Release(rock);
+  EXPECT_TRUE(rock->activeInHierarchy());
+  EXPECT_TRUE(ObjectPool::IsSpawned(rock));
+  Step();
+  EXPECT_EQ(journal, (rbtest::Journal{"rock.Update", "rock.LateUpdate", "rock.OnDisable"}));
+  EXPECT_FALSE(ObjectPool::IsSpawned(rock));
+  EXPECT_EQ(ObjectPool::CountInactive(kRock), 1);
+}
+
+TEST_F(ObjectPoolAsNewTest, DestroyAfterReleaseWins) {
+  Node* rock = ObjectPool::SpawnAsNew(kRock);
+  Step();
+  journal.clear();
+  ObjectPool::Release(rock);
+  World::Destroy(rock);
+  Step();
+  EXPECT_EQ(journal.back(), "rock.OnDestroy");
+  EXPECT_EQ(ObjectPool::CountInactive(kRock), 0);
+  EXPECT_EQ(ObjectPool::CountActive(kRock), 0);
+}
+
+TEST_F(ObjectPoolAsNewTest, InstanceTakenBackAndSpawnedAgainBeforeItsReleaseStaysOut) {
+  Node* rock = ObjectPool::SpawnAsNew(kRock);
+  Step();
+  ObjectPool::Release(rock);
+  ObjectPool::Despawn(rock);  // back at once by other means
+  Node* again = ObjectPool::SpawnAsNew(kRock);
+  ASSERT_EQ(again, rock);
+  Step();
+  EXPECT_TRUE(ObjectPool::IsSpawned(again));
+  EXPECT_TRUE(again->activeInHierarchy());
+}
+
+TEST_F(ObjectPoolAsNewTest, ReleasingWhatThePoolDidNotMakeDestroysIt) {
+  Node* loose = world().CreateNode("Loose");
+  loose->AddComponent<rbtest::Probe>(journal, "loose");
+  ObjectPool::Release(loose);
+  Step();
+  EXPECT_EQ(journal.back(), "loose.OnDestroy");
 }
 
 }  // namespace

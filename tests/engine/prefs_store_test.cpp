@@ -107,6 +107,30 @@ TEST_F(PrefsTest, DeletionsAreSavedToo) {
   EXPECT_EQ(PlayerPrefs::GetInt("after"), 4);
 }
 
+// Values are set in place and the changed keys' entries are reused from one save point to
+// the next: every round must still land under its own key with its own value.
+TEST_F(PrefsTest, KeysSetAgainAcrossSavePointsKeepTheirNamesAndValues) {
+  const std::string longKey = "pd_playCountOfTheWholeRun";
+  const std::string longText(40, 'x');
+  PlayerPrefs::SetInt(longKey, 1);
+  PlayerPrefs::SetString("k", longText);
+  ASSERT_TRUE(Commit());
+  PlayerPrefs::SetString("k", "y");              // shorter text over a longer one
+  PlayerPrefs::SetInt("zz_anotherRatherLongKey", 2);  // a new, longer key in a reused entry
+  PlayerPrefs::SetInt("b", 3);
+  ASSERT_TRUE(Commit());
+  PlayerPrefs::SetInt(longKey, 4);
+  PlayerPrefs::SetFloat("k", 0.5f);  // another type: the text goes
+  ASSERT_TRUE(Commit());
+  PlayerPrefs::Reload();
+  EXPECT_EQ(PlayerPrefs::GetInt(longKey), 4);
+  EXPECT_EQ(PlayerPrefs::GetFloat("k"), 0.5f);
+  EXPECT_EQ(PlayerPrefs::GetString("k", "none"), "none");
+  EXPECT_EQ(PlayerPrefs::GetInt("zz_anotherRatherLongKey"), 2);
+  EXPECT_EQ(PlayerPrefs::GetInt("b"), 3);
+  EXPECT_EQ(RawQuery(Db(), "SELECT count(*) FROM kv"), "4");
+}
+
 TEST_F(PrefsTest, OnlyChangedKeysAreWritten) {
   PlayerPrefs::SetInt("a", 1);
   ASSERT_TRUE(Commit());
