@@ -5,8 +5,8 @@
 //   - quiet: the start panel, where only the idle fighter moves.
 // Each on two targets: a picture (our rasteriser into a surface, as --screenshot) and a window
 // on SDL's dummy video driver (SDL's software renderer: our rasteriser into a streaming
-// texture, as the window runs there). The counters say how much of the frame, and of the kept
-// scenery under it, was drawn again.
+// texture, the screens kept as a layer of their own, as the player's window runs there). The
+// counters say how much of the frame, and of the kept scenery under it, was drawn again.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>

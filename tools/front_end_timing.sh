@@ -8,15 +8,18 @@
 #   4. the same in a window on the display, or SDL's offscreen driver (an accelerated renderer
 #      when there is one: SDL_RenderGeometry);
 #   5. a quiet frame: the start panel, where only the idle fighter moves (dummy driver);
-#   6. CPU on the start panel and on a still screen (the costume room), measured over ten
-#      seconds once the game has started (dummy driver);
+#   6. CPU on the start panel (the fighter breathing behind the notice panel), in the costume
+#      room (the fighter breathing) and on a still screen (the revive scene), each over ten
+#      seconds from second 8, once the game has started and the song's fade-in is over, the
+#      song playing (dummy video and audio drivers; the audio driver mixes in real time);
 #   7. the process's peak memory over a battle (picture mode, every frame drawn), and the
 #      window's peak and steady memory over a battle with sound (dummy video and audio
 #      drivers, a --script of that many minutes of game time; it runs about twice as fast
 #      as real time, so ten minutes take about five);
 #   8. with the benchmarks built (BENCH_DIR, default build-bench/bench): the drawing alone of
 #      burst and quiet frames in a picture and a dummy window (bench/draw_bench.cpp), means
-#      over 20 s of play, with how much of each frame was drawn again.
+#      over 20 s of play, with how much of each frame was drawn again; and what a playing
+#      song's stream costs (bench/sound_bank_bench.cpp).
 #
 #   tools/front_end_timing.sh [path/to/rockbreaker] [battle minutes, default 10]
 set -euo pipefail
@@ -46,14 +49,15 @@ window_run() {
   grep -m1 "^Frames drawn" "$out" || true
 }
 
-# Per cent of one core the game uses from second 5 to second 15 of a window run.
+# Per cent of one core the game uses (all its threads: the frames and the sound) from second
+# 8 to second 18 of a window run.
 cpu_share() {
   local driver="$1" data="$2"
   shift 2
   SDL_VIDEODRIVER="$driver" "$bin" --seed 1 --size 720x1280 --data-dir "$data" "$@" > /dev/null 2>&1 &
   local pid=$! hz a b
   hz="$(getconf CLK_TCK)"
-  sleep 5
+  sleep 8
   a="$(awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null || echo "")"
   sleep 10
   b="$(awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null || echo "")"
@@ -103,12 +107,19 @@ if [ -n "$line" ]; then
   row "quiet frame (start panel)" "median $(figure "$line" "median") ms, mean $(figure "$line" "mean") ms"
 fi
 
-echo "== CPU from second 5 to 15: the start panel, and a still screen (the costume room)"
-start_cpu="$(cpu_share dummy "$work/d6" --scene Game10)"
-still_cpu="$(cpu_share dummy "$work/d7" --scene Cloth2)"
-echo "start panel $start_cpu, still screen $still_cpu"
-row "CPU on the start panel" "$start_cpu of a core"
-row "CPU on a still screen (costume room)" "$still_cpu of a core"
+echo "== CPU from second 8 to 18, the song playing: the start panel, the costume room, a still screen"
+# Side by side, as the machine's load changes from minute to minute.
+cpu_share dummy "$work/d6" --scene Game10 > "$work/cpu_start.txt" &
+cpu_share dummy "$work/d7" --scene Cloth2 > "$work/cpu_room.txt" &
+cpu_share dummy "$work/d7b" --scene Revive2 > "$work/cpu_still.txt" &
+wait
+start_cpu="$(cat "$work/cpu_start.txt")"
+room_cpu="$(cat "$work/cpu_room.txt")"
+still_cpu="$(cat "$work/cpu_still.txt")"
+echo "start panel $start_cpu, costume room $room_cpu, still screen $still_cpu"
+row "CPU on the start panel (song playing)" "$start_cpu of a core"
+row "CPU in the costume room (song playing)" "$room_cpu of a core"
+row "CPU on a still screen (revive scene, song playing)" "$still_cpu of a core"
 
 echo "== Peak memory over a ${minutes}-minute battle (software renderer, every frame drawn)"
 "$bin" --screenshot "$work/long.png" --scene Game10 --after $((minutes * 60)) --taps 5 --debris 3 --stats --seed 1 \
@@ -162,6 +173,19 @@ for b in json.load(open(sys.argv[1]))["benchmarks"]:
 EOF
   cat "$work/draw.rows"
   while IFS='|' read -r name value; do row "$name" "$value"; done < "$work/draw.rows"
+fi
+
+if [ -x "$bench_dir/sound_bank_bench" ]; then
+  echo "== A playing song's stream (bench/sound_bank_bench.cpp): a second of song, one thread"
+  "$bench_dir/sound_bank_bench" --benchmark_filter='SongStreamOneSecond' --benchmark_format=json > "$work/song.json" 2>/dev/null
+  python3 - "$work/song.json" > "$work/song.rows" <<'EOF'
+import json, sys
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    ms = b["real_time"] if b.get("time_unit") == "ms" else b["real_time"] / 1e6
+    print(f"song stream {b.get('label', b['name'])}|{ms / 10:.2f} % of a core ({ms:.1f} ms a second)")
+EOF
+  cat "$work/song.rows"
+  while IFS='|' read -r name value; do row "$name" "$value"; done < "$work/song.rows"
 fi
 
 echo

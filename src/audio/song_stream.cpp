@@ -135,14 +135,40 @@ class NoteVoice {
 
   // The next i_frames samples (at most Left()) added into the bus and the reverb send.
   void Run(std::size_t i_frames, float* io_left, float* io_right, float* io_send) {
+    // One loop per instrument: the choice is made once a block, not once a sample.
+    switch (_inst) {
+      case Inst::PAD: RunAs<Inst::PAD>(i_frames, io_left, io_right, io_send); break;
+      case Inst::WARMPAD: RunAs<Inst::WARMPAD>(i_frames, io_left, io_right, io_send); break;
+      case Inst::PLUCK: RunAs<Inst::PLUCK>(i_frames, io_left, io_right, io_send); break;
+      case Inst::EPIANO: RunAs<Inst::EPIANO>(i_frames, io_left, io_right, io_send); break;
+      case Inst::BELL: RunAs<Inst::BELL>(i_frames, io_left, io_right, io_send); break;
+      case Inst::BASS: RunAs<Inst::BASS>(i_frames, io_left, io_right, io_send); break;
+      case Inst::SUBBASS: RunAs<Inst::SUBBASS>(i_frames, io_left, io_right, io_send); break;
+      case Inst::LEAD: RunAs<Inst::LEAD>(i_frames, io_left, io_right, io_send); break;
+      case Inst::STRINGS: RunAs<Inst::STRINGS>(i_frames, io_left, io_right, io_send); break;
+      case Inst::STAB: RunAs<Inst::STAB>(i_frames, io_left, io_right, io_send); break;
+      case Inst::KICK: RunAs<Inst::KICK>(i_frames, io_left, io_right, io_send); break;
+      case Inst::SNARE: RunAs<Inst::SNARE>(i_frames, io_left, io_right, io_send); break;
+      case Inst::HAT: RunAs<Inst::HAT>(i_frames, io_left, io_right, io_send); break;
+      case Inst::OPENHAT: RunAs<Inst::OPENHAT>(i_frames, io_left, io_right, io_send); break;
+      case Inst::SHAKER: RunAs<Inst::SHAKER>(i_frames, io_left, io_right, io_send); break;
+      case Inst::TOM: RunAs<Inst::TOM>(i_frames, io_left, io_right, io_send); break;
+      case Inst::CRASH: RunAs<Inst::CRASH>(i_frames, io_left, io_right, io_send); break;
+      default: _done += std::min(i_frames, Left()); break;
+    }
+  }
+
+ private:
+  template <Inst kInst>
+  void RunAs(std::size_t i_frames, float* io_left, float* io_right, float* io_send) {
     const std::size_t end = _done + std::min(i_frames, Left());
     for (std::size_t i = _done, k = 0; i < end; ++i, ++k) {
       const float t = static_cast<float>(i) / _rate;
       float s = 0.f;
-      switch (_inst) {
+      switch (kInst) {
         case Inst::PAD:
         case Inst::WARMPAD: {
-          bool warm = _inst == Inst::WARMPAD;
+          constexpr bool warm = kInst == Inst::WARMPAD;
           float a = std::min(warm ? 1.0f : 0.6f, _held * 0.35f);
           float env = Gate(t, _held, a, 0.5f, 0.8f, _tail);
           // The filters move every few samples: the sweep is worked out only then.
@@ -159,12 +185,14 @@ class NoteVoice {
         case Inst::PLUCK: {
           std::size_t n = _string.size();
           float cur = _string[_stringPos];
-          float avg = 0.5f * (cur + _string[(_stringPos + 1) % n]) * 0.996f;
+          // The next place round the line without a division (the position is always below n).
+          const std::size_t following = _stringPos + 1 == n ? 0 : _stringPos + 1;
+          float avg = 0.5f * (cur + _string[following]) * 0.996f;
           float ap = _apCoef * avg + _apX1 - _apCoef * _apY1;
           _apX1 = avg;
           _apY1 = ap;
           _string[_stringPos] = ap;
-          _stringPos = (_stringPos + 1) % n;
+          _stringPos = following;
           float fade = t > _total - 0.1f ? std::max(0.f, (_total - t) / 0.1f) : 1.f;
           s = cur * fade * (t < 0.002f ? t / 0.002f : 1.f);
           break;
@@ -260,7 +288,7 @@ class NoteVoice {
         }
         case Inst::HAT:
         case Inst::OPENHAT: {
-          float tau = _inst == Inst::HAT ? 0.025f : 0.18f;
+          constexpr float tau = kInst == Inst::HAT ? 0.025f : 0.18f;
           s = _bq.Process(_rng.Bipolar()) * dsp::Strike(t, tau, 0.0005f);
           break;
         }
@@ -289,7 +317,6 @@ class NoteVoice {
     _done = end;
   }
 
- private:
   Inst _inst;
   float _rate;
   dsp::Rng _rng;

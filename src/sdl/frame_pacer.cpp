@@ -16,12 +16,17 @@ void FramePacer::SetTarget(int i_frameRate, bool i_vsync, int i_displayRefresh) 
   _period = 1.0 / rate;
 }
 
+double FramePacer::currentPeriod() const {
+  return slowed() ? std::max(_period, 1.0 / kSlowFrameRate) : _period;
+}
+
 void FramePacer::FrameStarted(double i_now) {
   _started = i_now;
-  if (_next < 0.0 || i_now - _next > _period) {
-    _next = i_now + _period;  // first frame, or we fell behind: start a new grid
+  const double period = currentPeriod();
+  if (_next < 0.0 || i_now - _next > period) {
+    _next = i_now + period;  // first frame, or we fell behind: start a new grid
   } else {
-    _next += _period;
+    _next += period;
   }
 }
 
@@ -30,20 +35,34 @@ double FramePacer::WaitTime(double i_now) const {
   return std::max(0.0, _next - i_now);
 }
 
-void FramePacer::FrameShown(bool i_changed) {
+void FramePacer::FrameShown(bool i_changed, bool i_slow) {
   if (i_changed) {
     _stillFrames = 0;
+    _idleSince = -1.0;
+    if (!i_slow) {
+      _slowFrames = 0;
+    } else if (_slowFrames < kSlowFramesBeforeSlowing) {
+      ++_slowFrames;
+    }
   } else if (_stillFrames < kStillFramesBeforeIdle) {
-    ++_stillFrames;
+    if (++_stillFrames == kStillFramesBeforeIdle) _idleSince = _started;
   }
 }
 
-void FramePacer::Wake() { _stillFrames = 0; }
+void FramePacer::Wake() {
+  _stillFrames = 0;
+  _idleSince = -1.0;
+  const bool wasSlowed = slowed();
+  _slowFrames = 0;
+  // A slowed grid would keep the next frame waiting: it comes at the full rate's time.
+  if (wasSlowed && _started >= 0.0 && _next > _started + _period) _next = _started + _period;
+}
 
 double FramePacer::IdleWaitTime(double i_now, double i_nextChange) const {
   const double grid = WaitTime(i_now);
   if (!idle() || _started < 0.0) return grid;
-  double wait = _started + kIdlePeriod - i_now;
+  const bool longIdle = _idleSince >= 0.0 && _started - _idleSince >= kLongIdleAfter;
+  double wait = _started + (longIdle ? kLongIdlePeriod : kIdlePeriod) - i_now;
   if (i_nextChange >= 0.0 && i_nextChange < wait) wait = i_nextChange;
   return std::max(grid, wait);
 }

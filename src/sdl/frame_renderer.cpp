@@ -23,6 +23,7 @@ bool FrameRenderer::Render(engine::World& i_world, bool i_paused, bool i_everyth
   _canvas.Draw(CanvasDrawer::Layer::BEHIND_WORLD);
   DrawWorld();
   DrawWorldTexts();
+  _painter.MarkFront();
   _canvas.Draw(CanvasDrawer::Layer::FRONT);
   if (i_paused) DrawPauseVeil();
   _triangles = _world.triangleCount();

@@ -31,6 +31,9 @@ class FrameRenderer {
   // last, so nothing was drawn; i_everything draws it whole (the output lost its pixels).
   bool Render(engine::World& i_world, bool i_paused = false, bool i_everything = false);
 
+  // The screens in front of the world kept as a layer of their own (see Painter::MarkFront).
+  void SetFrontLayer(bool i_on) { _painter.SetFrontLayer(i_on); }
+
   Painter& painter() { return _painter; }
   TextCache& texts() { return _texts; }
   const look::DrawList& worldList() const { return _world; }

@@ -47,6 +47,7 @@ void Painter::Frame::Clear() {
   layer = 0;
   shiftX = 0;
   shiftY = 0;
+  front = 0;
 }
 
 Painter::Painter(SDL_Renderer* i_renderer, SDL_Surface* i_directTarget)
@@ -119,6 +120,8 @@ void Painter::MarkLayer(engine::Vec2 i_shift) {
     }
   }
 }
+
+void Painter::MarkFront() { _frame.front = _frame.commands.size(); }
 
 void Painter::DrawTriangles(std::span<const look::Vertex> i_vertices, std::span<const int> i_indices, int i_indexBase) {
   if (i_vertices.empty() || i_indices.size() < 3) return;
@@ -321,7 +324,7 @@ Painter::Box Painter::BoxOf(const Frame& i_frame, const Command& i_command) {
 }
 
 bool Painter::Changed(const Frame& i_before, std::size_t i_beforeCount, const Frame& i_now, std::size_t i_nowCount,
-                      RedrawMask& o_mask) {
+                      RedrawMask& o_mask, std::size_t i_beforeFrom, std::size_t i_nowFrom) {
   o_mask.Reset(i_now.width, i_now.height);
   if (i_before.width != i_now.width || i_before.height != i_now.height || !(i_before.background == i_now.background)) {
     return false;
@@ -329,8 +332,11 @@ bool Painter::Changed(const Frame& i_before, std::size_t i_beforeCount, const Fr
   _changeMask = &o_mask;
   _changeFinite = true;
   _changeAny = false;
-  const std::span<const Command> ca(i_before.commands.data(), std::min(i_beforeCount, i_before.commands.size()));
-  const std::span<const Command> cb(i_now.commands.data(), std::min(i_nowCount, i_now.commands.size()));
+  const std::size_t beforeEnd = std::min(i_beforeCount, i_before.commands.size());
+  const std::size_t nowEnd = std::min(i_nowCount, i_now.commands.size());
+  const std::span<const Command> ca(i_before.commands.data() + std::min(i_beforeFrom, beforeEnd),
+                                    beforeEnd - std::min(i_beforeFrom, beforeEnd));
+  const std::span<const Command> cb(i_now.commands.data() + std::min(i_nowFrom, nowEnd), nowEnd - std::min(i_nowFrom, nowEnd));
   // Commands of the same kind at both ends are compared pair by pair (a clip that moved
   // changes everything after it); those between, where a text came or went, count whole.
   const auto pairs = [&](const Command& i_a, const Command& i_b) {
@@ -547,8 +553,32 @@ void Painter::MoveLayer(const RedrawMask& i_mask) {
   if (!_edgeMask.empty()) Replay(_frame, _edgeMask, 0, _frame.layer, dx, dy);
 }
 
+void Painter::AddLayerChanges() {
+  if (_frame.shiftX == 0 && _frame.shiftY == 0) {
+    _mask.Add(_layerMask);
+    return;
+  }
+  // Where the layer is drawn again (before it is moved), and where those pixels show.
+  _layerMask.Finish();
+  for (const PixelRect& r : _layerMask.rects()) {
+    _mask.AddBox(r.x, r.y, r.x + r.w, r.y + r.h);
+    _mask.AddBox(r.x + _frame.shiftX, r.y + _frame.shiftY, r.x + r.w + _frame.shiftX, r.y + r.h + _frame.shiftY);
+  }
+  // A change past the output's edge may show on the uncovered edge.
+  if (_changeAny) {
+    const PixelRect canvas = CanvasPixels(_frame.width, _frame.height);
+    const int dx = _frame.shiftX, dy = _frame.shiftY;
+    if (dx > 0) _mask.AddBox(canvas.x, canvas.y, canvas.x + dx, canvas.y + canvas.h);
+    if (dx < 0) _mask.AddBox(canvas.x + canvas.w + dx, canvas.y, canvas.x + canvas.w, canvas.y + canvas.h);
+    if (dy > 0) _mask.AddBox(canvas.x, canvas.y, canvas.x + canvas.w, canvas.y + dy);
+    if (dy < 0) _mask.AddBox(canvas.x, canvas.y + canvas.h + dy, canvas.x + canvas.w, canvas.y + canvas.h);
+  }
+}
+
 bool Painter::EndFrame(bool i_everything, bool i_newTextures) {
   _newTextures = i_newTextures;
+  if (FrontLayered()) return EndFrameWithFront(i_everything);
+  _frontValid = false;
   bool whole = i_everything || !_hasShown ||
                !Changed(_shown, _shown.commands.size(), _frame, _frame.commands.size(), _mask);
   // Without a surface that keeps its pixels a frame is drawn whole or not at all.
@@ -566,25 +596,7 @@ bool Painter::EndFrame(bool i_everything, bool i_newTextures) {
     const bool layerWhole = whole || !_layerValid || _shown.layer == 0 ||
                             !Changed(_shown, _shown.layer, _frame, _frame.layer, _layerMask);
     if (layerWhole) whole = true;
-    if (!whole && shifted) {
-      // Where the layer is drawn again (before it is moved), and where those pixels show.
-      _layerMask.Finish();
-      for (const PixelRect& r : _layerMask.rects()) {
-        _mask.AddBox(r.x, r.y, r.x + r.w, r.y + r.h);
-        _mask.AddBox(r.x + _frame.shiftX, r.y + _frame.shiftY, r.x + r.w + _frame.shiftX, r.y + r.h + _frame.shiftY);
-      }
-      // A change past the output's edge may show on the uncovered edge.
-      if (_changeAny) {
-        const PixelRect canvas = CanvasPixels(_frame.width, _frame.height);
-        const int dx = _frame.shiftX, dy = _frame.shiftY;
-        if (dx > 0) _mask.AddBox(canvas.x, canvas.y, canvas.x + dx, canvas.y + canvas.h);
-        if (dx < 0) _mask.AddBox(canvas.x + canvas.w + dx, canvas.y, canvas.x + canvas.w, canvas.y + canvas.h);
-        if (dy > 0) _mask.AddBox(canvas.x, canvas.y, canvas.x + canvas.w, canvas.y + dy);
-        if (dy < 0) _mask.AddBox(canvas.x, canvas.y + canvas.h + dy, canvas.x + canvas.w, canvas.y + canvas.h);
-      }
-    } else if (!whole) {
-      _mask.Add(_layerMask);
-    }
+    if (!whole) AddLayerChanges();
   }
   if (whole) {
     _mask.Reset(_frame.width, _frame.height);
@@ -618,6 +630,7 @@ bool Painter::EndFrame(bool i_everything, bool i_newTextures) {
   _layerPixels = layered && any ? _layerMask.pixels() : 0;
   _drawn = any ? _mask.bounds() : PixelRect{};
   _drawnPixels = any ? _mask.pixels() : 0;
+  _partial = any && !whole;
   std::swap(_shown, _frame);
   _hasShown = true;
   return any;

@@ -6,8 +6,11 @@
 // it with the frame drawn before: an identical frame is not drawn at all, and on the
 // software path (triangles straight into a surface that keeps its pixels) only the tiles
 // where something changed are drawn again, with everything that touches them; a layer marked
-// as mostly still (the scenery) is kept as pixels and copied in under them.
+// as mostly still (the scenery) is kept as pixels and copied in under them, and with the
+// front layer on, what lies in front of the world (the screens) is kept as one premultiplied
+// layer and laid over the redrawn pixels in one pass (painter_front.cpp).
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -60,6 +63,22 @@ class Painter {
   // to whole output pixels) moves the layer on screen (the camera's quake): the kept pixels
   // are moved, and only the edge it uncovers is drawn, from the layer moved.
   void MarkLayer(engine::Vec2 i_shift = {});
+  // What is recorded from here on lies in front of the world (the screens). With the front
+  // layer on, on the software path it is drawn into a layer of its own, premultiplied, kept
+  // between frames and redrawn only where it changed, then laid over the pixels behind it:
+  // a change behind the screens costs one blend per pixel instead of drawing them again.
+  // Its edges round a little differently from drawing the screens straight onto the world,
+  // so it is off unless asked for (pictures and scripted windows draw as they always did).
+  void MarkFront();
+  void SetFrontLayer(bool i_on) { _frontLayer = i_on; }
+  // Forgets every layer kept between frames and the frame shown: the next one is drawn from
+  // nothing, as the first.
+  void DropKept() {
+    _hasShown = false;
+    _layerValid = false;
+    _frontValid = false;
+  }
+  bool frontLayer() const { return _frontLayer; }
 
   // Draws the recorded frame. False when it is the frame drawn last and nothing was drawn;
   // i_everything draws it whole whatever the last one was (the output lost its pixels);
@@ -75,6 +94,18 @@ class Painter {
   const std::vector<PixelRect>& lastDrawnRects() const { return _mask.rects(); }
   // How many pixels of the kept layer the last EndFrame drew again (0 without one).
   long long lastLayerPixels() const { return _layerPixels; }
+  // How the frame the last EndFrame drew differs from the one before, when it drew it in
+  // part and nothing changed but points and colours (the same shapes and texts): how many
+  // points changed, and how many of them moved further than i_step output pixels or shifted
+  // a colour channel by more than i_colourStep. When few move fast (an idle breath, a blink,
+  // drifting clouds) the motion reads the same at a lower frame rate. Valid until the next
+  // BeginFrame.
+  struct Motion {
+    bool only = false;  // nothing but points and colours changed
+    std::size_t moved = 0;
+    std::size_t fast = 0;
+  };
+  Motion LastMotion(float i_step, int i_colourStep) const;
 
  private:
   struct Command {
@@ -99,6 +130,7 @@ class Painter {
     std::size_t layer = 0;  // commands in the kept layer (MarkLayer); 0: none
     int shiftX = 0;         // the kept layer moved on screen, in output pixels
     int shiftY = 0;
+    std::size_t front = 0;  // the first command in front of the world (MarkFront); 0: none
     void Clear();
   };
 
@@ -115,8 +147,9 @@ class Painter {
   static bool Same(const Frame& i_a, const Command& i_ca, const Frame& i_b, const Command& i_cb);
   // Marks where i_now differs from i_before, comparing only the first i_beforeCount and
   // i_nowCount commands; false when only a whole redraw will do.
+  // With i_beforeFrom and i_nowFrom only the commands from there on are compared.
   bool Changed(const Frame& i_before, std::size_t i_beforeCount, const Frame& i_now, std::size_t i_nowCount,
-               RedrawMask& o_mask);
+               RedrawMask& o_mask, std::size_t i_beforeFrom = 0, std::size_t i_nowFrom = 0);
   void ChangedTriangles(const Frame& i_before, const Command& i_a, const Frame& i_now, const Command& i_b);
   void AddChange(const Box& i_box);
   static Box BoxOf(const Frame& i_frame, const Command& i_command);
@@ -132,6 +165,22 @@ class Painter {
   void MoveLayer(const RedrawMask& i_mask);
   // The layer is kept as pixels: triangles go straight into a surface of the frame's size.
   bool KeepsLayer() const;
+  // Marks in _mask where the kept layer's changes (_layerMask, from Changed) show on screen,
+  // the layer moved or not.
+  void AddLayerChanges();
+
+  // The front layer (painter_front.cpp).
+  bool FrontLayered() const;
+  // EndFrame with the front layer kept apart.
+  bool EndFrameWithFront(bool i_everything);
+  // The clip in force before command i_at.
+  static PixelRect ClipBefore(const Frame& i_frame, std::size_t i_at);
+  // The marked pixels of the direct surface set to i_value.
+  void FillPixels(const RedrawMask& i_mask, std::uint32_t i_value);
+  // The marked tiles of the direct surface kept as the front layer.
+  void KeepFront(const RedrawMask& i_mask);
+  // The front layer laid over the marked pixels of the direct surface.
+  void CompositeFront(const RedrawMask& i_mask);
 
   SDL_Renderer* _renderer;
   SDL_Surface* _direct;
@@ -153,6 +202,14 @@ class Painter {
   std::vector<std::uint32_t> _layer;  // the kept layer of the frame shown, as pixels
   bool _layerValid = false;
   bool _newTextures = false;        // this frame's EndFrame was told so
+  bool _frontLayer = false;
+  bool _partial = false;  // the last EndFrame drew in part
+  RedrawMask _frontMask;  // where the front layer changed
+  // The front layer of the frame shown, premultiplied, as tiles of the redraw mask's grid
+  // (row by row); a tile where the screens leave everything clear holds nothing.
+  std::vector<std::unique_ptr<std::uint32_t[]>> _front;
+  int _frontColumns = 0;
+  bool _frontValid = false;
 };
 
 }  // namespace rb::sdl

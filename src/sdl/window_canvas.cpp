@@ -20,8 +20,8 @@ bool IsSoftware(SDL_Renderer* i_renderer) {
 
 }  // namespace
 
-WindowCanvas::WindowCanvas(SDL_Renderer* i_window, FontLibrary& i_fonts)
-    : _window(i_window), _fonts(i_fonts), _streaming(IsSoftware(i_window)) {}
+WindowCanvas::WindowCanvas(SDL_Renderer* i_window, FontLibrary& i_fonts, bool i_frontLayer)
+    : _window(i_window), _fonts(i_fonts), _streaming(IsSoftware(i_window)), _frontLayer(i_frontLayer) {}
 
 WindowCanvas::~WindowCanvas() { Release(); }
 
@@ -80,6 +80,7 @@ FrameRenderer* WindowCanvas::Frame() {
   _width = w;
   _height = h;
   _frame = std::make_unique<FrameRenderer>(_surfaceRenderer, _fonts, _surface);
+  _frame->SetFrontLayer(_frontLayer);
   return _frame.get();
 }
 

@@ -21,7 +21,9 @@ class FontLibrary;
 
 class WindowCanvas {
  public:
-  WindowCanvas(SDL_Renderer* i_window, FontLibrary& i_fonts);
+  // i_frontLayer: the screens are kept as a layer of their own on the streaming canvas
+  // (Painter::MarkFront); off, frames are drawn as pictures are.
+  WindowCanvas(SDL_Renderer* i_window, FontLibrary& i_fonts, bool i_frontLayer = true);
   ~WindowCanvas();
   WindowCanvas(const WindowCanvas&) = delete;
   WindowCanvas& operator=(const WindowCanvas&) = delete;
@@ -46,6 +48,7 @@ class WindowCanvas {
   SDL_Renderer* _window;
   FontLibrary& _fonts;
   bool _streaming = false;
+  bool _frontLayer = true;
   SDL_Surface* _surface = nullptr;
   SDL_Renderer* _surfaceRenderer = nullptr;
   SDL_Texture* _texture = nullptr;

@@ -39,6 +39,12 @@ namespace {
 constexpr float kMaxFrameTime = 0.25f;
 // The frame of a scripted run.
 constexpr float kScriptFrameTime = 1.f / 60.f;
+// Motion slower than this reads the same at the pacer's slow rate: output pixels and colour
+// steps a second (an idle breath moves her outline about a pixel a frame at 60 frames).
+constexpr float kSlowPixelsPerSecond = 90.f;
+constexpr float kSlowColourPerSecond = 180.f;
+// Points that may move faster meanwhile (a blink), as a share of those that move.
+constexpr std::size_t kFastShare = 20;
 
 double Now() {
   static const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -58,6 +64,16 @@ std::filesystem::path UserFolder() {
 bool DummyVideo() {
   const char* driver = SDL_GetCurrentVideoDriver();
   return driver != nullptr && (std::string_view(driver) == "dummy" || std::string_view(driver) == "offscreen");
+}
+
+// Waits up to i_ms for an event. SDL's dummy and offscreen drivers cannot block on their
+// events, so SDL_WaitEventTimeout polls them every millisecond (a thousand wake-ups a second
+// on a still screen); nothing but a quit reaches such a window, so the wait is slept through
+// and the queue looked at once.
+bool WaitForEvent(SDL_Event& o_event, int i_ms) {
+  if (!DummyVideo()) return SDL_WaitEventTimeout(&o_event, i_ms) != 0;
+  SDL_Delay(static_cast<Uint32>(std::max(0, i_ms)));
+  return SDL_PollEvent(&o_event) != 0;
 }
 
 // Portrait, as tall as the desktop comfortably allows.
@@ -352,7 +368,8 @@ int Window::Run() {
   // scene's layout rules measure with the real font.
   _fonts = std::make_unique<FontLibrary>();
   _fonts->InstallMeasureHooks();
-  _canvas = std::make_unique<WindowCanvas>(_renderer, *_fonts);
+  // A script draws its frames as pictures do, so what it checks and saves stays as it was.
+  _canvas = std::make_unique<WindowCanvas>(_renderer, *_fonts, _script.empty());
   if (_canvas->streaming()) engine::Log("Window : frames drawn by the game's rasteriser into a streaming texture");
   engine::World& world = engine::World::Current();
   AutoTapper tapper(_options.taps);
@@ -363,7 +380,7 @@ int Window::Run() {
   while (!_quit) {
     ApplyFrameRate();
     SDL_Event event;
-    if (_paused && SDL_WaitEventTimeout(&event, 250) != 0) HandleEvent(event);
+    if (_paused && WaitForEvent(event, 250)) HandleEvent(event);
     bool events = false;
     while (SDL_PollEvent(&event) != 0) {
       HandleEvent(event);
@@ -423,15 +440,24 @@ int Window::Run() {
                   " ms after start");
       firstFrame = false;
     }
-    // A still screen idles (not a script: it runs on game time, as fast as it may).
-    _pacer.FrameShown(scripted || drawn || _redraw || _options.taps > 0.f);
+    // A still screen idles and slow motion comes at a lower rate (not a script: it runs on
+    // game time, as fast as it may; nor with the auto tapper, whose taps are no events).
+    const bool busy = scripted || _options.taps > 0.f;
+    bool slow = false;
+    if (drawn && !busy && !_redraw && frame != nullptr) {
+      const float step = std::max(dt, kScriptFrameTime);
+      const Painter::Motion motion =
+          frame->painter().LastMotion(kSlowPixelsPerSecond * step, static_cast<int>(kSlowColourPerSecond * step));
+      slow = motion.only && motion.fast * kFastShare <= motion.moved;
+    }
+    _pacer.FrameShown(busy || drawn || _redraw, slow);
     _redraw = false;
     // Without a display a script runs as fast as it can draw.
     if (scripted && DummyVideo()) continue;
     if (_pacer.idle()) {
       // Until the game's next timer or the idle period, and at once on an event.
       const double wait = _pacer.IdleWaitTime(Now(), world.SecondsToNextScheduled());
-      if (wait >= 0.001 && SDL_WaitEventTimeout(&event, static_cast<int>(wait * 1000.0)) != 0) {
+      if (wait >= 0.001 && WaitForEvent(event, static_cast<int>(wait * 1000.0))) {
         HandleEvent(event);
         _pacer.Wake();
       }

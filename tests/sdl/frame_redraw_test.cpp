@@ -2,19 +2,25 @@
 // drawn every frame as a window draws it, comes out pixel for pixel as each frame drawn whole;
 // so does a battle whose menu panels spring open while clouds drift and rocks burst, and the
 // window shown piece by piece, and a battle whose camera quakes; a frame like the last one
-// draws nothing.
+// draws nothing. With the screens kept as a layer of their own (the window's way), a fighter
+// breathing under a translucent panel, a panel whose text changes and panels opening over
+// bursts match their whole frames too, and the picture stays within rounding of the one
+// drawn straight.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "battle/cam_manager.hpp"
 #include "battle/game_manager.hpp"
 #include "engine/input.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/event_system.hpp"
@@ -62,7 +68,7 @@ class FrameRedraw : public rbtest::RenderFixture {
   // Taps the start button on frame i_start, then the field every sixth frame from
   // i_start + 30 on; on each frame of i_panels the next of the game's panels opens, as its
   // menu entry would open it (the one open before closes).
-  static void Play(int i_frame, int i_start, std::initializer_list<int> i_panels = {}) {
+  static void Play(int i_frame, int i_start, const std::vector<int>& i_panels = {}) {
     if (i_frame == i_start) {
       if (auto* start = engine::World::FindObjectOfType<rb::UIPanelStart>()) {
         const engine::Vec2 c = engine::ui::RectOf(start->_btnStart->node()).center();
@@ -83,9 +89,133 @@ class FrameRedraw : public rbtest::RenderFixture {
     if (i_frame > i_start + 30 && i_frame % 6 == 0) engine::Input::Tap({300.f, 1280.f - 700.f});
   }
 
+  // How two pictures of the same size differ.
+  struct Difference {
+    std::size_t pixels = 0;
+    int most = 0;  // the largest difference of a channel
+    std::size_t first = 0;
+  };
+  static Difference Compare(const std::vector<Uint32>& i_a, const std::vector<Uint32>& i_b) {
+    Difference out;
+    out.first = i_a.size();
+    for (std::size_t p = 0; p < i_a.size() && p < i_b.size(); ++p) {
+      if (i_a[p] == i_b[p]) continue;
+      ++out.pixels;
+      out.first = std::min(out.first, p);
+      for (int shift = 0; shift < 32; shift += 8) {
+        const int a = static_cast<int>((i_a[p] >> shift) & 0xFFu), b = static_cast<int>((i_b[p] >> shift) & 0xFFu);
+        out.most = std::max(out.most, std::abs(a - b));
+      }
+    }
+    return out;
+  }
+  std::string Where(std::size_t i_pixel) const {
+    const auto w = static_cast<std::size_t>(_surface->w);
+    return std::to_string(i_pixel % w) + "," + std::to_string(i_pixel / w);
+  }
+
   SDL_Surface* _surface = nullptr;
   SDL_Renderer* _renderer = nullptr;
 };
+
+struct LayerCase {
+  const char* name;
+  int start;                 // the frame the start button is tapped on; -1: never
+  std::vector<int> panels;   // frames a panel opens on
+  bool countingPlate;        // a translucent plate with a changing label over the fighter
+  int frames;
+};
+
+class FrontLayerRedraw : public FrameRedraw, public ::testing::WithParamInterface<LayerCase> {
+ protected:
+  // A translucent plate over the middle of the field with a label: a screen in front of
+  // the world whose text changes while the fighter breathes.
+  engine::ui::Text* AddCountingPlate() {
+    engine::Node* canvas = NewCanvas("Counting", 50);
+    auto* plate = Widget(canvas, "Plate", {120.f, 520.f, 480.f, 360.f})->AddComponent<engine::ui::Image>();
+    plate->sprite = "UI/Panel";
+    plate->color = {0.1f, 0.1f, 0.2f, 0.8f};
+    auto* label = Widget(canvas, "Count", {160.f, 640.f, 400.f, 120.f})->AddComponent<engine::ui::Text>();
+    label->fontSize = 64;
+    label->color = {1.f, 0.85f, 0.3f, 0.9f};
+    label->alignment = engine::ui::TextAnchor::MIDDLE_CENTER;
+    label->SetText("0");
+    return label;
+  }
+};
+
+TEST_P(FrontLayerRedraw, PartsDrawnAgainMatchTheWholeFrame) {
+  const LayerCase& c = GetParam();
+  engine::SceneManager::LoadScene("Game10");
+  rb::sdl::FrameRenderer frame(_renderer, Fonts(), _surface);
+  frame.SetFrontLayer(true);
+  engine::World& world = engine::World::Current();
+  world.Step(1.f / 60.f);
+  if (rb::UserData* user = rb::UserData::Instance()) user->SetValueFragment(static_cast<rb::FRAGMENT>(3));
+  engine::ui::Text* label = c.countingPlate ? AddCountingPlate() : nullptr;
+  const long long all = static_cast<long long>(_surface->w) * _surface->h;
+  int partial = 0, compared = 0;
+  for (int i = 0; i < c.frames; ++i) {
+    if (c.start >= 0) Play(i, c.start, c.panels);
+    if (label != nullptr && i % 7 == 0) label->SetText(std::to_string(i * 13));
+    world.Step(1.f / 60.f);
+    if (!frame.Render(world)) continue;
+    if (frame.painter().lastDrawnPixels() >= all) continue;
+    ++partial;
+    if (i % 5 != 0) continue;
+    const std::vector<Uint32> inParts = Pixels();
+    // From nothing: the kept layers are made again too.
+    frame.painter().DropKept();
+    ASSERT_TRUE(frame.Render(world, false, true));
+    ++compared;
+    const Difference d = Compare(Pixels(), inParts);
+    EXPECT_EQ(d.pixels, 0u) << c.name << ": frame " << i << ", first at " << Where(d.first);
+  }
+  EXPECT_GT(partial, c.frames / 4) << c.name;
+  EXPECT_GE(compared, 8) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, FrontLayerRedraw,
+    ::testing::Values(LayerCase{"breathing under the notice panel", -1, {}, false, 240},
+                      LayerCase{"a label counting up over the fighter", -1, {}, true, 240},
+                      LayerCase{"panels opening over bursts", 20, {150, 200, 260, 330}, false, 420}),
+    [](const ::testing::TestParamInfo<LayerCase>& i_info) { return std::to_string(i_info.index); });
+
+TEST_F(FrameRedraw, TheScreensKeptAsALayerLookAsDrawnStraight) {
+  engine::SceneManager::LoadScene("Game10");
+  SDL_Surface* straightSurface = SDL_CreateRGBSurfaceWithFormat(0, _surface->w, _surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(straightSurface, nullptr);
+  SDL_Renderer* straightRenderer = SDL_CreateSoftwareRenderer(straightSurface);
+  ASSERT_NE(straightRenderer, nullptr);
+  {
+    rb::sdl::FrameRenderer layered(_renderer, Fonts(), _surface);
+    layered.SetFrontLayer(true);
+    rb::sdl::FrameRenderer straight(straightRenderer, Fonts(), straightSurface);
+    engine::World& world = engine::World::Current();
+    // The notice panel over the fighter, then the battle screen with its counters.
+    for (int i = 0; i < 200; ++i) {
+      Play(i, 150);
+      world.Step(1.f / 60.f);
+      layered.Render(world);
+      straight.Render(world);
+      if (i != 120 && i != 199) continue;
+      std::vector<Uint32> other(Pixels().size());
+      for (int y = 0; y < straightSurface->h; ++y) {
+        std::memcpy(&other[static_cast<std::size_t>(y) * static_cast<std::size_t>(straightSurface->w)],
+                    static_cast<const Uint8*>(straightSurface->pixels) + y * straightSurface->pitch,
+                    static_cast<std::size_t>(straightSurface->w) * sizeof(Uint32));
+      }
+      const Difference d = Compare(Pixels(), other);
+      // Premultiplied and laid over once, the screens' edges round a step apart at most
+      // per layer; a wrong blend (dark fringes, lost alpha) is tens of steps off.
+      EXPECT_LE(d.most, 3) << "frame " << i << ", first at " << Where(d.first);
+      EXPECT_GT(d.pixels, 0u) << "frame " << i << ": the layer was not used";
+    }
+  }
+  SDL_DestroyRenderer(straightRenderer);
+  SDL_FreeSurface(straightSurface);
+}
 
 TEST_F(FrameRedraw, PartsDrawnAgainMatchTheWholeFrame) {
   engine::SceneManager::LoadScene("Game10");
