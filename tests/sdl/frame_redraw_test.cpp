@@ -13,6 +13,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -291,9 +292,11 @@ TEST_F(FrameRedraw, PanelsOpeningOverBurstsMatchTheWholeFrame) {
 
 // The camera quakes on and off (as on hits and smashes): the picture moves on screen, the
 // kept scenery is moved instead of drawn again, and every frame, moved or not, comes out as
-// the frame drawn whole; on a letterboxed output too.
+// the frame drawn whole; on a letterboxed output too, and under the kept screens.
 TEST_F(FrameRedraw, AQuakingBattleMatchesTheWholeFrame) {
-  for (const auto& [width, height] : {std::pair{540, 960}, std::pair{600, 960}}) {
+  // Letterboxed, and with the screens kept as a layer of their own as the window keeps them.
+  for (const auto& [width, height, screensKept] :
+       {std::tuple{540, 960, false}, std::tuple{600, 960, false}, std::tuple{540, 960, true}}) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     ASSERT_NE(surface, nullptr);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
@@ -302,6 +305,7 @@ TEST_F(FrameRedraw, AQuakingBattleMatchesTheWholeFrame) {
     {
       engine::SceneManager::LoadScene("Game10");
       rb::sdl::FrameRenderer frame(renderer, Fonts(), _surface);
+      frame.SetFrontLayer(screensKept);
       engine::World& world = engine::World::Current();
       world.Step(1.f / 60.f);
       if (rb::UserData* user = rb::UserData::Instance()) user->SetValueFragment(static_cast<rb::FRAGMENT>(3));
@@ -330,7 +334,7 @@ TEST_F(FrameRedraw, AQuakingBattleMatchesTheWholeFrame) {
           ++differ;
           first = std::min(first, p);
         }
-        EXPECT_EQ(differ, 0u) << width << "x" << height << " frame " << i << ", first at "
+        EXPECT_EQ(differ, 0u) << width << "x" << height << (screensKept ? " screens kept" : "") << " frame " << i << ", first at "
                               << first % static_cast<std::size_t>(width) << "," << first / static_cast<std::size_t>(width);
       }
       EXPECT_GT(moved, 20) << width << "x" << height;
