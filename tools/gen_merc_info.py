@@ -26,10 +26,12 @@ TABLE = ROOT / "assets" / "Tables" / "MercInfo.tsv"
 TERMS = ROOT / "assets" / "Localization" / "terms.tsv"
 
 PRICE_BASE = 20.0
+# The first one costs what an insect drops, so a player who never taps gets going.
+FIRST_PRICE = 5.0
 PRICE_STEP = 3.0
 PRICE_EXP = 1.07
 DAMAGE_BASE = 1.0
-DAMAGE_STEP = 3.3
+DAMAGE_STEP = 3.36
 # Past the first EARLY_COUNT mercenaries the roster is laid out by area: mercenary k can be
 # hired with the gold of area hire_area(k), HIRE_SPACING areas after the one before, and
 # deals that area's rock hit points times exp(-gap(area)) a level. The gap grows by
@@ -42,26 +44,31 @@ HIRE_SPACING = 7.0
 EARLY_GAP_SLOPE = 0.0342
 GAP_BEND_AREA = 90.0
 LATE_GAP_SLOPE = 0.126
-GAP_STEP = 1.0
+GAP_STEP = 0.0
 # The rock curves of the battle (hit points 10 x 1.55^area, gold 10 x 1.45^area).
 HP_EXP = 1.55
 GOLD_EXP = 1.45
 # The awakened ones: the roster again, tier after tier, far stronger, until the last area
-# of the map (MissionInfo has 1000) can be reached.
-LAST_AREA = 1000
+# of the map (MissionInfo has 1500) can be reached.
+LAST_AREA = 1500
 TIERS = [("Awakened {0}", "각성한 {0}", "{0} Awakened, and far stronger.", "{0} 각성하여 훨씬 강해졌다."),
          ("Ascended {0}", "초월한 {0}", "{0} Ascended beyond all limits.", "{0} 모든 한계를 넘어섰다."),
          ("Eternal {0}", "영원한 {0}", "{0} Will fight until the end of time.", "{0} 시간이 끝날 때까지 싸운다."),
-         ("Mythic {0}", "신화의 {0}", "{0} A legend told in every land.", "{0} 모든 땅에서 전해지는 전설.")]
+         ("Mythic {0}", "신화의 {0}", "{0} A legend told in every land.", "{0} 모든 땅에서 전해지는 전설."),
+         ("Divine {0}", "신성한 {0}", "{0} Blessed by the heavens themselves.", "{0} 하늘의 축복을 받았다."),
+         ("Primal {0}", "태고의 {0}", "{0} As old as the very first rock.", "{0} 최초의 바위만큼 오래되었다.")]
 
-# Fighter level needed to hire each mercenary.
-# Past the twentieth a level opens two: experience grows x1.2 a level against a flat gain a
-# rock, and a limit of 40 was out of reach for a day's play.
-LEVEL_LIMITS = [1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
-                20, 20, 21, 21, 22, 22, 23, 23, 24, 24, 25, 25, 26, 27, 28, 29]
+# Fighter level needed to hire each mercenary: about the level a player who never taps has
+# when the gold for it comes (experience grows x1.2 a level against a flat gain a rock, so the
+# level lags the areas more and more; a limit above it is a wall nobody can farm through).
+LEVEL_LIMITS = [1, 1, 2, 3, 3, 4, 5, 5, 6, 7, 8, 8, 9, 10, 10, 11, 12, 13, 13, 14,
+                15, 15, 16, 17, 18, 18, 19, 19, 20, 21, 26, 26, 27, 27, 28, 28]
+
+
 # The awakened ones ask one more level every four, up to 40.
 def late_level_limit(i):
-    return min(29 + (i + 4) // 4, 40)
+    return min(28 + (i + 4) // 4, 40)
+
 
 # (English name, Korean name, English description, Korean description)
 MERCS = [
@@ -143,6 +150,8 @@ def gap(area):
 
 
 def price(k):
+    if k == 0:
+        return FIRST_PRICE
     if k < EARLY_COUNT:
         return PRICE_BASE * PRICE_STEP ** k
     return 10.0 * GOLD_EXP ** hire_area(k)

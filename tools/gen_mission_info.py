@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Writes assets/Tables/MissionInfo.tsv, the chain of areas.
 
-1000 areas in chapters (the second 500 a lap through the far side of the same lands, so that
-a week of fast tapping does not reach the end); each chapter has one backdrop (BackInfo id),
+1500 areas in chapters (the second and third 500 laps through the far and outer sides of the
+same lands, so that a week of fast tapping does not reach the end); each chapter has one backdrop (BackInfo id),
 one floor material and a theme of rocks and bosses. Every fifth area (ids 4, 9, 14 ...) is a boss area: its only
 rock is the boss, named by _idBoss (a boss kind of ObjInfo, ids 52 and up). Ordinary areas
-ask for a quota of rocks that starts short and grows slowly. The map pins wind upward.
+ask for a quota of rocks that starts short, grows slowly through the first hundred areas and
+then falls again: every rebirth walks the road back, so the areas past the first walls ask
+only a handful of rocks. The map pins wind upward.
 
 The ObjInfo and BackInfo ids used here are checked against those tables.
 
@@ -20,9 +22,10 @@ TABLE = ROOT / "assets" / "Tables" / "MissionInfo.tsv"
 OBJ_TABLE = ROOT / "assets" / "Tables" / "ObjInfo.tsv"
 BACK_TABLE = ROOT / "assets" / "Tables" / "BackInfo.tsv"
 
-AREA_COUNT = 1000
-# Past the last chapter the road goes round once more, through the far side of every land.
-LAPS = [("", ""), ("Far ", " Out here the rocks are older and harder.")]
+AREA_COUNT = 1500
+# Past the last chapter the road goes round twice more, through the far and outer sides of every land.
+LAPS = [("", ""), ("Far ", " Out here the rocks are older and harder."),
+        ("Outer ", " Beyond the far lands even the pebbles fight back.")]
 BOSS_EVERY = 5
 FIRST_BOSS_KIND = 52
 
@@ -90,10 +93,14 @@ HEADER = ["_id,[int]", "_name", "_xPos,[float]", "_yPos,[float]", "_bossRate,[fl
 
 ROMAN = ["I", "II", "III", "IV"]
 
-# The first quotas are short so the first areas pass quickly; then one more rock every 20 areas.
+# The first quotas are short so the first areas pass quickly; then one more rock every 8 areas
+# up to the peak, then one fewer every QUOTA_FALL_AREAS down to QUOTA_MIN.
 EARLY_QUOTAS = [5, 6, 8, 8]
-QUOTA_STEP_AREAS = 20
-QUOTA_MAX = 35
+QUOTA_BASE = 12
+QUOTA_STEP_AREAS = 8
+QUOTA_PEAK_AREA = 100
+QUOTA_FALL_AREAS = 8
+QUOTA_MIN = 3
 
 
 def read_ids(path):
@@ -108,7 +115,17 @@ def read_ids(path):
 def quota(area_id):
     if area_id < len(EARLY_QUOTAS):
         return EARLY_QUOTAS[area_id]
-    return min(10 + area_id // QUOTA_STEP_AREAS, QUOTA_MAX)
+    if area_id < QUOTA_PEAK_AREA:
+        return QUOTA_BASE + area_id // QUOTA_STEP_AREAS
+    # A rebirth walks these again: a short quota makes the walk back to the last best quick.
+    peak = QUOTA_BASE + QUOTA_PEAK_AREA // QUOTA_STEP_AREAS
+    return max(QUOTA_MIN, peak - (area_id - QUOTA_PEAK_AREA) // QUOTA_FALL_AREAS)
+
+
+CHAPTER_END_RATE = 1.25
+LATE_BOSS_FROM = 100
+LATE_BOSS_FULL = 200
+LATE_BOSS_RATE = 20.0
 
 
 def boss_rate(area_id, is_chapter_end):
@@ -117,9 +134,14 @@ def boss_rate(area_id, is_chapter_end):
         rate = 5.0
     elif area_id < 30:
         rate = 7.0
-    else:
+    elif area_id < LATE_BOSS_FROM:
         rate = 8.0
-    return rate * 1.5 if is_chapter_end else rate
+    else:
+        # Past the first walls a boss is the gate and the rocks before it fall fast: a new run
+        # walks back to the last wall quickly and the boss it failed is what its rebirth buys.
+        share = min(1.0, (area_id - LATE_BOSS_FROM) / (LATE_BOSS_FULL - LATE_BOSS_FROM))
+        rate = 8.0 + (LATE_BOSS_RATE - 8.0) * share
+    return rate * CHAPTER_END_RATE if is_chapter_end else rate
 
 
 def pin(area_id):

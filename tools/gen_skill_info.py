@@ -129,12 +129,12 @@ SKILLS = [
     # it carries over to the whole game's damage at the pace taps come.
     skill(34, "UTILITY", ("Mercenary Command", "용병 지휘"),
           ("Each punch adds a share of the mercenaries' DPS.", "주먹마다 용병 DPS의 일부가 더해진다."),
-          ["ADD_DAMAGE_BYMERC"], geometric(5000, 20, 10), [linear(0.03, 0.03, 10)], unit="%",
+          ["ADD_DAMAGE_BYMERC"], geometric(1000, 12, 10), [linear(0.05, 0.05, 10)], unit="%",
           unit_rate=100, active_level=10),
     # --- revive skills (rebirth coins), two per page -------------------------------------
     skill(100, "NONE", ("Fortune's Favour", "행운의 가호"),
           ("Much more gold for this whole run.", "이번 여정 내내 골드가 크게 늘어난다."),
-          ["ADD_GOLDRATE"], [1, 2, 3, 5, 8], [[0.25, 0.5, 0.75, 1.0, 1.5]], unit="%", unit_rate=100,
+          ["ADD_GOLDRATE"], unit="%", unit_rate=100, infinity=(0.1, 0.25, 5.0, 1.5, 0.0),
           coin="REVIVE", revive="RELIC", trigger="revive"),
     skill(101, "NONE", ("Relic Lore", "유물의 지혜"),
           ("Old knowledge makes critical hits deadlier.", "옛 지식이 치명타를 더 치명적으로."),

@@ -237,7 +237,6 @@ TEST_F(ShippedMissionTableTest, FiveHundredAreasWithABossEveryFifthAndKnownBosse
   EXPECT_EQ(log.Count(engine::LogType::ERROR), 0u);
   ASSERT_GE(areas->Count(), 500);
 
-  int lastQuota = 0;
   for (const auto& [id, area] : areas->GetDictionary()) {
     SCOPED_TRACE(id);
     ASSERT_EQ(id, area._id);
@@ -251,8 +250,8 @@ TEST_F(ShippedMissionTableTest, FiveHundredAreasWithABossEveryFifthAndKnownBosse
       EXPECT_NE(objs->Get(area._idBoss), nullptr);
       EXPECT_GT(area._bossRate, 0.f);
     } else {
-      EXPECT_GE(area._enemyMax, lastQuota);
-      lastQuota = area._enemyMax;
+      // Quotas fall again past the first walls (a rebirth walks them back), but never to nothing.
+      EXPECT_GE(area._enemyMax, 1);
       for (int kind : area._idEnemy) EXPECT_LT(kind, rb::RockManager::kOrdinaryRockKinds);
     }
   }

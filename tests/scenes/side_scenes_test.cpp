@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 
 #include "ads/ads_master.hpp"
@@ -148,26 +150,43 @@ TEST_F(ReviveSceneTest, CoinsBuyLevelsUntilTheyRunOutOrTheLastLevel) {
   Run(3.5f);
   rb::UIPanelReviveSkill* list = List();
   Step();
-  // Fortune's Favour (100): 1 coin, then 2 coins.
-  rb::UIPanelSkill* row = RowOf(list, 100);
+  list->OnClickNext();
+  list->OnClickNext();
+  // Second Wind (104): 1 coin, then 2 coins.
+  rb::UIPanelSkill* row = RowOf(list, 104);
   ASSERT_NE(row, nullptr);
   ASSERT_TRUE(row->_btnBuy->interactable);
   ASSERT_TRUE(row->_btnBuy->Click());
-  EXPECT_EQ(LevelOf(100), 0);
+  EXPECT_EQ(LevelOf(104), 0);
   EXPECT_DOUBLE_EQ(rb::UserData::Instance()->RebirthCoin(), 1.0);
   // One coin is short of the next level: nothing changes.
   Run(0.2f);
   EXPECT_FALSE(row->_btnBuy->interactable);
   row->OnClickBuyButton();
-  EXPECT_EQ(LevelOf(100), 0);
+  EXPECT_EQ(LevelOf(104), 0);
   EXPECT_DOUBLE_EQ(rb::UserData::Instance()->RebirthCoin(), 1.0);
 
   // Past the last level no coins are taken either.
-  const rb::SkillInfo* info = rb::SkillInfoManager::Instance()->Get(100);
+  const rb::SkillInfo* info = rb::SkillInfoManager::Instance()->Get(104);
   rb::UserData::Instance()->SetRebirthCoin(1000.0);
   for (int i = 0; i < info->_level._maxLevel + 2; ++i) row->OnClickBuyButton();
-  EXPECT_EQ(LevelOf(100), info->_level._maxLevel - 1);
-  EXPECT_DOUBLE_EQ(rb::UserData::Instance()->RebirthCoin(), 1000.0 - (2 + 3 + 5 + 8));
+  EXPECT_EQ(LevelOf(104), info->_level._maxLevel - 1);
+  EXPECT_DOUBLE_EQ(rb::UserData::Instance()->RebirthCoin(), 1000.0 - (2 + 3 + 4 + 6));
+}
+
+TEST_F(ReviveSceneTest, FortunesFavourHasNoLastLevelOnlyRisingPrices) {
+  RebirthFromBattle(1e12);  // 1 coin
+  Run(3.5f);
+  Step();
+  // Fortune's Favour (100): 5 coins, then 1.5 times the level before, with no cap.
+  rb::UIPanelSkill* row = RowOf(List(), 100);
+  ASSERT_NE(row, nullptr);
+  EXPECT_FALSE(row->_btnBuy->interactable);
+  rb::UserData::Instance()->SetRebirthCoin(1000.0);
+  for (int i = 0; i < 40; ++i) row->OnClickBuyButton();
+  // 5 x (1.5^11 - 1) / 0.5 = 855 coins buy levels 0-10; the twelfth would cost 432.
+  EXPECT_EQ(LevelOf(100), 10);
+  EXPECT_NEAR(rb::UserData::Instance()->RebirthCoin(), 1000.0 - 10.0 * (std::pow(1.5, 11) - 1.0), 1e-6);
 }
 
 TEST_F(ReviveSceneTest, TheReviveButtonGoesBackToBattleWithTheSkillsBought) {
