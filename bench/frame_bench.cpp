@@ -2,12 +2,15 @@
 // player tapping 5 times a second), with the heap allocations it makes, counted by this
 // program's operator new. Two cases: a rock that never breaks, and rocks breaking.
 //
-// Counters: allocs/frame over all frames; allocs/tap, what a tap adds; allocs/save point,
-// what the frames with a save store commit (every 5 s) make beyond the others; and
-// allocs/frame w/o save point, the frames without one (the game's own frame rules).
+// Counters (the game's thread only): allocs/frame over all frames; allocs/tap, what a tap
+// adds; allocs/save point, what the frames with a save store commit (every 5 s) make beyond
+// the others; allocs/frame w/o save point, the frames without one (the game's own frame
+// rules); and writer allocs/save point, what the save store's writer thread makes per commit
+// beside the game.
 //
 // RB_ALLOC_TRACE=1 prints a backtrace of every allocation made inside a measured second
-// (once the bench has settled), to find where they come from.
+// (once the bench has settled), to find where they come from, each frame's followed by a
+// line that says whether it was a save point's.
 #include <benchmark/benchmark.h>
 #include <execinfo.h>
 #include <unistd.h>
@@ -16,6 +19,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <new>
 
@@ -39,12 +43,20 @@
 #include "scenes/game_setup.hpp"
 
 namespace {
+// Every thread's, and this thread's own: the writer thread's commits are not the frame's.
 std::atomic<long long> g_allocations{0};
+thread_local long long t_allocations = 0;
 bool g_trace = false;
 bool g_inTrace = false;
+thread_local bool t_traced = false;
+
+void Count() {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  ++t_allocations;
+}
 
 void Trace() {
-  if (!g_trace || g_inTrace) return;
+  if (!g_trace || !t_traced || g_inTrace) return;
   g_inTrace = true;
   void* frames[24];
   const int count = backtrace(frames, 24);
@@ -59,14 +71,14 @@ void Trace() {
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 void* operator new(std::size_t i_size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  Count();
   Trace();
   if (void* p = std::malloc(i_size == 0 ? 1 : i_size)) return p;
   throw std::bad_alloc();
 }
 void* operator new[](std::size_t i_size) { return operator new(i_size); }
 void* operator new(std::size_t i_size, std::align_val_t i_align) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  Count();
   Trace();
   const auto align = static_cast<std::size_t>(i_align);
   if (void* p = std::aligned_alloc(align, (i_size + align - 1) / align * align)) return p;
@@ -143,9 +155,14 @@ void PlayFrame(rb::GameManager& i_game, engine::World& i_world, bool i_breaking,
   if (tap) i_game.Attack();
   const bool hadRock = i_game.GetRockManager()->GetRock() != nullptr;
   g_commitSeen = false;
-  const long long before = g_allocations.load(std::memory_order_relaxed);
+  const long long before = t_allocations;
   i_world.Step(kFrame);
-  const long long made = g_allocations.load(std::memory_order_relaxed) - before;
+  const long long made = t_allocations - before;
+  if (g_trace && made > 0) {
+    // Which of the traced allocations above belong to a save point's frame.
+    const char* const kEnd = g_commitSeen ? "-- end of a save point frame\n" : "-- end of a frame\n";
+    (void)!write(2, kEnd, std::strlen(kEnd));
+  }
   if (o_tally == nullptr) return;
   o_tally->allocations += made;
   ++o_tally->frames;
@@ -175,11 +192,18 @@ void BM_BattleFrame(benchmark::State& state) {
     for (int f = 0; f < 60; ++f) PlayFrame(game, world, breaking, tapping, f, nullptr);
   }
   g_trace = std::getenv("RB_ALLOC_TRACE") != nullptr;
+  t_traced = true;
   Tally tally;
+  const long long allBefore = g_allocations.load(std::memory_order_relaxed);
+  const long long ownBefore = t_allocations;
   for (auto _ : state) {
     for (int f = 0; f < 60; ++f) PlayFrame(game, world, breaking, tapping, f, &tally);
   }
   g_trace = false;
+  // What the writer has still under way belongs to these commits too.
+  engine::SaveStore::WaitForBackgroundSavePoint();
+  const long long writerAllocations =
+      g_allocations.load(std::memory_order_relaxed) - allBefore - (t_allocations - ownBefore);
   engine::SaveStore::SetCommitObserver({});
   state.SetLabel(std::string(breaking ? "rocks breaking" : "rock never breaks") +
                  (tapping ? ", 5 taps/s" : ", no taps"));
@@ -200,6 +224,8 @@ void BM_BattleFrame(benchmark::State& state) {
   if (tapping && s_quietPerFrame[breaking ? 1 : 0] >= 0.0) {
     state.counters["allocs/tap"] = (perQuietFrame - s_quietPerFrame[breaking ? 1 : 0]) * kFramesPerTap;
   }
+  state.counters["writer allocs/save point"] =
+      tally.saveFrames > 0 ? per(writerAllocations, tally.saveFrames) : 0.0;
   state.counters["rocks/s"] = per(tally.rocks * 60, tally.frames);
   state.counters["us/frame"] = benchmark::Counter(static_cast<double>(tally.frames) * 1e-6,
                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

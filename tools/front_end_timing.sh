@@ -4,7 +4,7 @@
 #   2. drawn battle frames while rocks burst into 897 pieces (debris setting 3), in picture
 #      mode (our rasteriser into a surface);
 #   3. the same in a window on SDL's dummy video driver, whose renderer is SDL's software one
-#      (the game draws with its own rasteriser into a streaming texture there);
+#      (the game draws with its own rasteriser into the window's surface there);
 #   4. the same in a window on the display, or SDL's offscreen driver (an accelerated renderer
 #      when there is one: SDL_RenderGeometry);
 #   5. a quiet frame: the start panel, where only the idle fighter moves (dummy driver);

@@ -10,6 +10,7 @@
 #include "engine/paths.hpp"
 #include "engine/static_resets.hpp"
 #include "engine/save_journal.hpp"
+#include "engine/save_store_reuse.hpp"
 #include "engine/save_store.hpp"
 #include "engine/storage_db.hpp"
 
@@ -25,47 +26,7 @@ struct Value {
   std::string text;
 };
 
-// A set of keys that keeps the nodes of keys leaving it: the same keys are marked again
-// at every save point, and then marking one allocates nothing.
-class KeySet {
- public:
-  static constexpr std::size_t kKeyRoom = 40;
-  using Set = std::set<std::string, std::less<>>;
-  using const_iterator = Set::const_iterator;
-
-  bool empty() const { return _set.empty(); }
-  const_iterator begin() const { return _set.begin(); }
-  const_iterator end() const { return _set.end(); }
-  const_iterator find(std::string_view i_key) const { return _set.find(i_key); }
-
-  void insert(std::string_view i_key) {
-    const auto hint = _set.lower_bound(i_key);
-    if (hint != _set.end() && *hint == i_key) return;
-    if (_spare.empty()) {
-      // Room for the longer keys too, so a reused entry seldom has to grow.
-      std::string key;
-      key.reserve(std::max<std::size_t>(kKeyRoom, i_key.size()));
-      key.assign(i_key.data(), i_key.size());
-      _set.emplace_hint(hint, std::move(key));
-      return;
-    }
-    Set::node_type node = std::move(_spare.back());
-    _spare.pop_back();
-    node.value().assign(i_key.data(), i_key.size());
-    _set.insert(hint, std::move(node));
-  }
-  void erase(std::string_view i_key) {
-    const auto it = _set.find(i_key);
-    if (it != _set.end()) _spare.push_back(_set.extract(it));
-  }
-  void clear() {
-    while (!_set.empty()) _spare.push_back(_set.extract(_set.begin()));
-  }
-
- private:
-  Set _set;
-  std::vector<Set::node_type> _spare;
-};
+using detail::KeySet;
 
 struct PrefsState {
   bool loaded = false;
@@ -211,23 +172,30 @@ Value& Set(std::string_view i_key, SaveType i_type) {
   return value;
 }
 
-detail::StoredValue Stored(const Value& i_value) {
-  detail::StoredValue v;
-  v.type = static_cast<int>(i_value.type);
+// Into a value reused from an earlier save point: every field is set, its buffer kept.
+void StoreInto(detail::StoredValue& o_value, const Value& i_value) {
+  o_value.type = static_cast<int>(i_value.type);
+  o_value.integer = 0;
   switch (i_value.type) {
     case SaveType::FLOAT:
-      v.storage = SQLITE_BLOB;
-      v.bytes = EncodeFloat(i_value.real);
+      o_value.storage = SQLITE_BLOB;
+      o_value.bytes.assign(EncodeFloat(i_value.real));
       break;
     case SaveType::STRING:
-      v.storage = SQLITE_TEXT;
-      v.bytes = i_value.text;
+      o_value.storage = SQLITE_TEXT;
+      o_value.bytes.assign(i_value.text);
       break;
     default:
-      v.storage = SQLITE_INTEGER;
-      v.integer = i_value.integer;
+      o_value.storage = SQLITE_INTEGER;
+      o_value.integer = i_value.integer;
+      o_value.bytes.clear();
       break;
   }
+}
+
+detail::StoredValue Stored(const Value& i_value) {
+  detail::StoredValue v;
+  StoreInto(v, i_value);
   return v;
 }
 
@@ -334,8 +302,15 @@ namespace detail {
 void PrefsTake(std::vector<JournalRow>& o_rows) {
   PrefsState& s = S();
   for (const std::string& key : s.dirty) {
+    JournalRow& row = AppendRow(o_rows);
+    row.file.clear();
+    row.key.assign(key);
     auto it = s.values.find(key);
-    o_rows.push_back(JournalRow{"", key, it == s.values.end() ? StoredValue{} : Stored(it->second)});
+    if (it == s.values.end()) {
+      ClearValue(row.value);
+    } else {
+      StoreInto(row.value, it->second);
+    }
   }
   s.dirty.clear();
 }

@@ -22,6 +22,7 @@
 #include "engine/paths.hpp"
 #include "engine/prefs_store.hpp"
 #include "engine/save_journal.hpp"
+#include "engine/save_store_reuse.hpp"
 #include "engine/static_resets.hpp"
 #include "engine/storage_db.hpp"
 #include "engine/storage_faults.hpp"
@@ -30,6 +31,7 @@ namespace engine {
 namespace {
 
 using detail::JournalRow;
+using detail::KeySet;
 using detail::StoredValue;
 using Row = StoredValue;
 
@@ -40,8 +42,8 @@ struct FileEntry {
   std::filesystem::path path;
   std::unique_ptr<StorageDb> db;
   std::map<std::string, Row, std::less<>> rows;  // the file's values, as the game sees them
-  std::set<std::string, std::less<>> dirty;      // changed since the last save point
-  std::set<std::string, std::less<>> staged;     // in the journal, not yet in the file
+  KeySet dirty;   // changed since the last save point
+  KeySet staged;  // in the journal, not yet in the file
   std::map<std::string, Row, std::less<>> disk;  // what the file itself holds
   bool rewrite = false;  // the file was replaced underneath: write every value at the fold
   SaveFileState state = SaveFileState::CLOSED;
@@ -67,6 +69,10 @@ struct StoreState {
   SaveNotice health = SaveNotice::SAVING_AGAIN;
   std::function<void(SaveNotice, std::string_view)> notice;
   std::function<void(bool)> observer;
+  // The rows of finished commits, kept for the next ones (with their strings' buffers), and
+  // the largest list that held them.
+  std::vector<JournalRow> spareRows;
+  std::vector<JournalRow> spareList;
 };
 
 StoreState& S() {
@@ -299,31 +305,30 @@ const Row* Find(std::string_view i_key, const SaveSettings& i_file) {
   return it == e->rows.end() ? nullptr : &it->second;
 }
 
-void Put(std::string_view i_key, const SaveSettings& i_file, Row i_row) {
+// In place: a key written again keeps its entry and its text's buffer.
+void Put(std::string_view i_key, const SaveSettings& i_file, SaveType i_type, int i_storage,
+         int64_t i_integer, std::string_view i_bytes) {
   FileEntry* e = Use(i_file);
   if (!e) return;
   if (e->blocked) return;  // its opening said why, once
   auto it = e->rows.find(i_key);
   if (it == e->rows.end()) it = e->rows.emplace(std::string(i_key), Row{}).first;
-  it->second = std::move(i_row);
-  if (e->dirty.find(i_key) == e->dirty.end()) e->dirty.emplace(i_key);
+  Row& row = it->second;
+  row.type = static_cast<int>(i_type);
+  row.storage = i_storage;
+  row.integer = i_integer;
+  row.bytes.assign(i_bytes);
+  e->dirty.insert(i_key);
   detail::MarkChanged();
 }
 
-Row IntRow(SaveType i_type, int64_t i_value) {
-  Row row;
-  row.type = static_cast<int>(i_type);
-  row.storage = SQLITE_INTEGER;
-  row.integer = i_value;
-  return row;
+void PutInt(std::string_view i_key, const SaveSettings& i_file, SaveType i_type, int64_t i_value) {
+  Put(i_key, i_file, i_type, SQLITE_INTEGER, i_value, {});
 }
 
-Row BytesRow(SaveType i_type, int i_storage, std::string i_bytes) {
-  Row row;
-  row.type = static_cast<int>(i_type);
-  row.storage = i_storage;
-  row.bytes = std::move(i_bytes);
-  return row;
+void PutBytes(std::string_view i_key, const SaveSettings& i_file, SaveType i_type, int i_storage,
+              std::string_view i_bytes) {
+  Put(i_key, i_file, i_type, i_storage, 0, i_bytes);
 }
 
 void Mismatch(std::string_view i_key, const SaveSettings& i_file, const Row& i_row,
@@ -402,6 +407,18 @@ std::vector<JournalRow> TakeReplay(const std::string& i_file) {
     rows.push_back(std::move(row));
   }
   return rows;
+}
+
+JournalRow& AppendRow(std::vector<JournalRow>& io_rows) {
+  std::vector<JournalRow>& spare = S().spareRows;
+  if (spare.empty()) {
+    JournalRow& row = io_rows.emplace_back();
+    row.key.reserve(KeySet::kKeyRoom);
+    return row;
+  }
+  io_rows.push_back(std::move(spare.back()));
+  spare.pop_back();
+  return io_rows.back();
 }
 
 }  // namespace detail
@@ -484,7 +501,7 @@ detail::FoldWork FoldWorkOf(FileEntry& e, const std::vector<JournalRow>& i_commi
                             FileFold* o_fold = nullptr) {
   detail::FoldWork work;
   work.file = e.name;
-  std::set<std::string, std::less<>> keys = e.staged;
+  std::set<std::string, std::less<>> keys(e.staged.begin(), e.staged.end());
   for (const JournalRow& row : i_committing)
     if (row.file == e.name) keys.insert(row.key);
   if (keys.empty() && !e.rewrite) return work;
@@ -862,16 +879,33 @@ class JournalWriter {
 // Takes every change since the last save point out of the dirty sets: a copy of each
 // changed value (a deleted key as a row of type 0).
 std::vector<JournalRow> TakeChanges() {
-  std::vector<JournalRow> rows;
-  for (auto& [name, e] : S().files) {
+  StoreState& s = S();
+  std::vector<JournalRow> rows = std::move(s.spareList);
+  rows.clear();
+  for (auto& [name, e] : s.files) {
     for (const std::string& key : e.dirty) {
+      JournalRow& row = detail::AppendRow(rows);
+      row.file.assign(name);
+      row.key.assign(key);
       auto it = e.rows.find(key);
-      rows.push_back(JournalRow{name, key, it == e.rows.end() ? Row{} : it->second});
+      if (it == e.rows.end()) {
+        detail::ClearValue(row.value);
+      } else {
+        detail::AssignValue(row.value, it->second);
+      }
     }
     e.dirty.clear();
   }
   detail::PrefsTake(rows);
   return rows;
+}
+
+// A finished commit's rows, kept for the next commits.
+void Recycle(std::vector<JournalRow>& io_rows) {
+  StoreState& s = S();
+  for (JournalRow& row : io_rows) s.spareRows.push_back(std::move(row));
+  io_rows.clear();
+  if (io_rows.capacity() > s.spareList.capacity()) s.spareList = std::move(io_rows);
 }
 
 // What a commit did with its rows: on disk now (staged for the files), or back among the
@@ -900,12 +934,18 @@ bool Settle(const CommitJob& i_job, std::string_view i_failure = "a save point f
 }
 
 // A job's whole result: the commit, then the fold it carried.
-bool Finish(CommitJob i_job) {
-  if (!Settle(i_job)) return false;
-  if (!i_job.fold) return true;
-  if (!FinishFold(*i_job.fold)) return false;
+bool FinishJob(CommitJob& io_job) {
+  if (!Settle(io_job)) return false;
+  if (!io_job.fold) return true;
+  if (!FinishFold(*io_job.fold)) return false;
   Worked();
   return true;
+}
+
+bool Finish(CommitJob i_job) {
+  const bool ok = FinishJob(i_job);
+  Recycle(i_job.rows);
+  return ok;
 }
 
 // Takes the result of a commit under way on the writer thread, waiting for it if needed.
@@ -921,13 +961,17 @@ std::optional<CommitJob> BeginCommit(bool& o_ok) {
   WaitForWriter();  // one commit at a time, in order
   CommitJob job;
   job.rows = TakeChanges();
-  if (job.rows.empty()) return std::nullopt;
+  if (job.rows.empty()) {
+    Recycle(job.rows);
+    return std::nullopt;
+  }
   if (S().observer) S().observer(false);
   job.journal = Journal(true);
   if (!job.journal) {
     job.sysErrno = errno;
     job.rc = SQLITE_CANTOPEN;
     o_ok = Settle(job, "the save journal cannot be opened");
+    Recycle(job.rows);
     return std::nullopt;
   }
   return job;
@@ -940,7 +984,9 @@ bool CommitJournal() {
   std::optional<CommitJob> job = BeginCommit(ok);
   if (!job) return ok;
   WriteJournal(*job);
-  return Settle(*job);
+  const bool settled = Settle(*job);
+  Recycle(job->rows);
+  return settled;
 }
 
 // The same handed to the writer thread: the game goes on while it syncs. Its result is
@@ -1015,26 +1061,26 @@ std::optional<SaveFileState> ParseSaveFileState(std::string_view i_name) {
 }
 
 void SaveStore::SaveInt(std::string_view i_key, int32_t i_value, const SaveSettings& i_file) {
-  Put(i_key, i_file, IntRow(SaveType::INT, i_value));
+  PutInt(i_key, i_file, SaveType::INT, i_value);
 }
 
 void SaveStore::SaveFloat(std::string_view i_key, float i_value, const SaveSettings& i_file) {
   if (RefuseNonFinite(i_key, i_file, static_cast<double>(i_value))) return;
-  Put(i_key, i_file, BytesRow(SaveType::FLOAT, SQLITE_BLOB, EncodeFloat(i_value)));
+  PutBytes(i_key, i_file, SaveType::FLOAT, SQLITE_BLOB, EncodeFloat(i_value));
 }
 
 void SaveStore::SaveDouble(std::string_view i_key, double i_value, const SaveSettings& i_file) {
   if (RefuseNonFinite(i_key, i_file, i_value)) return;
-  Put(i_key, i_file, BytesRow(SaveType::DOUBLE, SQLITE_BLOB, EncodeDouble(i_value)));
+  PutBytes(i_key, i_file, SaveType::DOUBLE, SQLITE_BLOB, EncodeDouble(i_value));
 }
 
 void SaveStore::SaveBool(std::string_view i_key, bool i_value, const SaveSettings& i_file) {
-  Put(i_key, i_file, IntRow(SaveType::BOOL, i_value ? 1 : 0));
+  PutInt(i_key, i_file, SaveType::BOOL, i_value ? 1 : 0);
 }
 
 void SaveStore::SaveString(std::string_view i_key, std::string_view i_value,
                            const SaveSettings& i_file) {
-  Put(i_key, i_file, BytesRow(SaveType::STRING, SQLITE_TEXT, std::string(i_value)));
+  PutBytes(i_key, i_file, SaveType::STRING, SQLITE_TEXT, i_value);
 }
 
 int32_t SaveStore::LoadInt(std::string_view i_key, int32_t i_default, const SaveSettings& i_file) {
@@ -1172,7 +1218,7 @@ void SaveStore::DeleteKey(std::string_view i_key, const SaveSettings& i_file) {
   auto it = e->rows.find(i_key);
   if (it == e->rows.end()) return;
   e->rows.erase(it);
-  e->dirty.emplace(i_key);
+  e->dirty.insert(i_key);
   detail::MarkChanged();
 }
 

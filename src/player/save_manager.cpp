@@ -1,5 +1,6 @@
 #include "player/save_manager.hpp"
 
+#include <charconv>
 #include <cmath>
 #include <sstream>
 #include <type_traits>
@@ -79,7 +80,12 @@ void SaveManager::SetDouble(std::string_view i_key, double i_value) {
                      std::string(i_key) + "\"; the previous value is kept");
     return;
   }
-  engine::PlayerPrefs::SetString(i_key, Util::DoubleToString(i_value));
+  // Util::DoubleToString's text, formatted on the stack: every save writes a few of these.
+  char buffer[64];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, i_value);
+  const std::string_view text =
+      ec == std::errc{} ? std::string_view(buffer, static_cast<std::size_t>(end - buffer)) : "0";
+  engine::PlayerPrefs::SetString(i_key, text);
 }
 
 void SaveManager::Save() { _isFlushed = true; }

@@ -34,6 +34,8 @@ void WindowCanvas::Release() {
   _surfaceRenderer = nullptr;
   _surface = nullptr;
   _inTexture = false;
+  _direct = nullptr;
+  _directPixels = nullptr;
   _width = _height = 0;
   _shownWhole = false;
 }
@@ -53,9 +55,17 @@ FrameRenderer* WindowCanvas::Frame() {
   }
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(_window, &w, &h) != 0 || w <= 0 || h <= 0) return _frame.get();
-  if (_frame && w == _width && h == _height) return _frame.get();
+  if (_frame && w == _width && h == _height && !DirectStale()) return _frame.get();
   Release();
-  _texture = SDL_CreateTexture(_window, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  if (OverWindowSurface(w, h)) {
+    _surfaceRenderer = SDL_CreateSoftwareRenderer(_surface);
+    if (_surfaceRenderer == nullptr) Release();
+    if (_surfaceRenderer != nullptr && !_toldDirect) {
+      engine::Log("Window : frames drawn straight into the window's surface");
+      _toldDirect = true;
+    }
+  }
+  if (_surfaceRenderer == nullptr) _texture = SDL_CreateTexture(_window, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
   if (_texture != nullptr) {
     SDL_SetTextureBlendMode(_texture, SDL_BLENDMODE_NONE);
     // The software renderer keeps a streaming texture's pixels in a surface of its own that
@@ -84,7 +94,57 @@ FrameRenderer* WindowCanvas::Frame() {
   return _frame.get();
 }
 
+bool WindowCanvas::OverWindowSurface(int i_w, int i_h) {
+  SDL_Window* window = SDL_RenderGetWindow(_window);
+  SDL_Surface* target = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
+  // The canvas writes 0xAARRGGBB words; a 32-bit surface with the same colour masks shows them
+  // as they are (its top byte is unused or alpha).
+  if (target == nullptr || target->w != i_w || target->h != i_h || target->pixels == nullptr ||
+      target->format->BytesPerPixel != 4 || target->format->Rmask != 0x00FF0000u ||
+      target->format->Gmask != 0x0000FF00u || target->format->Bmask != 0x000000FFu) {
+    return false;
+  }
+  _surface = SDL_CreateRGBSurfaceWithFormatFrom(target->pixels, i_w, i_h, 32, target->pitch, SDL_PIXELFORMAT_ARGB8888);
+  if (_surface == nullptr) return false;
+  _direct = window;
+  _directPixels = target->pixels;
+  return true;
+}
+
+bool WindowCanvas::DirectStale() const {
+  if (_direct == nullptr) return false;
+  // SDL makes the window's surface again after a resize; the old pixels are gone then.
+  SDL_Surface* target = SDL_GetWindowSurface(_direct);
+  return target == nullptr || target->pixels != _directPixels || target->w != _width || target->h != _height;
+}
+
 void WindowCanvas::Present(bool i_drawn, bool i_windowKept) {
+  if (_streaming && _direct != nullptr) {
+    // Past this many pieces one box around them is cheaper to send.
+    constexpr std::size_t kMostPieces = 48;
+    const bool drawn = i_drawn && _frame;
+    if (drawn) SDL_RenderFlush(_surfaceRenderer);
+    // Resized since: the next frame is drawn whole into the new surface and shown then.
+    _rects.clear();
+    _sentWhole = false;
+    if (DirectStale()) return;
+    if (!(drawn && i_windowKept && _shownWhole)) {
+      SDL_UpdateWindowSurface(_direct);
+      _shownWhole = true;
+      _sentWhole = true;
+      return;
+    }
+    // The window shows the last frame: only the pieces drawn again go to it.
+    const std::vector<PixelRect>& pieces = _frame->painter().lastDrawnRects();
+    const PixelRect box = _frame->painter().lastDrawn();
+    if (pieces.size() <= kMostPieces) {
+      for (const PixelRect& piece : pieces) _rects.push_back(SDL_Rect{piece.x, piece.y, piece.w, piece.h});
+    } else if (box.w > 0 && box.h > 0) {
+      _rects.push_back(SDL_Rect{box.x, box.y, box.w, box.h});
+    }
+    if (!_rects.empty()) SDL_UpdateWindowSurfaceRects(_direct, _rects.data(), static_cast<int>(_rects.size()));
+    return;
+  }
   if (_streaming && _texture != nullptr) {
     // Past this many pieces one box around them is cheaper to copy.
     constexpr std::size_t kMostPieces = 48;

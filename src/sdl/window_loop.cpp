@@ -370,7 +370,7 @@ int Window::Run() {
   _fonts->InstallMeasureHooks();
   // A script draws its frames as pictures do, so what it checks and saves stays as it was.
   _canvas = std::make_unique<WindowCanvas>(_renderer, *_fonts, _script.empty());
-  if (_canvas->streaming()) engine::Log("Window : frames drawn by the game's rasteriser into a streaming texture");
+  if (_canvas->streaming()) engine::Log("Window : frames drawn by the game's rasteriser");
   engine::World& world = engine::World::Current();
   AutoTapper tapper(_options.taps);
   const bool scripted = !_script.empty();

@@ -68,6 +68,45 @@ TEST_F(SavePointTest, WritesWaitInMemoryUntilTheSavePoint) {
   EXPECT_EQ(RawQuery(File("prefs.db"), "SELECT value FROM kv WHERE key = 'pd_hitCount'"), "3");
 }
 
+// A commit's rows are reused by the next ones: nothing of an earlier value, key, file or
+// type may come along into them.
+TEST_F(SavePointTest, EachCommitHoldsOnlyItsOwnValues) {
+  const std::string longText(60, 'x');
+  const std::string longKey = "title_of_a_key_longer_than_any_buffer_kept";
+  SaveStore::SaveInt("merc0", 1, "merc.dat");
+  SaveStore::SaveDouble("gold", 5.0, "pow.dat");
+  SaveStore::SaveString(longKey, longText, "pow.dat");
+  PlayerPrefs::SetString("pd_a_long_preference_key_name", longText);
+  ASSERT_TRUE(SaveStore::SavePoint());
+  // Other keys, files and types, fewer rows, shorter texts.
+  SaveStore::SaveInt("level", 9, "pow.dat");
+  SaveStore::SaveString(longKey, "ab", "pow.dat");
+  PlayerPrefs::SetFloat("pd_a_long_preference_key_name", 2.5f);
+  ASSERT_TRUE(SaveStore::SavePoint());
+  SaveStore::DeleteKey("gold", "pow.dat");
+  PlayerPrefs::SetString("k", "");
+  ASSERT_TRUE(SaveStore::SavePoint());
+  SaveStore::SaveInt("merc0", 2, "merc.dat");
+  ASSERT_TRUE(SaveStore::SavePoint());
+
+  Kill();
+  EXPECT_EQ(SaveStore::LoadInt("merc0", -1, "merc.dat"), 2);
+  EXPECT_EQ(SaveStore::KeyType("level", "pow.dat"), engine::SaveType::INT);
+  EXPECT_EQ(SaveStore::LoadInt("level", -1, "pow.dat"), 9);
+  EXPECT_EQ(SaveStore::LoadString(longKey, "pow.dat"), "ab");
+  EXPECT_FALSE(SaveStore::KeyExists("gold", "pow.dat"));
+  EXPECT_EQ(SaveStore::Keys("pow.dat"), (std::vector<std::string>{"level", longKey}));
+  EXPECT_FALSE(SaveStore::KeyExists("level", "merc.dat"));
+  EXPECT_EQ(PlayerPrefs::GetFloat("pd_a_long_preference_key_name"), 2.5f);
+  EXPECT_TRUE(PlayerPrefs::HasKey("k"));
+  EXPECT_EQ(PlayerPrefs::GetString("k", "?"), "");
+  // And the same once folded into the files.
+  ASSERT_TRUE(SaveStore::SavePoint(SavePointKind::DEEP));
+  EXPECT_EQ(RawQuery(File("pow.dat"), "SELECT group_concat(key || '=' || value, ';') FROM (SELECT key, value "
+                                      "FROM kv WHERE key <> 'fileVer' ORDER BY key)"),
+            "level=9;" + longKey + "=ab");
+}
+
 TEST_F(SavePointTest, TheEngineCommitsFiveSecondsAfterTheFirstChange) {
   SaveStore::SaveInt("merc0", 1, "merc.dat");
   for (int i = 0; i < 4; ++i) SaveStore::EndOfFrame(1.f);

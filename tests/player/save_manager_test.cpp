@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "data/util.hpp"
 #include "engine/prefs_store.hpp"
 #include "engine/save_store.hpp"
 #include "engine/storage_test_util.hpp"
@@ -110,6 +111,8 @@ TEST_P(SaveManagerDoubles, RoundTripExactlyThroughTheDisk) {
   ASSERT_TRUE(engine::SaveStore::SavePoint(engine::SavePointKind::DEEP));
   PlayerPrefs::Reload();
   EXPECT_EQ(storagetest::Bits(sm.GetDouble("pd_totalDamage", 0)), storagetest::Bits(GetParam()));
+  // The text older saves hold, byte for byte.
+  EXPECT_EQ(PlayerPrefs::GetString("pd_totalDamage"), rb::Util::DoubleToString(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Awkward, SaveManagerDoubles,

@@ -389,6 +389,64 @@ TEST_F(FrameRedraw, TheWindowShownPieceByPieceMatchesItShownWhole) {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+TEST_F(FrameRedraw, AWindowDrawnDirectlyIsSentEveryPixelThatChanged) {
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Window* window = SDL_CreateWindow("direct", 0, 0, 360, 640, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  ASSERT_NE(renderer, nullptr) << SDL_GetError();
+  {
+    rb::sdl::WindowCanvas canvas(renderer, Fonts());
+    engine::SceneManager::LoadScene("Game10");
+    engine::World& world = engine::World::Current();
+    world.Step(1.f / 60.f);
+    if (rb::UserData* user = rb::UserData::Instance()) user->SetValueFragment(static_cast<rb::FRAGMENT>(3));
+    ASSERT_NE(canvas.Frame(), nullptr);
+    ASSERT_TRUE(canvas.direct()) << "the dummy window's surface has the canvas's layout";
+    SDL_Surface* shown = SDL_GetWindowSurface(window);
+    ASSERT_NE(shown, nullptr);
+    const auto pixels = [&] {
+      std::vector<Uint32> out(static_cast<std::size_t>(shown->w) * static_cast<std::size_t>(shown->h));
+      for (int y = 0; y < shown->h; ++y) {
+        std::memcpy(&out[static_cast<std::size_t>(y * shown->w)], static_cast<const Uint8*>(shown->pixels) + y * shown->pitch,
+                    static_cast<std::size_t>(shown->w) * 4);
+      }
+      return out;
+    };
+    int inPieces = 0;
+    for (int i = 0; i < 240; ++i) {
+      Play(i, 20, {200});
+      world.Step(1.f / 60.f);
+      const std::vector<Uint32> before = pixels();
+      rb::sdl::FrameRenderer* frame = canvas.Frame();
+      ASSERT_NE(frame, nullptr);
+      const bool drawn = frame->Render(world);
+      if (!drawn) continue;
+      canvas.Present(true, true);
+      if (canvas.sentWhole()) continue;
+      ++inPieces;
+      const std::vector<Uint32> after = pixels();
+      std::size_t missed = 0;
+      for (int y = 0; y < shown->h; ++y) {
+        for (int x = 0; x < shown->w; ++x) {
+          const std::size_t p = static_cast<std::size_t>(y * shown->w + x);
+          if (before[p] == after[p]) continue;
+          const SDL_Point point{x, y};
+          const bool sent = std::any_of(canvas.sentPieces().begin(), canvas.sentPieces().end(),
+                                        [&](const SDL_Rect& i_r) { return SDL_PointInRect(&point, &i_r) == SDL_TRUE; });
+          if (!sent) ++missed;
+        }
+      }
+      EXPECT_EQ(missed, 0u) << "frame " << i << ": changed pixels the window was not sent";
+    }
+    EXPECT_GT(inPieces, 100);
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 TEST_F(FrameRedraw, OnTheStartPanelOnlyTheBreathingFighterIsDrawnAgain) {
   engine::SceneManager::LoadScene("Game10");
   rb::sdl::FrameRenderer frame(_renderer, Fonts(), _surface);
