@@ -6,7 +6,7 @@
 // Each on two targets: a picture (our rasteriser into a surface, as --screenshot) and a window
 // on SDL's dummy video driver (SDL's software renderer: our rasteriser into a streaming
 // texture, the screens kept as a layer of their own, as the player's window runs there). The
-// counters say how much of the frame was drawn again.
+// counters say how much of the frame, and of the kept scenery under it, was drawn again.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
@@ -139,6 +139,7 @@ void BM_DrawFrame(benchmark::State& state) {
   }
   double pixels = 0.0, frames = 0.0, triangles = 0.0;
   double wholeTime = 0.0, wholeFrames = 0.0;
+  double sceneryPixels = 0.0, sceneryWholeFrames = 0.0;
   for (auto _ : state) {
     step();
     const auto start = std::chrono::steady_clock::now();
@@ -154,14 +155,21 @@ void BM_DrawFrame(benchmark::State& state) {
         wholeFrames += 1.0;
       }
       triangles = std::max(triangles, static_cast<double>(drawn->lastTriangles()));
+      const auto layerPixels = static_cast<double>(drawn->painter().lastLayerPixels());
+      sceneryPixels += layerPixels;
+      if (layerPixels >= 720.0 * 1280.0) sceneryWholeFrames += 1.0;
     }
     frames += 1.0;
   }
   state.counters["drawn_share"] = frames > 0.0 ? pixels / frames / (720.0 * 1280.0) : 0.0;
   state.counters["most_triangles"] = triangles;
-  // Frames drawn whole (the camera shakes as a rock breaks, so nothing stays put).
+  // Frames drawn whole (the quake moves the whole battle picture on screen).
   state.counters["whole_share"] = frames > 0.0 ? wholeFrames / frames : 0.0;
   state.counters["whole_ms"] = wholeFrames > 0.0 ? wholeTime / wholeFrames * 1000.0 : 0.0;
+  // How much of the kept scenery was drawn again (a moved picture moves its pixels), and
+  // how often all of it.
+  state.counters["scenery_share"] = frames > 0.0 ? sceneryPixels / frames / (720.0 * 1280.0) : 0.0;
+  state.counters["scenery_whole_share"] = frames > 0.0 ? sceneryWholeFrames / frames : 0.0;
 }
 BENCHMARK(BM_DrawFrame)
     ->ArgNames({"window", "bursts"})

@@ -14,8 +14,7 @@
 #      song playing (dummy video and audio drivers; the audio driver mixes in real time);
 #   7. the process's peak memory over a battle (picture mode, every frame drawn), and the
 #      window's peak and steady memory over a battle with sound (dummy video and audio
-#      drivers, a --script of that many minutes of game time; it runs about twice as fast
-#      as real time, so ten minutes take about five);
+#      drivers, that many minutes of real time, drawn as a player's window draws);
 #   8. with the benchmarks built (BENCH_DIR, default build-bench/bench): the drawing alone of
 #      burst and quiet frames in a picture and a dummy window (bench/draw_bench.cpp), means
 #      over 20 s of play, with how much of each frame was drawn again; and what a playing
@@ -127,16 +126,18 @@ echo "== Peak memory over a ${minutes}-minute battle (software renderer, every f
 line="$(stat_line "$work/8.txt")"; echo "$line"
 row "peak memory over a ${minutes}-minute battle (picture mode)" "$(figure "$line" "peak memory") MB"
 
-echo "== The window's memory over a ${minutes}-minute battle with sound (dummy video and audio)"
+echo "== The window's memory over ${minutes} minutes of battle with sound (dummy video and audio, real time)"
 if [ -x /usr/bin/time ]; then
-  printf '%d quit\n' $((minutes * 60)) > "$work/long.script"
-  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy /usr/bin/time -f '%M' -o "$work/peak9.txt" "$bin" --script "$work/long.script" \
-    --scene Game10 --taps 5 --seed 1 --size 720x1280 --data-dir "$work/d9" > /dev/null 2>&1 &
+  # Not a script: a scripted window draws as pictures do, without the screens' layer a
+  # player's window keeps. SDL turns the interrupt into a quit, so the game ends as on close.
+  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy /usr/bin/time -f '%M' -o "$work/peak9.txt" \
+    timeout -s INT $((minutes * 60)) "$bin" --scene Game10 --taps 5 --seed 1 --size 720x1280 --data-dir "$work/d9" \
+    > /dev/null 2>&1 &
   pid=$!
   # The game's resident size once a second: the steady figure is the median of the second
   # half of the run.
   sleep 1
-  game="$(pgrep -P "$pid" | head -1 || true)"
+  game="$(pgrep -f -- "--data-dir $work/d9" | tail -1 || true)"
   : > "$work/rss9.txt"
   while kill -0 "$pid" 2>/dev/null; do
     if [ -n "$game" ]; then awk '/^VmRSS/ { print $2 }' "/proc/$game/status" 2>/dev/null >> "$work/rss9.txt" || true; fi
@@ -144,13 +145,14 @@ if [ -x /usr/bin/time ]; then
   done
   status=0
   wait "$pid" || status=$?
-  if [ "$status" -eq 0 ] && [ -s "$work/peak9.txt" ]; then
+  # timeout's 124: the time ran out and the game quit on the interrupt.
+  if { [ "$status" -eq 0 ] || [ "$status" -eq 124 ]; } && [ -s "$work/peak9.txt" ]; then
     peak="$(awk 'END { printf "%.0f", $1 / 1024 }' "$work/peak9.txt")"
     half=$(( $(wc -l < "$work/rss9.txt") / 2 ))
     steady="$(tail -n "$half" "$work/rss9.txt" | sort -n | awk '{ v[NR] = $1 }
       END { if (NR == 0) print "n/a"; else printf "%.0f", v[int((NR + 1) / 2)] / 1024 }')"
     echo "peak ${peak} MB, steady ${steady} MB"
-    row "window peak memory over a ${minutes}-minute battle, sound on" "${peak} MB (steady ${steady} MB)"
+    row "window peak memory over ${minutes} minutes of battle, sound on" "${peak} MB (steady ${steady} MB)"
   else
     echo "(no window could be opened here)"
   fi

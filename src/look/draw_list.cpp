@@ -92,6 +92,7 @@ void DrawList::Clear() {
   _transform = {};
   _backdropVertices = 0;
   _backdropIndices = 0;
+  _backdropShift = {};
 }
 
 void DrawList::PushTransform(const Transform2D& i_transform) {

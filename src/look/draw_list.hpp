@@ -4,7 +4,7 @@
 // Coordinates: canvas units of the 720 x 1280 reference canvas, origin at the top left,
 // x to the right, y DOWN (the same space as engine::ui::RectOf). The painter does the
 // world-to-canvas projection and the camera shake; the front end only scales the canvas to
-// the window (letterboxed) and draws.
+// the window (letterboxed) and draws, the scenery moved by backdropShift().
 //
 // Rendering, in this order:
 //   1. Clear to clearColor().
@@ -118,6 +118,12 @@ class DrawList {
   }
   std::size_t backdropVertices() const { return _backdropVertices; }
   std::size_t backdropIndices() const { return _backdropIndices; }
+  // The camera's quake as a move of the whole battle field on screen (canvas units, whole
+  // units): the scenery up to the mark is given unmoved and is to be drawn moved by this;
+  // what follows the mark has it in its points already. A front end that keeps the scenery
+  // drawn can move those pixels instead of drawing it again.
+  engine::Vec2 backdropShift() const { return _backdropShift; }
+  void SetBackdropShift(engine::Vec2 i_shift) { _backdropShift = i_shift; }
 
   Rgba clearColor() const { return _clearColor; }
   void SetClearColor(Rgba i_color) { _clearColor = i_color; }
@@ -184,6 +190,7 @@ class DrawList {
   Transform2D _transform;
   std::size_t _backdropVertices = 0;
   std::size_t _backdropIndices = 0;
+  engine::Vec2 _backdropShift{};
   Rgba _clearColor = {0, 0, 0, 255};
 };
 

@@ -361,8 +361,20 @@ void PaintSky(DrawList& o_list, const StageView& i_view, const Viewport& i_viewp
   const float horizon = std::clamp(i_view.HorizonY(), top, bottom);
   const Rgba high = i_look.sky.Shade(-0.12f);
   const Rgba low = Rgba::Lerp(i_look.sky, i_look.fog, 0.5f).Shade(0.18f);
-  o_list.AddRect({i_viewport.x, top}, {i_viewport.x + i_viewport.width, horizon + 2.f}, high, low);
-  if (horizon < bottom) o_list.AddRect({i_viewport.x, horizon}, {i_viewport.x + i_viewport.width, bottom}, low);
+  const float left = i_viewport.x, right = i_viewport.x + i_viewport.width;
+  o_list.AddRect({left, top}, {right, horizon + 2.f}, high, low);
+  if (horizon < bottom) o_list.AddRect({left, horizon}, {right, bottom}, low);
+  const float m = i_look.margin;
+  if (!(m > 0.f)) return;
+  // Only outside the viewport, so the picture inside is the same with or without them.
+  o_list.AddRect({left - m, top - m}, {right + m, top}, high);
+  o_list.AddRect({left - m, top}, {left, horizon + 2.f}, high, low);
+  o_list.AddRect({right, top}, {right + m, horizon + 2.f}, high, low);
+  if (horizon < bottom) {
+    o_list.AddRect({left - m, horizon}, {left, bottom + m}, low);
+    o_list.AddRect({right, horizon}, {right + m, bottom + m}, low);
+    o_list.AddRect({left, bottom}, {right, bottom + m}, low);
+  }
 }
 
 void PaintBackdrop(DrawList& o_list, const StageView& i_view, const Viewport& i_viewport, const SceneryLook& i_look) {
@@ -396,8 +408,15 @@ void PaintFloor(DrawList& o_list, const StageView& i_view, const Viewport& i_vie
   const float bottom = i_viewport.y + i_viewport.height;
   // The far floor fades into the fog at the horizon; the grid lies on top.
   if (horizon < bottom) {
-    o_list.AddRect({i_viewport.x, std::max(i_viewport.y, horizon)}, {i_viewport.x + i_viewport.width, bottom},
-                   Rgba::Lerp(a, haze, 0.6f), a);
+    const float left = i_viewport.x, right = i_viewport.x + i_viewport.width;
+    const float top = std::max(i_viewport.y, horizon);
+    const Rgba far = Rgba::Lerp(a, haze, 0.6f);
+    o_list.AddRect({left, top}, {right, bottom}, far, a);
+    if (const float m = i_look.margin; m > 0.f) {
+      o_list.AddRect({left - m, top}, {left, bottom}, far, a);
+      o_list.AddRect({right, top}, {right + m, bottom}, far, a);
+      o_list.AddRect({left - m, bottom}, {right + m, bottom + m}, a);
+    }
   }
   constexpr float kTile = 4.f;
   constexpr int kHalf = 11;  // tiles each way from the battle's centre

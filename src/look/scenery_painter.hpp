@@ -23,6 +23,9 @@ struct SceneryLook {
   float time = 0.f;  // seconds, for drifting clouds and flickering lights
   // World units the floor has slid toward the viewer (the walks to the next area).
   float floorTravel = 0.f;
+  // Canvas units the sky and the floor reach past the viewport on each side, so the picture
+  // moved by a quake shows no gap at its edges.
+  float margin = 0.f;
 };
 
 // How much fog covers a point at this depth (0 near, at most 0.6 far away).

@@ -42,6 +42,9 @@ using engine::Vec3;
 
 namespace {
 
+// Canvas units the quake may move the picture each way (the backdrop reaches this far past
+// the screen's sides).
+constexpr float kMaxQuake = 20.f;
 // World units from her soles to the top of her head.
 constexpr float kFighterHeight = 4.6f;
 constexpr float kPoseBlend = 0.09f;
@@ -230,20 +233,47 @@ Vec2 LookAt(const CharMain* i_fighter, const StageView& i_view, Vec2 i_feet, flo
   return ApplyLookAt(io_pose, direction, {ik.weight, ik.bodyWeight, ik.headWeight, ik.eyesWeight, ik.clampWeight});
 }
 
-StageView ViewOf(const CamManager* i_cams, const CharMain* i_fighter, const Rock* i_rock, const Viewport& i_viewport) {
+// How the field is seen: through the camera without its quake, and the whole picture moved
+// on screen by as much as the quake moves the focus (whole canvas units, at most kMaxQuake
+// each way). The scenery then stays as it was and only moves, so a front end that keeps it
+// drawn moves its pixels instead of drawing it again. During a blend between cameras the
+// noise stays in the view (the boss's landing), as the blend moves everything anyway.
+struct SeenView {
+  StageView view;
+  Vec2 shift;
+};
+
+SeenView ViewOf(const CamManager* i_cams, const CharMain* i_fighter, const Rock* i_rock, const Viewport& i_viewport) {
   engine::CameraPose camPose;
   camPose.position = kDefaultEye;
+  std::optional<engine::CameraPose> still;
   if (const engine::CameraRig* rig = engine::CameraRig::current(); rig != nullptr && rig->liveCamera() != nullptr) {
     camPose = rig->pose();
+    const engine::VirtualCamera* live = rig->liveCamera();
+    const engine::CameraNoise* noise = live->node()->GetComponent<engine::CameraNoise>();
+    if (noise != nullptr && noise->enabled() && noise->amplitudeGain != 0.f && !rig->IsBlending()) {
+      still = live->RawPose();
+    }
   }
-  return StageView::FromPose(camPose, FocusFor(i_cams, camPose, i_fighter, i_rock), i_viewport);
+  const StageView shaken = StageView::FromPose(camPose, FocusFor(i_cams, camPose, i_fighter, i_rock), i_viewport);
+  if (!still) return {shaken, {}};
+  const Vec3 focus = FocusFor(i_cams, *still, i_fighter, i_rock);
+  SeenView seen{StageView::FromPose(*still, focus, i_viewport), {}};
+  const auto from = seen.view.Project(focus);
+  const auto to = shaken.Project(focus);
+  if (!from || !to) return seen;
+  const auto whole = [](float i_v) {
+    return std::isfinite(i_v) ? engine::Mathf::Clamp(std::round(i_v), -kMaxQuake, kMaxQuake) : 0.f;
+  };
+  seen.shift = {whole(to->point.x - from->point.x), whole(to->point.y - from->point.y)};
+  return seen;
 }
 
 }  // namespace
 
 namespace {
 
-StageView CurrentView(const Viewport& i_viewport) {
+SeenView CurrentView(const Viewport& i_viewport) {
   const GameManager* game = engine::World::FindObjectOfType<GameManager>();
   const std::vector<CharMain*> fighters = engine::World::FindObjectsOfType<CharMain>();
   const std::vector<Rock*> rocks = engine::World::FindObjectsOfType<Rock>();
@@ -254,13 +284,16 @@ StageView CurrentView(const Viewport& i_viewport) {
 }  // namespace
 
 std::optional<engine::Vec2> WorldPainter::WorldToCanvas(Vec3 i_world, const Viewport& i_viewport) {
-  const auto projected = CurrentView(i_viewport).Project(i_world);
+  const SeenView seen = CurrentView(i_viewport);
+  const auto projected = seen.view.Project(i_world);
   if (!projected) return std::nullopt;
-  return projected->point;
+  return projected->point + seen.shift;
 }
 
 std::optional<Vec3> WorldPainter::CanvasToWorld(engine::Vec2 i_canvasPoint, float i_planeZ, const Viewport& i_viewport) {
-  const StageView view = CurrentView(i_viewport);
+  const SeenView seen = CurrentView(i_viewport);
+  const StageView& view = seen.view;
+  i_canvasPoint -= seen.shift;
   const Vec2 c = view.center();
   const Vec3 ray = view.forward() + view.right() * ((i_canvasPoint.x - c.x) / view.focal()) -
                    view.up() * ((i_canvasPoint.y - c.y) / view.focal());
@@ -283,7 +316,8 @@ void WorldPainter::Paint(engine::World& i_world, DrawList& o_list, const Viewpor
   const Rock* mainRock = rocks.empty() ? nullptr : rocks.front();
 
   // --- view ------------------------------------------------------------------------------
-  const StageView view = ViewOf(cams, mainFighter, mainRock, i_viewport);
+  const SeenView seen = ViewOf(cams, mainFighter, mainRock, i_viewport);
+  const StageView& view = seen.view;
 
   // --- the walk to the next area -----------------------------------------------------------
   // The floor slides under her and the next rock comes nearer; the slide is kept past each
@@ -295,6 +329,9 @@ void WorldPainter::Paint(engine::World& i_world, DrawList& o_list, const Viewpor
   // --- scenery ---------------------------------------------------------------------------
   SceneryLook scenery;
   scenery.time = now;
+  const bool battle = game != nullptr || !fighters.empty() || !rocks.empty();
+  // Only a battle quakes.
+  scenery.margin = battle ? kMaxQuake : 0.f;
   scenery.floorTravel = state.floorTravel + (walk.on ? kWalkDistance * walk.progress : 0.f);
   if (floor != nullptr) {
     const engine::Color back = floor->BackColor();
@@ -320,7 +357,7 @@ void WorldPainter::Paint(engine::World& i_world, DrawList& o_list, const Viewpor
   }
   o_list.SetClearColor(scenery.sky);
   PaintSky(o_list, view, i_viewport, scenery);
-  if (game == nullptr && fighters.empty() && rocks.empty()) {
+  if (!battle) {
     PaintFigures(o_list);
     PaintActors(o_list);
     PaintBugs(o_list);
@@ -329,6 +366,10 @@ void WorldPainter::Paint(engine::World& i_world, DrawList& o_list, const Viewpor
   PaintBackdrop(o_list, view, i_viewport, scenery);
   PaintFloor(o_list, view, i_viewport, scenery);
   o_list.MarkBackdrop();
+  // The scenery is handed over unmoved with the quake beside it; everything after it is
+  // drawn moved already.
+  o_list.SetBackdropShift(seen.shift);
+  o_list.PushTransform(Transform2D::Translate(seen.shift));
 
   // --- bursts: remembered past their rock's holder ----------------------------------------
   std::vector<const FragmentBurst*> exploded;
@@ -455,6 +496,7 @@ void WorldPainter::Paint(engine::World& i_world, DrawList& o_list, const Viewpor
     }
     PaintEffect(o_list, view, kind, at, effect->_lifeTimeMax - effect->_lifeTime, SeedOf(effect));
   }
+  o_list.PopTransform();
 }
 
 }  // namespace rb::look

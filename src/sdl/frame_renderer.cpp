@@ -54,7 +54,7 @@ void FrameRenderer::DrawWorld() {
   const std::span<const look::Vertex> all(vertices);
   const std::span<const int> order(indices);
   _painter.DrawTriangles(all.first(backVertices), order.first(backIndices));
-  _painter.MarkLayer();
+  _painter.MarkLayer(_world.backdropShift());
   _painter.DrawTriangles(all.subspan(backVertices), order.subspan(backIndices), static_cast<int>(backVertices));
 }
 

@@ -22,6 +22,15 @@ bool SameRect(const PixelRect& i_a, const PixelRect& i_b) {
   return i_a.x == i_b.x && i_a.y == i_b.y && i_a.w == i_b.w && i_a.h == i_b.h;
 }
 
+// The output pixels the canvas covers (the rest are the letterbox's bars).
+PixelRect CanvasPixels(int i_width, int i_height) {
+  const Letterbox box(i_width, i_height);
+  const engine::Vec2 a = box.ToPixels({0.f, 0.f});
+  const engine::Vec2 b = box.ToPixels({Letterbox::kCanvasWidth, Letterbox::kCanvasHeight});
+  const int x = static_cast<int>(std::floor(a.x)), y = static_cast<int>(std::floor(a.y));
+  return PixelRect{x, y, std::max(0, static_cast<int>(std::ceil(b.x)) - x), std::max(0, static_cast<int>(std::ceil(b.y)) - y)};
+}
+
 void SetSdlClip(SDL_Renderer* i_renderer, const PixelRect& i_clip) {
   SDL_Rect r{i_clip.x, i_clip.y, i_clip.w, i_clip.h};
   // SDL reads an empty clip as no clip: keep one pixel outside the output instead.
@@ -36,6 +45,8 @@ void Painter::Frame::Clear() {
   vertices.clear();
   indices.clear();
   layer = 0;
+  shiftX = 0;
+  shiftY = 0;
   front = 0;
 }
 
@@ -73,7 +84,42 @@ void Painter::SetClip(const engine::ui::Rect* i_clip) {
   _frame.commands.push_back(c);
 }
 
-void Painter::MarkLayer() { _frame.layer = _frame.commands.size(); }
+bool Painter::KeepsLayer() const {
+  return _direct != nullptr && _direct->w == _frame.width && _direct->h == _frame.height;
+}
+
+void Painter::MarkLayer(engine::Vec2 i_shift) {
+  _frame.layer = _frame.commands.size();
+  const auto whole = [](float i_v) {
+    return std::isfinite(i_v) ? static_cast<int>(std::lround(std::clamp(i_v, -4096.f, 4096.f))) : 0;
+  };
+  const int dx = whole(i_shift.x * _box.scale()), dy = whole(i_shift.y * _box.scale());
+  if (dx == 0 && dy == 0) return;
+  if (KeepsLayer()) {
+    _frame.shiftX = dx;
+    _frame.shiftY = dy;
+    return;
+  }
+  // Drawn whole every time anyway: the layer's points move instead.
+  const auto fx = static_cast<float>(dx), fy = static_cast<float>(dy);
+  for (std::size_t i = 0; i < _frame.layer; ++i) {
+    Command& c = _frame.commands[i];
+    switch (c.kind) {
+      case Command::Kind::CLIP: break;
+      case Command::Kind::TEXTURE:
+        c.dst[0] += fx;
+        c.dst[1] += fy;
+        break;
+      case Command::Kind::TRIANGLES:
+      case Command::Kind::TURNED_TEXTURE:
+        for (std::size_t v = c.first; v < c.first + c.count; ++v) {
+          _frame.vertices[v].x += fx;
+          _frame.vertices[v].y += fy;
+        }
+        break;
+    }
+  }
+}
 
 void Painter::MarkFront() { _frame.front = _frame.commands.size(); }
 
@@ -187,6 +233,7 @@ void Painter::Box::Add(const Box& i_other) {
 }
 
 void Painter::AddChange(const Box& i_box) {
+  _changeAny = _changeAny || i_box.any || !i_box.finite;
   if (!i_box.finite) {
     _changeFinite = false;
     return;
@@ -284,6 +331,7 @@ bool Painter::Changed(const Frame& i_before, std::size_t i_beforeCount, const Fr
   }
   _changeMask = &o_mask;
   _changeFinite = true;
+  _changeAny = false;
   const std::size_t beforeEnd = std::min(i_beforeCount, i_before.commands.size());
   const std::size_t nowEnd = std::min(i_nowCount, i_now.commands.size());
   const std::span<const Command> ca(i_before.commands.data() + std::min(i_beforeFrom, beforeEnd),
@@ -328,15 +376,26 @@ bool Painter::Changed(const Frame& i_before, std::size_t i_beforeCount, const Fr
   return _changeFinite;
 }
 
-void Painter::Replay(const Frame& i_frame, const RedrawMask& i_mask, std::size_t i_from, std::size_t i_to) {
+void Painter::Replay(const Frame& i_frame, const RedrawMask& i_mask, std::size_t i_from, std::size_t i_to, int i_dx,
+                     int i_dy) {
   const Letterbox box(i_frame.width, i_frame.height);
-  const PixelRect canvas = [&] {
-    const engine::Vec2 a = box.ToPixels({0.f, 0.f});
-    const engine::Vec2 b = box.ToPixels({Letterbox::kCanvasWidth, Letterbox::kCanvasHeight});
-    const int x = static_cast<int>(std::floor(a.x)), y = static_cast<int>(std::floor(a.y));
-    return PixelRect{x, y, std::max(0, static_cast<int>(std::ceil(b.x)) - x), std::max(0, static_cast<int>(std::ceil(b.y)) - y)};
-  }();
-  PixelRect clip = canvas;  // as recorded: where spans and colour steps start
+  const PixelRect canvas = CanvasPixels(i_frame.width, i_frame.height);
+  const bool moved = i_dx != 0 || i_dy != 0;
+  const auto fdx = static_cast<float>(i_dx), fdy = static_cast<float>(i_dy);
+  // The vertices of a command, moved when the drawing is.
+  const auto verticesOf = [&](const Command& i_command) -> std::span<const look::Vertex> {
+    const std::span<const look::Vertex> recorded(&i_frame.vertices[i_command.first], i_command.count);
+    if (!moved) return recorded;
+    _moved.assign(recorded.begin(), recorded.end());
+    for (look::Vertex& v : _moved) {
+      v.x += fdx;
+      v.y += fdy;
+    }
+    return _moved;
+  };
+  // Clips stay where they were recorded (the moved layer fills the canvas); they say where
+  // spans and colour steps start.
+  PixelRect clip = canvas;
   if (i_from > 0) {
     // Over the layer's pixels: only the clip in force there is needed.
     for (std::size_t i = 0; i < i_from && i < i_frame.commands.size(); ++i) {
@@ -366,7 +425,11 @@ void Painter::Replay(const Frame& i_frame, const RedrawMask& i_mask, std::size_t
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
   // What SDL draws goes through a clip: once for each of the mask's rectangles it touches.
   const auto throughSdl = [&](const Command& i_command, auto&& i_draw) {
-    const Box where = BoxOf(i_frame, i_command);
+    Box where = BoxOf(i_frame, i_command);
+    where.x0 += fdx;
+    where.x1 += fdx;
+    where.y0 += fdy;
+    where.y1 += fdy;
     const bool everywhere = !where.any || !where.finite;
     for (const PixelRect& region : i_mask.rects()) {
       if (!everywhere && (where.x1 + 2.f < static_cast<float>(region.x) || where.x0 - 2.f > static_cast<float>(region.x + region.w) ||
@@ -384,7 +447,7 @@ void Painter::Replay(const Frame& i_frame, const RedrawMask& i_mask, std::size_t
     switch (c.kind) {
       case Command::Kind::CLIP: clip = c.clip; break;
       case Command::Kind::TRIANGLES: {
-        const std::span<const look::Vertex> vertices(&i_frame.vertices[c.first], c.count);
+        const std::span<const look::Vertex> vertices = verticesOf(c);
         const std::span<const int> indices(&i_frame.indices[c.firstIndex], c.indexCount);
         if (_direct != nullptr) {
           // What the renderer has queued (texts) goes first, so the order stays as drawn.
@@ -401,7 +464,7 @@ void Painter::Replay(const Frame& i_frame, const RedrawMask& i_mask, std::size_t
       case Command::Kind::TEXTURE: {
         SDL_SetTextureColorMod(c.texture, c.tint.r, c.tint.g, c.tint.b);
         SDL_SetTextureAlphaMod(c.texture, c.tint.a);
-        const SDL_FRect dst{c.dst[0], c.dst[1], c.dst[2], c.dst[3]};
+        const SDL_FRect dst{c.dst[0] + fdx, c.dst[1] + fdy, c.dst[2], c.dst[3]};
         throughSdl(c, [&] { SDL_RenderCopyF(_renderer, c.texture, nullptr, &dst); });
         break;
       }
@@ -409,9 +472,9 @@ void Painter::Replay(const Frame& i_frame, const RedrawMask& i_mask, std::size_t
         SDL_SetTextureColorMod(c.texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(c.texture, 255);
         const int indices[6] = {0, 1, 2, 0, 2, 3};
+        const std::span<const look::Vertex> corners = verticesOf(c);
         throughSdl(c, [&] {
-          SDL_RenderGeometry(_renderer, c.texture, reinterpret_cast<const SDL_Vertex*>(&i_frame.vertices[c.first]), 4,
-                             indices, 6);
+          SDL_RenderGeometry(_renderer, c.texture, reinterpret_cast<const SDL_Vertex*>(corners.data()), 4, indices, 6);
         });
         break;
       }
@@ -441,6 +504,77 @@ void Painter::CopyLayer(const RedrawMask& i_mask, bool i_toLayer) {
   if (locked) SDL_UnlockSurface(_direct);
 }
 
+void Painter::MoveLayer(const RedrawMask& i_mask) {
+  SDL_RenderFlush(_renderer);
+  const int dx = _frame.shiftX, dy = _frame.shiftY;
+  const PixelRect canvas = CanvasPixels(_frame.width, _frame.height);
+  const int cx1 = canvas.x + canvas.w, cy1 = canvas.y + canvas.h;
+  const bool locked = SDL_MUSTLOCK(_direct) && SDL_LockSurface(_direct) == 0;
+  auto* base = static_cast<std::uint8_t*>(_direct->pixels);
+  const auto width = static_cast<std::size_t>(_frame.width);
+  const auto copy = [&](int i_y, int i_x0, int i_x1, int i_fromY, int i_fromX) {
+    if (i_x0 >= i_x1) return;
+    auto* surface = reinterpret_cast<std::uint32_t*>(base + i_y * _direct->pitch) + i_x0;
+    const std::uint32_t* layer =
+        &_layer[static_cast<std::size_t>(i_fromY) * width + static_cast<std::size_t>(i_fromX)];
+    std::memcpy(surface, layer, static_cast<std::size_t>(i_x1 - i_x0) * sizeof(std::uint32_t));
+  };
+  for (const PixelRect& region : i_mask.rects()) {
+    const PixelRect r = Intersect(region, {0, 0, _frame.width, _frame.height});
+    for (int y = r.y; y < r.y + r.h; ++y) {
+      const int x1 = r.x + r.w;
+      if (y < canvas.y || y >= cy1) {
+        copy(y, r.x, x1, y, r.x);  // the bars stay where they are
+        continue;
+      }
+      copy(y, r.x, std::min(x1, canvas.x), y, r.x);
+      copy(y, std::max(r.x, cx1), x1, y, std::max(r.x, cx1));
+      // Inside the canvas: the layer's pixel from where it moved, where the layer holds it.
+      const int from = y - dy;
+      if (from < canvas.y || from >= cy1) continue;
+      const int a = std::max({r.x, canvas.x, canvas.x + dx}), b = std::min({x1, cx1, cx1 + dx});
+      copy(y, a, b, from, a - dx);
+    }
+  }
+  if (locked) SDL_UnlockSurface(_direct);
+  // The edge the move uncovers: the layer drawn there, moved.
+  _edgeMask.Reset(_frame.width, _frame.height);
+  const PixelRect columns = dx > 0 ? PixelRect{canvas.x, canvas.y, std::min(dx, canvas.w), canvas.h}
+                                   : PixelRect{std::max(canvas.x, cx1 + dx), canvas.y, std::min(-dx, canvas.w), canvas.h};
+  const PixelRect rows = dy > 0 ? PixelRect{canvas.x, canvas.y, canvas.w, std::min(dy, canvas.h)}
+                                : PixelRect{canvas.x, std::max(canvas.y, cy1 + dy), canvas.w, std::min(-dy, canvas.h)};
+  for (const PixelRect& region : i_mask.rects()) {
+    for (const PixelRect& edge : {columns, rows}) {
+      const PixelRect e = Intersect(region, edge);
+      if (e.w > 0 && e.h > 0) _edgeMask.AddBox(e.x, e.y, e.x + e.w, e.y + e.h);
+    }
+  }
+  _edgeMask.Finish();
+  if (!_edgeMask.empty()) Replay(_frame, _edgeMask, 0, _frame.layer, dx, dy);
+}
+
+void Painter::AddLayerChanges() {
+  if (_frame.shiftX == 0 && _frame.shiftY == 0) {
+    _mask.Add(_layerMask);
+    return;
+  }
+  // Where the layer is drawn again (before it is moved), and where those pixels show.
+  _layerMask.Finish();
+  for (const PixelRect& r : _layerMask.rects()) {
+    _mask.AddBox(r.x, r.y, r.x + r.w, r.y + r.h);
+    _mask.AddBox(r.x + _frame.shiftX, r.y + _frame.shiftY, r.x + r.w + _frame.shiftX, r.y + r.h + _frame.shiftY);
+  }
+  // A change past the output's edge may show on the uncovered edge.
+  if (_changeAny) {
+    const PixelRect canvas = CanvasPixels(_frame.width, _frame.height);
+    const int dx = _frame.shiftX, dy = _frame.shiftY;
+    if (dx > 0) _mask.AddBox(canvas.x, canvas.y, canvas.x + dx, canvas.y + canvas.h);
+    if (dx < 0) _mask.AddBox(canvas.x + canvas.w + dx, canvas.y, canvas.x + canvas.w, canvas.y + canvas.h);
+    if (dy > 0) _mask.AddBox(canvas.x, canvas.y, canvas.x + canvas.w, canvas.y + dy);
+    if (dy < 0) _mask.AddBox(canvas.x, canvas.y + canvas.h + dy, canvas.x + canvas.w, canvas.y + canvas.h);
+  }
+}
+
 bool Painter::EndFrame(bool i_everything, bool i_newTextures) {
   _newTextures = i_newTextures;
   if (FrontLayered()) return EndFrameWithFront(i_everything);
@@ -451,14 +585,18 @@ bool Painter::EndFrame(bool i_everything, bool i_newTextures) {
   if (!whole && _direct == nullptr && !_mask.empty()) whole = true;
   // The kept layer is drawn again only where it changed, and what lies in front of it there
   // too.
-  const bool layered = _direct != nullptr && _frame.layer > 0 && _direct->w == _frame.width && _direct->h == _frame.height;
+  const bool layered = _frame.layer > 0 && KeepsLayer();
+  const bool shifted = layered && (_frame.shiftX != 0 || _frame.shiftY != 0);
+  // The layer moved on screen: every pixel of the canvas shows another part of it, but the
+  // layer itself need not be drawn again.
+  if (!whole && layered && (_frame.shiftX != _shown.shiftX || _frame.shiftY != _shown.shiftY)) _mask.AddAll();
   const bool any = whole || !_mask.empty();
   _layerMask.Reset(_frame.width, _frame.height);
   if (layered && any) {
     const bool layerWhole = whole || !_layerValid || _shown.layer == 0 ||
                             !Changed(_shown, _shown.layer, _frame, _frame.layer, _layerMask);
     if (layerWhole) whole = true;
-    if (!whole) _mask.Add(_layerMask);
+    if (!whole) AddLayerChanges();
   }
   if (whole) {
     _mask.Reset(_frame.width, _frame.height);
@@ -478,7 +616,10 @@ bool Painter::EndFrame(bool i_everything, bool i_newTextures) {
     _layerValid = false;
   }
   if (any) {
-    if (layered) {
+    if (shifted) {
+      MoveLayer(_mask);
+      Replay(_frame, _mask, _frame.layer, _frame.commands.size());
+    } else if (layered) {
       // Where the layer was just drawn the surface holds it already.
       if (!_mask.all() || !_layerMask.all()) CopyLayer(_mask, false);
       Replay(_frame, _mask, _frame.layer, _frame.commands.size());
@@ -486,6 +627,7 @@ bool Painter::EndFrame(bool i_everything, bool i_newTextures) {
       Replay(_frame, _mask, 0, _frame.commands.size());
     }
   }
+  _layerPixels = layered && any ? _layerMask.pixels() : 0;
   _drawn = any ? _mask.bounds() : PixelRect{};
   _drawnPixels = any ? _mask.pixels() : 0;
   _partial = any && !whole;

@@ -59,8 +59,10 @@ class Painter {
 
   // What was recorded so far this frame is a layer that mostly stays put (the scenery): on
   // the software path it is kept as pixels, so a change in front of it is drawn again over
-  // a copy of the layer instead of over the layer drawn again.
-  void MarkLayer();
+  // a copy of the layer instead of over the layer drawn again. i_shift (canvas units, taken
+  // to whole output pixels) moves the layer on screen (the camera's quake): the kept pixels
+  // are moved, and only the edge it uncovers is drawn, from the layer moved.
+  void MarkLayer(engine::Vec2 i_shift = {});
   // What is recorded from here on lies in front of the world (the screens). With the front
   // layer on, on the software path it is drawn into a layer of its own, premultiplied, kept
   // between frames and redrawn only where it changed, then laid over the pixels behind it:
@@ -90,6 +92,8 @@ class Painter {
   long long lastDrawnPixels() const { return _drawnPixels; }
   // The rectangles the last EndFrame drew (disjoint; valid until the next EndFrame).
   const std::vector<PixelRect>& lastDrawnRects() const { return _mask.rects(); }
+  // How many pixels of the kept layer the last EndFrame drew again (0 without one).
+  long long lastLayerPixels() const { return _layerPixels; }
   // How the frame the last EndFrame drew differs from the one before, when it drew it in
   // part and nothing changed but points and colours (the same shapes and texts): how many
   // points changed, and how many of them moved further than i_step output pixels or shifted
@@ -124,6 +128,8 @@ class Painter {
     std::vector<look::Vertex> vertices;
     std::vector<int> indices;
     std::size_t layer = 0;  // commands in the kept layer (MarkLayer); 0: none
+    int shiftX = 0;         // the kept layer moved on screen, in output pixels
+    int shiftY = 0;
     std::size_t front = 0;  // the first command in front of the world (MarkFront); 0: none
     void Clear();
   };
@@ -148,10 +154,20 @@ class Painter {
   void AddChange(const Box& i_box);
   static Box BoxOf(const Frame& i_frame, const Command& i_command);
   // Commands i_from..i_to of the frame where the mask marks (Finish()ed); from the first,
-  // over the cleared background, else over what the surface holds there.
-  void Replay(const Frame& i_frame, const RedrawMask& i_mask, std::size_t i_from, std::size_t i_to);
+  // over the cleared background, else over what the surface holds there. i_dx, i_dy move
+  // what is drawn (output pixels), not the clips.
+  void Replay(const Frame& i_frame, const RedrawMask& i_mask, std::size_t i_from, std::size_t i_to, int i_dx = 0,
+              int i_dy = 0);
   // The marked pixels from the direct surface to the layer, or back.
   void CopyLayer(const RedrawMask& i_mask, bool i_toLayer);
+  // The kept layer moved by the frame's shift into the marked pixels: copied where the
+  // layer holds them, drawn moved along the edge it uncovers.
+  void MoveLayer(const RedrawMask& i_mask);
+  // The layer is kept as pixels: triangles go straight into a surface of the frame's size.
+  bool KeepsLayer() const;
+  // Marks in _mask where the kept layer's changes (_layerMask, from Changed) show on screen,
+  // the layer moved or not.
+  void AddLayerChanges();
 
   // The front layer (painter_front.cpp).
   bool FrontLayered() const;
@@ -179,6 +195,10 @@ class Painter {
   bool _changeFinite = true;
   RedrawMask _mask;       // what this frame draws again
   RedrawMask _layerMask;  // where the kept layer changed
+  RedrawMask _edgeMask;   // the uncovered edge of a moved layer, where it is drawn
+  bool _changeAny = false;  // Changed found a difference (even one outside the output)
+  long long _layerPixels = 0;
+  std::vector<look::Vertex> _moved;  // scratch: vertices of a moved command
   std::vector<std::uint32_t> _layer;  // the kept layer of the frame shown, as pixels
   bool _layerValid = false;
   bool _newTextures = false;        // this frame's EndFrame was told so

@@ -183,6 +183,9 @@ bool Painter::EndFrameWithFront(bool i_everything) {
   const std::size_t front = std::min(_frame.front, count);
   const bool layered = _frame.layer > 0 && _frame.layer <= front;
   bool whole = i_everything || !_hasShown || !Changed(_shown, _shown.commands.size(), _frame, count, _mask);
+  const bool shifted = layered && (_frame.shiftX != 0 || _frame.shiftY != 0);
+  // The scenery moved on screen (a quake): every pixel behind the screens changes.
+  if (!whole && layered && (_frame.shiftX != _shown.shiftX || _frame.shiftY != _shown.shiftY)) _mask.AddAll();
   const bool any = whole || !_mask.empty();
   _layerMask.Reset(w, h);
   _frontMask.Reset(w, h);
@@ -190,7 +193,7 @@ bool Painter::EndFrameWithFront(bool i_everything) {
     if (!_layerValid || _shown.layer == 0 || !Changed(_shown, _shown.layer, _frame, _frame.layer, _layerMask)) {
       whole = true;
     } else {
-      _mask.Add(_layerMask);
+      AddLayerChanges();
     }
   }
   // The layer kept is the one of the frame shown: it is drawn again where the screens
@@ -240,7 +243,10 @@ bool Painter::EndFrameWithFront(bool i_everything) {
       KeepFront(_frontMask);
     }
     _frontValid = true;
-    if (layered) {
+    if (shifted) {
+      MoveLayer(_mask);
+      Replay(_frame, _mask, _frame.layer, front);
+    } else if (layered) {
       CopyLayer(_mask, false);
       Replay(_frame, _mask, _frame.layer, front);
     } else {
@@ -248,6 +254,7 @@ bool Painter::EndFrameWithFront(bool i_everything) {
     }
     CompositeFront(_mask);
   }
+  _layerPixels = layered && any ? _layerMask.pixels() : 0;
   _drawn = any ? _mask.bounds() : PixelRect{};
   _drawnPixels = any ? _mask.pixels() : 0;
   _partial = any && !whole;

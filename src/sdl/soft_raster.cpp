@@ -112,6 +112,49 @@ inline void OpaqueGradientRun(std::uint32_t* io_row, int i_x, int i_last, float&
 #endif
 }
 
+// Pixels x..i_last of a gradient row of one alpha below 255 blended in, stepped like
+// OpaqueGradientRun; with SSE2 each pixel's blend is Blend's integer steps side by side.
+inline void BlendGradientRun(std::uint32_t* io_row, int i_x, int i_last, float& io_r, float& io_g, float& io_b,
+                             float i_dr, float i_dg, float i_db, std::uint32_t i_a) {
+#if defined(__SSE2__)
+  const auto lane = [](std::uint32_t i_v) { return static_cast<short>(i_v); };
+  __m128 c = _mm_setr_ps(io_b, io_g, io_r, 0.f);
+  const __m128 d = _mm_setr_ps(i_db, i_dg, i_dr, 0.f);
+  const __m128 zero = _mm_setzero_ps();
+  const __m128 top = _mm_set1_ps(255.f);
+  const __m128 half = _mm_set1_ps(0.5f);
+  const __m128i none = _mm_setzero_si128();
+  const __m128i inv = _mm_set1_epi16(lane(255u - i_a));
+  // Lanes b, g, r, a: the colour's share and the rounding term; the alpha lane blends the
+  // destination's alpha alone and gets i_a added after.
+  const __m128i share = _mm_setr_epi16(lane(i_a), lane(i_a), lane(i_a), 0, 0, 0, 0, 0);
+  const __m128i rounding = _mm_setr_epi16(128, 128, 128, 128, 0, 0, 0, 0);
+  const __m128i alpha = _mm_setr_epi16(0, 0, 0, lane(i_a), 0, 0, 0, 0);
+  const __m128i k257 = _mm_set1_epi16(257);
+  for (int x = i_x; x <= i_last; ++x) {
+    const __m128i v = _mm_cvttps_epi32(_mm_add_ps(_mm_min_ps(_mm_max_ps(c, zero), top), half));
+    const __m128i source = _mm_packs_epi32(v, none);
+    const __m128i target = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(io_row[x])), none);
+    __m128i t = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(target, inv), _mm_mullo_epi16(source, share)), rounding);
+    t = _mm_add_epi16(_mm_mulhi_epu16(t, k257), alpha);
+    io_row[x] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(t, none)));
+    c = _mm_add_ps(c, d);
+  }
+  alignas(16) float lanes[4];
+  _mm_store_ps(lanes, c);
+  io_b = lanes[0];
+  io_g = lanes[1];
+  io_r = lanes[2];
+#else
+  for (int x = i_x; x <= i_last; ++x) {
+    io_row[x] = Blend(io_row[x], Channel(io_r), Channel(io_g), Channel(io_b), i_a);
+    io_r += i_dr;
+    io_g += i_dg;
+    io_b += i_db;
+  }
+#endif
+}
+
 struct Edge {
   // E(x, y) = a * x + b * y + c; inside where E > 0, or E == 0 on a top-left edge.
   float a, b, c;
@@ -175,35 +218,52 @@ void FillTriangle(SDL_Surface* io_target, const PixelRect& i_clip, const PixelRe
   struct Plane {
     float v0, dx, dy;
   };
-  const auto plane = [&](float i_va, float i_vb, float i_vc) {
-    const float d1 = i_vb - i_va, d2 = i_vc - i_va;
-    return Plane{i_va, (d1 * ey2 - d2 * ey1) / det, (d2 * ex1 - d1 * ex2) / det};
-  };
   const bool flat = i_a.color == i_b.color && i_a.color == i_c.color;
   if (flat && i_a.color.a == 0) return;
   // One colour (debris, most shapes) needs no colour planes.
   Plane pr{}, pg{}, pb{}, pa{};
+#if defined(__SSE2__)
+  // The four planes side by side (lanes r, g, b, a), the same float steps in each lane.
+  __m128 planeV0 = _mm_setzero_ps(), planeDx = _mm_setzero_ps(), planeDy = _mm_setzero_ps();
+  if (!flat) {
+    const auto channels = [](const Vertex& i_v) {
+      return _mm_setr_ps(i_v.color.r, i_v.color.g, i_v.color.b, i_v.color.a);
+    };
+    planeV0 = channels(i_a);
+    const __m128 d1 = _mm_sub_ps(channels(i_b), planeV0), d2 = _mm_sub_ps(channels(i_c), planeV0);
+    const __m128 d = _mm_set1_ps(det);
+    planeDx = _mm_div_ps(_mm_sub_ps(_mm_mul_ps(d1, _mm_set1_ps(ey2)), _mm_mul_ps(d2, _mm_set1_ps(ey1))), d);
+    planeDy = _mm_div_ps(_mm_sub_ps(_mm_mul_ps(d2, _mm_set1_ps(ex1)), _mm_mul_ps(d1, _mm_set1_ps(ex2))), d);
+    alignas(16) float v0[4], dx[4], dy[4];
+    _mm_store_ps(v0, planeV0);
+    _mm_store_ps(dx, planeDx);
+    _mm_store_ps(dy, planeDy);
+    pr = {v0[0], dx[0], dy[0]};
+    pg = {v0[1], dx[1], dy[1]};
+    pb = {v0[2], dx[2], dy[2]};
+    pa = {v0[3], dx[3], dy[3]};
+  }
+#else
+  const auto plane = [&](float i_va, float i_vb, float i_vc) {
+    const float d1 = i_vb - i_va, d2 = i_vc - i_va;
+    return Plane{i_va, (d1 * ey2 - d2 * ey1) / det, (d2 * ex1 - d1 * ex2) / det};
+  };
   if (!flat) {
     pr = plane(i_a.color.r, i_b.color.r, i_c.color.r);
     pg = plane(i_a.color.g, i_b.color.g, i_c.color.g);
     pb = plane(i_a.color.b, i_b.color.b, i_c.color.b);
     pa = plane(i_a.color.a, i_b.color.a, i_c.color.a);
   }
+#endif
   // Adding a zero step leaves a colour as it is, so such a row is one colour.
   const bool rowConstant = pr.dx == 0.f && pg.dx == 0.f && pb.dx == 0.f && pa.dx == 0.f;
 
   auto* base = static_cast<std::uint8_t*>(io_target->pixels);
   const int pitch = io_target->pitch;
   // One row, its span [lo, hi] (pixel centres) already solved from the edges.
-  const auto fillRow = [&](int y, float lo, float hi) {
+  // One row, its columns sx..ex (sx <= ex) already solved from the edges.
+  const auto fillRow = [&](int y, int sx, int ex) {
     const float py = static_cast<float>(y) + 0.5f;
-    if (!(lo <= hi)) return;
-    // Both inside the clip here, so whole numbers hold them: ceil and floor by truncation.
-    const float left = lo - 0.5f, right = hi - 0.5f;
-    const int tl = static_cast<int>(left), tr = static_cast<int>(right);
-    const int sx = std::max(x0, tl + (static_cast<float>(tl) < left ? 1 : 0));
-    const int ex = std::min(x1, tr - (static_cast<float>(tr) > right ? 1 : 0));
-    if (sx > ex) return;
     auto* row = reinterpret_cast<std::uint32_t*>(base + y * pitch);
     const int first = std::max(sx, wx0), last = std::min(ex, wx1);
     if (first > last) return;
@@ -227,10 +287,17 @@ void FillTriangle(SDL_Surface* io_target, const PixelRect& i_clip, const PixelRe
     }
     const float fx = static_cast<float>(sx) + 0.5f - i_a.x;
     const float fy = py - i_a.y;
+#if defined(__SSE2__)
+    alignas(16) float start[4];
+    _mm_store_ps(start, _mm_add_ps(_mm_add_ps(planeV0, _mm_mul_ps(planeDx, _mm_set1_ps(fx))),
+                                   _mm_mul_ps(planeDy, _mm_set1_ps(fy))));
+    float r = start[0], g = start[1], b = start[2], a = start[3];
+#else
     float r = pr.v0 + pr.dx * fx + pr.dy * fy;
     float g = pg.v0 + pg.dx * fx + pg.dy * fy;
     float b = pb.v0 + pb.dx * fx + pb.dy * fy;
     float a = pa.v0 + pa.dx * fx + pa.dy * fy;
+#endif
     if (rowConstant) {
       // A vertical gradient: one colour along the row, so no stepping either.
       const std::uint32_t ca = Channel(a);
@@ -273,12 +340,8 @@ void FillTriangle(SDL_Surface* io_target, const PixelRect& i_clip, const PixelRe
         continue;
       }
       if (rowAlpha != 256u) {
-        for (; x <= to; ++x) {
-          row[x] = Blend(row[x], Channel(r), Channel(g), Channel(b), rowAlpha);
-          r += pr.dx;
-          g += pg.dx;
-          b += pb.dx;
-        }
+        BlendGradientRun(row, x, to, r, g, b, pr.dx, pg.dx, pb.dx, rowAlpha);
+        x = to + 1;
         continue;
       }
       for (; x <= to; ++x) {
@@ -314,33 +377,52 @@ void FillTriangle(SDL_Surface* io_target, const PixelRect& i_clip, const PixelRe
     up = select(_mm_castps_si128(_mm_cmpeq_ps(i_v, zero)), one, up);
     return _mm_castsi128_ps(select(_mm_castps_si128(_mm_cmpnlt_ps(i_v, infinity)), bits, up));
   };
+  const __m128 half = _mm_set1_ps(0.5f);
   const __m128 loStart = _mm_set1_ps(static_cast<float>(x0) + 0.5f);
   const __m128 hiStart = _mm_set1_ps(static_cast<float>(x1) + 0.5f);
-  alignas(16) float los[4], his[4];
+  const __m128i firstColumn = _mm_set1_epi32(x0), lastColumn = _mm_set1_epi32(x1);
+  // Each edge's terms in every lane, set up once.
+  struct Lanes {
+    __m128 a, b, c;
+  };
+  const Lanes lanes[3] = {{_mm_set1_ps(edges[0].a), _mm_set1_ps(edges[0].b), _mm_set1_ps(edges[0].c)},
+                          {_mm_set1_ps(edges[1].a), _mm_set1_ps(edges[1].b), _mm_set1_ps(edges[1].c)},
+                          {_mm_set1_ps(edges[2].a), _mm_set1_ps(edges[2].b), _mm_set1_ps(edges[2].c)}};
+  alignas(16) std::int32_t starts[4], ends[4];
   for (int y = wy0; y <= wy1; y += 4) {
     if (i_mask != nullptr && !i_mask->Touches(wx0, y, wx1, std::min(y + 3, wy1))) continue;
-    const __m128 py = _mm_add_ps(_mm_cvtepi32_ps(_mm_setr_epi32(y, y + 1, y + 2, y + 3)), _mm_set1_ps(0.5f));
+    const __m128 py = _mm_add_ps(_mm_cvtepi32_ps(_mm_setr_epi32(y, y + 1, y + 2, y + 3)), half);
     __m128 lo = loStart, hi = hiStart;
     __m128 empty = zero;
-    for (const Edge& e : edges) {
-      const __m128 k = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(e.b), py), _mm_set1_ps(e.c));
+    for (int n = 0; n < 3; ++n) {
+      const Edge& e = edges[n];
+      const __m128 k = _mm_add_ps(_mm_mul_ps(lanes[n].b, py), lanes[n].c);
       if (e.a == 0.f) {
         empty = _mm_or_ps(empty, _mm_cmplt_ps(k, zero));
         if (!e.topLeft) empty = _mm_or_ps(empty, _mm_cmpeq_ps(k, zero));
         continue;
       }
-      const __m128 bound = _mm_div_ps(_mm_xor_ps(k, sign), _mm_set1_ps(e.a));
+      const __m128 bound = _mm_div_ps(_mm_xor_ps(k, sign), lanes[n].a);
       if (e.a > 0.f) {
         lo = _mm_max_ps(e.topLeft ? bound : nextUp(bound), lo);
       } else {
         hi = _mm_min_ps(e.topLeft ? bound : _mm_xor_ps(nextUp(_mm_xor_ps(bound, sign)), sign), hi);
       }
     }
-    _mm_store_ps(los, lo);
-    _mm_store_ps(his, hi);
-    const int emptyRows = _mm_movemask_ps(empty);
+    // The span [lo, hi] as whole columns: both inside the clip where a row has pixels, so
+    // truncation is floor there; ceil(lo - 0.5) and floor(hi - 0.5), kept inside the clip.
+    const __m128 left = _mm_sub_ps(lo, half), right = _mm_sub_ps(hi, half);
+    const __m128i tl = _mm_cvttps_epi32(left), tr = _mm_cvttps_epi32(right);
+    __m128i sx = _mm_sub_epi32(tl, _mm_castps_si128(_mm_cmplt_ps(_mm_cvtepi32_ps(tl), left)));
+    __m128i ex = _mm_add_epi32(tr, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(tr), right)));
+    sx = select(_mm_cmpgt_epi32(firstColumn, sx), firstColumn, sx);
+    ex = select(_mm_cmplt_epi32(lastColumn, ex), lastColumn, ex);
+    // Rows without a pixel: an edge shuts them, the span is empty (or NaN), or no column.
+    const int skip = _mm_movemask_ps(_mm_or_ps(_mm_or_ps(empty, _mm_cmpnle_ps(lo, hi)), _mm_castsi128_ps(_mm_cmpgt_epi32(sx, ex))));
+    _mm_store_si128(reinterpret_cast<__m128i*>(starts), sx);
+    _mm_store_si128(reinterpret_cast<__m128i*>(ends), ex);
     for (int i = 0; i < 4 && y + i <= wy1; ++i) {
-      if ((emptyRows >> i & 1) == 0) fillRow(y + i, los[i], his[i]);
+      if ((skip >> i & 1) == 0) fillRow(y + i, starts[i], ends[i]);
     }
   }
 #else
@@ -362,7 +444,13 @@ void FillTriangle(SDL_Surface* io_target, const PixelRect& i_clip, const PixelRe
         hi = std::min(hi, e.topLeft ? bound : NextDown(bound));
       }
     }
-    if (!empty) fillRow(y, lo, hi);
+    if (empty || !(lo <= hi)) continue;
+    // Both inside the clip here, so whole numbers hold them: ceil and floor by truncation.
+    const float left = lo - 0.5f, right = hi - 0.5f;
+    const int tl = static_cast<int>(left), tr = static_cast<int>(right);
+    const int sx = std::max(x0, tl + (static_cast<float>(tl) < left ? 1 : 0));
+    const int ex = std::min(x1, tr - (static_cast<float>(tr) > right ? 1 : 0));
+    if (sx <= ex) fillRow(y, sx, ex);
   }
 #endif
 }

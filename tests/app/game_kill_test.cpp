@@ -21,6 +21,7 @@
 #include "engine/paths.hpp"
 #include "engine/prefs_store.hpp"
 #include "engine/save_store.hpp"
+#include "engine/static_resets.hpp"
 #include "engine/storage_faults.hpp"
 #include "engine/storage_test_util.hpp"
 #include "support/temp_dir.hpp"
@@ -111,6 +112,9 @@ class GameKillTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(GameKillTest, TheFilesAgreeAndNothingGoesBackPastTheLastSavePoint) {
   constexpr int kLoops = 25;
+  // The children are forks of this process: a game run before in it (another test) must not
+  // leave them its ending state (singletons that refuse to come back once one was destroyed).
+  engine::StaticResets::RunAll();
   rbtest::TempDir dir("kill");
   std::mt19937 rng(static_cast<uint32_t>(7919 * (GetParam() + 1)));
   engine::SetDataDir(dir.path());

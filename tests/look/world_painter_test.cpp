@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "battle/cam_manager.hpp"
@@ -93,6 +94,55 @@ TEST_F(WorldPainterTest, TheRockDrawsRightOfTheFighter) {
   }
   EXPECT_GT(changedRight, 3000);  // a rock of a fair size
   EXPECT_GT(changedRight, changedLeft * 3);
+}
+
+// The quake moves the whole picture on screen: the scenery comes as the still camera sees
+// it with the move beside it, everything in front carries the move, and a canvas point maps
+// to the world point drawn there.
+TEST_F(WorldPainterTest, AQuakeMovesThePictureAndLeavesTheSceneryAsItWas) {
+  StartBattle();
+  CamManager* cams = game->GetCamManager();
+  cams->Quake(2.f, 0.5f);
+  DrawList shaken;
+  for (int frame = 0; frame < 60 && shaken.backdropShift() == engine::Vec2{}; ++frame) {
+    Step();
+    shaken = Paint();
+  }
+  const engine::Vec2 shift = shaken.backdropShift();
+  ASSERT_NE(shift, engine::Vec2{}) << "the quake moves the picture";
+  EXPECT_EQ(shift.x, std::round(shift.x));
+  EXPECT_EQ(shift.y, std::round(shift.y));
+  EXPECT_LE(std::max(std::fabs(shift.x), std::fabs(shift.y)), 20.f);
+  const Vec3 ground{0.f, 0.f, 2.f};
+  const auto seen = WorldPainter::WorldToCanvas(ground);
+  ASSERT_TRUE(seen.has_value());
+  const auto back = WorldPainter::CanvasToWorld(*seen, ground.z);
+  ASSERT_TRUE(back.has_value());
+  EXPECT_NEAR(back->x, ground.x, 1e-3f);
+  EXPECT_NEAR(back->y, ground.y, 1e-3f);
+
+  // The same moment without the noise.
+  engine::CameraRig* rig = engine::CameraRig::current();
+  ASSERT_NE(rig, nullptr);
+  auto* noise = rig->liveCamera()->node()->GetComponent<engine::CameraNoise>();
+  ASSERT_NE(noise, nullptr);
+  noise->amplitudeGain = 0.f;
+  rig->Tick(0.f);
+  const DrawList still = Paint();
+  EXPECT_EQ(still.backdropShift(), engine::Vec2{});
+  ASSERT_EQ(still.backdropVertices(), shaken.backdropVertices());
+  ASSERT_EQ(still.vertices().size(), shaken.vertices().size());
+  for (std::size_t i = 0; i < still.vertices().size(); ++i) {
+    const Vertex& a = still.vertices()[i];
+    const Vertex& b = shaken.vertices()[i];
+    const engine::Vec2 moved = i < still.backdropVertices() ? engine::Vec2{} : shift;
+    ASSERT_NEAR(b.x, a.x + moved.x, 1e-3f) << "vertex " << i;
+    ASSERT_NEAR(b.y, a.y + moved.y, 1e-3f) << "vertex " << i;
+  }
+  const auto stillSeen = WorldPainter::WorldToCanvas(ground);
+  ASSERT_TRUE(stillSeen.has_value());
+  EXPECT_NEAR(seen->x, stillSeen->x + shift.x, 1e-3f);
+  EXPECT_NEAR(seen->y, stillSeen->y + shift.y, 1e-3f);
 }
 
 TEST_F(WorldPainterTest, DebrisKeepsFlyingAfterTheRockIsGone) {

@@ -1,18 +1,24 @@
 // Frames drawn again only where they changed: a battle with taps, bursts and damage numbers,
 // drawn every frame as a window draws it, comes out pixel for pixel as each frame drawn whole;
 // so does a battle whose menu panels spring open while clouds drift and rocks burst, and the
-// window shown piece by piece; a frame like the last one draws nothing. With the screens kept
-// as a layer of their own (the window's way), a fighter breathing under a translucent panel,
-// a panel whose text changes and panels opening over bursts match their whole frames too, and
-// the picture stays within rounding of the one drawn straight.
+// window shown piece by piece, and a battle whose camera quakes; a frame like the last one
+// draws nothing. With the screens kept as a layer of their own (the window's way), a fighter
+// breathing under a translucent panel, a panel whose text changes and panels opening over
+// bursts match their whole frames too, and the picture stays within rounding of the one
+// drawn straight.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
+#include "battle/cam_manager.hpp"
+#include "battle/game_manager.hpp"
 #include "engine/input.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
@@ -282,6 +288,65 @@ TEST_F(FrameRedraw, PanelsOpeningOverBurstsMatchTheWholeFrame) {
   }
   EXPECT_GE(compared, 40);
   EXPECT_GT(fewTiles, 10);
+}
+
+// The camera quakes on and off (as on hits and smashes): the picture moves on screen, the
+// kept scenery is moved instead of drawn again, and every frame, moved or not, comes out as
+// the frame drawn whole; on a letterboxed output too, and under the kept screens.
+TEST_F(FrameRedraw, AQuakingBattleMatchesTheWholeFrame) {
+  // Letterboxed, and with the screens kept as a layer of their own as the window keeps them.
+  for (const auto& [width, height, screensKept] :
+       {std::tuple{540, 960, false}, std::tuple{600, 960, false}, std::tuple{540, 960, true}}) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(surface, nullptr);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr);
+    std::swap(surface, _surface);
+    {
+      engine::SceneManager::LoadScene("Game10");
+      rb::sdl::FrameRenderer frame(renderer, Fonts(), _surface);
+      frame.SetFrontLayer(screensKept);
+      engine::World& world = engine::World::Current();
+      world.Step(1.f / 60.f);
+      if (rb::UserData* user = rb::UserData::Instance()) user->SetValueFragment(static_cast<rb::FRAGMENT>(3));
+      const long long all = static_cast<long long>(width) * height;
+      int moved = 0, sceneryKept = 0, compared = 0;
+      for (int i = 0; i < 260; ++i) {
+        Play(i, 20);
+        if (i >= 80 && i % 40 == 0) {
+          if (rb::GameManager* game = engine::World::FindObjectOfType<rb::GameManager>()) game->GetCamManager()->Quake(0.4f, 0.6f);
+        }
+        world.Step(1.f / 60.f);
+        if (!frame.Render(world)) continue;
+        const engine::Vec2 shift = frame.worldList().backdropShift();
+        if (shift.x != 0.f || shift.y != 0.f) {
+          ++moved;
+          if (frame.painter().lastLayerPixels() < all) ++sceneryKept;
+        }
+        if (i < 80 || i % 3 != 0) continue;
+        const std::vector<Uint32> inParts = Pixels();
+        ASSERT_TRUE(frame.Render(world, false, true));
+        ++compared;
+        const std::vector<Uint32> whole = Pixels();
+        std::size_t differ = 0, first = whole.size();
+        for (std::size_t p = 0; p < whole.size(); ++p) {
+          if (whole[p] == inParts[p]) continue;
+          ++differ;
+          first = std::min(first, p);
+        }
+        EXPECT_EQ(differ, 0u) << width << "x" << height << (screensKept ? " screens kept" : "") << " frame " << i << ", first at "
+                              << first % static_cast<std::size_t>(width) << "," << first / static_cast<std::size_t>(width);
+      }
+      EXPECT_GT(moved, 20) << width << "x" << height;
+      // The sky's colour fades after each new area, which draws all of the scenery again;
+      // otherwise a moved picture keeps it.
+      EXPECT_GT(sceneryKept, moved / 2) << width << "x" << height;
+      EXPECT_GE(compared, 50);
+    }
+    std::swap(surface, _surface);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+  }
 }
 
 TEST_F(FrameRedraw, TheWindowShownPieceByPieceMatchesItShownWhole) {

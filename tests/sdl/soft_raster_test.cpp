@@ -124,4 +124,38 @@ TEST(SoftRaster, TranslucentRunsBlendEveryPixelTheSame) {
   }
 }
 
+TEST(SoftRaster, TranslucentGradientsBlendTheColoursTheOpaqueOneShows) {
+  // A gradient along the rows of one alpha below 255: each pixel is the opaque gradient's
+  // colour there blended over what was there, for runs of every length.
+  const Rgba left{250, 10, 128, 255}, right{3, 200, 77, 255};
+  const auto gradient = [&](float i_x1, std::uint8_t i_alpha) {
+    std::vector<Vertex> v = Quad(1, 0, i_x1, 3, left.WithAlpha(i_alpha));
+    v[1].color = v[2].color = right.WithAlpha(i_alpha);
+    return v;
+  };
+  for (const std::uint8_t alpha : {std::uint8_t{1}, std::uint8_t{128}, std::uint8_t{254}}) {
+    for (int width = 1; width <= 11; ++width) {
+      const float x1 = static_cast<float>(1 + width);
+      Surface opaque(16, 3, 0);
+      RasterTriangles(opaque.s.get(), {0, 0, 16, 3}, gradient(x1, 255), kQuad);
+      Surface s(16, 3, 0);
+      auto* px = static_cast<Uint32*>(s.s->pixels);
+      for (int i = 0; i < 16 * 3; ++i) {
+        px[i] = 0x01000000u * static_cast<Uint32>(i * 37 % 256) + static_cast<Uint32>(i) * 0x030507u;
+      }
+      const std::vector<Uint32> before(px, px + 16 * 3);
+      RasterTriangles(s.s.get(), {0, 0, 16, 3}, gradient(x1, alpha), kQuad);
+      for (int y = 0; y < 3; ++y) {
+        for (int x = 1; x < 1 + width; ++x) {
+          const Uint32 shown = opaque.At(x, y);
+          const Rgba c{static_cast<std::uint8_t>(shown >> 16), static_cast<std::uint8_t>(shown >> 8),
+                       static_cast<std::uint8_t>(shown), alpha};
+          EXPECT_EQ(s.At(x, y), Over(before[static_cast<std::size_t>(y * 16 + x)], c))
+              << "alpha " << int{alpha} << ", width " << width << ", pixel " << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
