@@ -627,13 +627,17 @@ bool Painter::EndFrame(bool i_everything, bool i_newTextures) {
       Replay(_frame, _mask, 0, _frame.commands.size());
     }
   }
-  _layerPixels = layered && any ? _layerMask.pixels() : 0;
-  _drawn = any ? _mask.bounds() : PixelRect{};
-  _drawnPixels = any ? _mask.pixels() : 0;
-  _partial = any && !whole;
+  return Shown(any, whole, layered);
+}
+
+bool Painter::Shown(bool i_any, bool i_whole, bool i_layered) {
+  _layerPixels = i_layered && i_any ? _layerMask.pixels() : 0;
+  _drawn = i_any ? _mask.bounds() : PixelRect{};
+  _drawnPixels = i_any ? _mask.pixels() : 0;
+  _partial = i_any && !i_whole;
   std::swap(_shown, _frame);
   _hasShown = true;
-  return any;
+  return i_any;
 }
 
 }  // namespace rb::sdl

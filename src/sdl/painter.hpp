@@ -173,6 +173,8 @@ class Painter {
   bool FrontLayered() const;
   // EndFrame with the front layer kept apart.
   bool EndFrameWithFront(bool i_everything);
+  // The end of either EndFrame: what was drawn is noted and the frame becomes the one shown.
+  bool Shown(bool i_any, bool i_whole, bool i_layered);
   // The clip in force before command i_at.
   static PixelRect ClipBefore(const Frame& i_frame, std::size_t i_at);
   // The marked pixels of the direct surface set to i_value.

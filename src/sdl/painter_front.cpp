@@ -254,13 +254,7 @@ bool Painter::EndFrameWithFront(bool i_everything) {
     }
     CompositeFront(_mask);
   }
-  _layerPixels = layered && any ? _layerMask.pixels() : 0;
-  _drawn = any ? _mask.bounds() : PixelRect{};
-  _drawnPixels = any ? _mask.pixels() : 0;
-  _partial = any && !whole;
-  std::swap(_shown, _frame);
-  _hasShown = true;
-  return any;
+  return Shown(any, whole, layered);
 }
 
 Painter::Motion Painter::LastMotion(float i_step, int i_colourStep) const {

@@ -349,13 +349,32 @@ TEST_F(FrameRedraw, AQuakingBattleMatchesTheWholeFrame) {
   }
 }
 
+// A hidden window on SDL's dummy driver with SDL's software renderer, as the game opens one
+// without a display.
+struct DummyWindow {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  bool video = false;
+  DummyWindow() {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (video) window = SDL_CreateWindow("redraw", 0, 0, 360, 640, SDL_WINDOW_HIDDEN);
+    if (window != nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  ~DummyWindow() {
+    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+    if (window != nullptr) SDL_DestroyWindow(window);
+    if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  DummyWindow(const DummyWindow&) = delete;
+  DummyWindow& operator=(const DummyWindow&) = delete;
+  bool ok() const { return renderer != nullptr; }
+};
+
 TEST_F(FrameRedraw, TheWindowShownPieceByPieceMatchesItShownWhole) {
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-  SDL_Window* window = SDL_CreateWindow("redraw", 0, 0, 360, 640, SDL_WINDOW_HIDDEN);
-  ASSERT_NE(window, nullptr) << SDL_GetError();
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  ASSERT_NE(renderer, nullptr) << SDL_GetError();
+  DummyWindow dummy;
+  ASSERT_TRUE(dummy.ok()) << SDL_GetError();
+  SDL_Renderer* renderer = dummy.renderer;
   {
     rb::sdl::WindowCanvas canvas(renderer, Fonts());
     ASSERT_TRUE(canvas.streaming());
@@ -384,18 +403,13 @@ TEST_F(FrameRedraw, TheWindowShownPieceByPieceMatchesItShownWhole) {
     }
     EXPECT_GE(compared, 8);
   }
-  SDL_DestroyRenderer(renderer);
-  SDL_DestroyWindow(window);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 TEST_F(FrameRedraw, AWindowDrawnDirectlyIsSentEveryPixelThatChanged) {
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-  SDL_Window* window = SDL_CreateWindow("direct", 0, 0, 360, 640, SDL_WINDOW_HIDDEN);
-  ASSERT_NE(window, nullptr) << SDL_GetError();
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  ASSERT_NE(renderer, nullptr) << SDL_GetError();
+  DummyWindow dummy;
+  ASSERT_TRUE(dummy.ok()) << SDL_GetError();
+  SDL_Window* window = dummy.window;
+  SDL_Renderer* renderer = dummy.renderer;
   {
     rb::sdl::WindowCanvas canvas(renderer, Fonts());
     engine::SceneManager::LoadScene("Game10");
@@ -442,9 +456,6 @@ TEST_F(FrameRedraw, AWindowDrawnDirectlyIsSentEveryPixelThatChanged) {
     }
     EXPECT_GT(inPieces, 100);
   }
-  SDL_DestroyRenderer(renderer);
-  SDL_DestroyWindow(window);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 TEST_F(FrameRedraw, OnTheStartPanelOnlyTheBreathingFighterIsDrawnAgain) {
