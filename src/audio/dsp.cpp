@@ -56,54 +56,6 @@ void Resonator::Set(float i_rate, float i_freq, float i_bandwidth) {
   _a = 1.f - _b - _c;
 }
 
-float Oscillator::Next(float i_freq, float i_rate) {
-  float dt = std::clamp(i_freq / i_rate, 0.f, 0.5f);
-  float t = _phase;
-  float out = 0.f;
-  switch (_wave) {
-    case Wave::SINE:
-      out = std::sin(kTwoPi * t);
-      break;
-    case Wave::SAW:
-      out = 2.f * t - 1.f - PolyBlep(t, dt);
-      break;
-    case Wave::SQUARE:
-    case Wave::PULSE25: {
-      float width = _wave == Wave::SQUARE ? 0.5f : 0.25f;
-      out = t < width ? 1.f : -1.f;
-      out += PolyBlep(t, dt);
-      float t2 = t + (1.f - width);
-      if (t2 >= 1.f) t2 -= 1.f;
-      out -= PolyBlep(t2, dt);
-      break;
-    }
-    case Wave::TRIANGLE:
-      // Its harmonics fall fast enough that the naive shape does not buzz.
-      out = 1.f - 4.f * std::abs(t - 0.5f);
-      break;
-  }
-  _phase += dt;
-  if (_phase >= 1.f) _phase -= 1.f;
-  return out;
-}
-
-float Adsr::At(float i_t, float i_gateEnd) const {
-  if (i_t < 0.f) return 0.f;
-  auto held = [this](float t) {
-    if (t < attack) return attack > 0.f ? t / attack : 1.f;
-    t -= attack;
-    if (t < decay) return 1.f + (sustain - 1.f) * (t / decay);
-    return sustain;
-  };
-  if (i_t < i_gateEnd) return held(i_t);
-  float level = held(i_gateEnd);
-  float r = i_t - i_gateEnd;
-  if (release <= 0.f || r >= release) return 0.f;
-  // Curved release, landing exactly on zero.
-  float x = 1.f - r / release;
-  return level * x * x;
-}
-
 float Peak(const std::vector<float>& i_samples) {
   float peak = 0.f;
   for (float s : i_samples) peak = std::max(peak, std::abs(s));

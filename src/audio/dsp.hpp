@@ -2,7 +2,9 @@
 // Small signal-processing kit for the sound bank: a seeded noise source, filters,
 // envelopes and band-limited oscillators. Everything is deterministic: the same seed
 // and sample rate give the same samples on every run.
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -108,11 +110,48 @@ inline float PolyBlep(float i_t, float i_dt) {
 
 enum class Wave { SINE, TRIANGLE, SAW, SQUARE, PULSE25 };
 
-// Phase in [0, 1), advanced by freq / rate per sample.
+// Phase in [0, 1), advanced by freq / rate per sample. Inline, and with the wave known at
+// compile time in the song voices' loops: it runs once a sample for every note that sounds.
 class Oscillator {
  public:
   explicit Oscillator(Wave i_wave = Wave::SINE, float i_phase = 0.f) : _wave(i_wave), _phase(i_phase) {}
-  float Next(float i_freq, float i_rate);
+  // The phase step of a frequency; for a steady pitch it is worked out once a block.
+  static float Increment(float i_freq, float i_rate) { return std::clamp(i_freq / i_rate, 0.f, 0.5f); }
+  float Next(float i_freq, float i_rate) {
+    const float dt = Increment(i_freq, i_rate);
+    switch (_wave) {
+      case Wave::SINE: return Step<Wave::SINE>(dt);
+      case Wave::TRIANGLE: return Step<Wave::TRIANGLE>(dt);
+      case Wave::SAW: return Step<Wave::SAW>(dt);
+      case Wave::SQUARE: return Step<Wave::SQUARE>(dt);
+      case Wave::PULSE25: return Step<Wave::PULSE25>(dt);
+    }
+    return 0.f;
+  }
+  // The next sample for a step from Increment; kWave must be the oscillator's wave.
+  template <Wave kWave>
+  float Step(float i_dt) {
+    const float t = _phase;
+    float out = 0.f;
+    if constexpr (kWave == Wave::SINE) {
+      out = std::sin(kTwoPi * t);
+    } else if constexpr (kWave == Wave::SAW) {
+      out = 2.f * t - 1.f - PolyBlep(t, i_dt);
+    } else if constexpr (kWave == Wave::SQUARE || kWave == Wave::PULSE25) {
+      constexpr float width = kWave == Wave::SQUARE ? 0.5f : 0.25f;
+      out = t < width ? 1.f : -1.f;
+      out += PolyBlep(t, i_dt);
+      float t2 = t + (1.f - width);
+      if (t2 >= 1.f) t2 -= 1.f;
+      out -= PolyBlep(t2, i_dt);
+    } else {
+      // Its harmonics fall fast enough that the naive shape does not buzz.
+      out = 1.f - 4.f * std::abs(t - 0.5f);
+    }
+    _phase += i_dt;
+    if (_phase >= 1.f) _phase -= 1.f;
+    return out;
+  }
 
  private:
   Wave _wave;
@@ -125,7 +164,23 @@ struct Adsr {
   float decay = 0.1f;
   float sustain = 1.f;
   float release = 0.05f;
-  float At(float i_t, float i_gateEnd) const;
+  float At(float i_t, float i_gateEnd) const {
+    if (i_t < 0.f) return 0.f;
+    if (i_t < i_gateEnd) return Held(i_t);
+    const float r = i_t - i_gateEnd;
+    if (release <= 0.f || r >= release) return 0.f;
+    // Curved release, landing exactly on zero.
+    const float x = 1.f - r / release;
+    return Held(i_gateEnd) * x * x;
+  }
+
+ private:
+  float Held(float i_t) const {
+    if (i_t < attack) return attack > 0.f ? i_t / attack : 1.f;
+    i_t -= attack;
+    if (i_t < decay) return 1.f + (sustain - 1.f) * (i_t / decay);
+    return sustain;
+  }
 };
 
 // 1 at t=0 falling to 1/e at tau, with a short linear attack so nothing starts with a click.
@@ -134,6 +189,48 @@ inline float Strike(float i_t, float i_tau, float i_attack = 0.0015f) {
   float a = i_t < i_attack ? i_t / i_attack : 1.f;
   return a * std::exp(-i_t / i_tau);
 }
+
+// sin(2 pi x) for x in turns, any size: a polynomial within 2e-7 of std::sin, with no call
+// and no table, for the voices that take one or two a sample.
+inline float SinTurns(float i_x) {
+  // Into [-0.5, 0.5] turns, then folded into [-0.25, 0.25] (sin(pi - a) = sin(a)).
+  float r = i_x - std::floor(i_x + 0.5f);
+  if (r > 0.25f) r = 0.5f - r;
+  if (r < -0.25f) r = -0.5f - r;
+  const float a = r * kTwoPi;
+  const float a2 = a * a;
+  // Taylor to the 11th power: its first missing term is below 6e-8 at a = pi / 2.
+  float p = -2.5052108e-8f;
+  p = p * a2 + 2.7557319e-6f;
+  p = p * a2 - 1.9841270e-4f;
+  p = p * a2 + 8.3333333e-3f;
+  p = p * a2 - 1.6666667e-1f;
+  return a + a * a2 * p;
+}
+
+// exp(-t / tau) for t = sample / rate, one sample after another: exact every kExactEvery
+// samples and on the first one asked for, a constant factor in between (the error of at most
+// 63 steps stays below 1e-5 of the value).
+class Decay {
+ public:
+  static constexpr std::size_t kExactEvery = 64;
+  Decay(float i_tau, float i_rate) : _tau(i_tau), _rate(i_rate), _step(std::exp(-1.f / (i_tau * i_rate))) {}
+  // The value at i_sample; samples must come one after another from the first one asked for.
+  float At(std::size_t i_sample) {
+    if (!_started || i_sample % kExactEvery == 0) {
+      _value = std::exp(-(static_cast<float>(i_sample) / _rate) / _tau);
+      _started = true;
+    }
+    const float v = _value;
+    _value *= _step;
+    return v;
+  }
+
+ private:
+  float _tau, _rate, _step;
+  float _value = 1.f;
+  bool _started = false;
+};
 
 // Scales so the largest magnitude is i_peak (a silent buffer stays silent).
 void Normalize(std::vector<float>& io_samples, float i_peak);

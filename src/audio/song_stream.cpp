@@ -47,6 +47,29 @@ Voicing VoicingOf(Inst i_inst) {
 
 bool IsDrum(Inst i_inst) { return i_inst >= Inst::KICK; }
 
+constexpr float kTurnsPerRadian = 1.f / kTwoPi;
+
+// The time constants of the exponential decays in an instrument's shape, in the order its
+// loop uses them (1 for one it does not use).
+constexpr std::array<float, 3> DecayTimes(Inst i_inst) {
+  switch (i_inst) {
+    case Inst::EPIANO: return {0.4f, 0.05f, 1.0f};  // FM index, shimmer, strike
+    case Inst::BELL: return {0.8f, 1.f, 1.5f};      // FM index, -, strike
+    case Inst::KICK: return {0.035f, 0.002f, 0.28f};  // pitch drop, click, body
+    case Inst::SNARE: return {0.06f, 0.12f, 1.f};     // tone, noise
+    case Inst::HAT: return {0.025f, 1.f, 1.f};
+    case Inst::OPENHAT: return {0.18f, 1.f, 1.f};
+    case Inst::SHAKER: return {0.04f, 1.f, 1.f};
+    case Inst::TOM: return {0.05f, 0.02f, 0.22f};  // pitch drop, noise, strike
+    case Inst::CRASH: return {1.f, 1.f, 0.9f};
+    default: return {1.f, 1.f, 1.f};
+  }
+}
+
+// The short linear attack of a strike, so nothing starts with a click (dsp::Strike without
+// its decay; the drums' strikes with a decay of 1e9 s are exactly this).
+float Ramp(float i_t, float i_attack) { return i_t < i_attack ? i_t / i_attack : 1.f; }
+
 // Level of a held note: attack, decay to sustain, then a curved release to zero.
 float Gate(float i_t, float i_held, float i_attack, float i_decay, float i_sustain, float i_release) {
   dsp::Adsr env{i_attack, i_decay, i_sustain, i_release};
@@ -161,159 +184,215 @@ class NoteVoice {
  private:
   template <Inst kInst>
   void RunAs(std::size_t i_frames, float* io_left, float* io_right, float* io_send) {
+    // The state in locals for the loop: the bus pointers could alias the members, which
+    // would keep every filter and phase going through memory once a sample.
+    const float rate = _rate, freq = _freq, held = _held, vel = _vel, gl = _gl, gr = _gr, send = _send;
+    const float tail = _tail, total = _total, nyquist = _nyquist, apCoef = _apCoef;
+    float* const line = _string.data();
+    const std::size_t lineLength = _string.size();
+    auto o1 = _o1, o2 = _o2, o3 = _o3, sq = _sq, tri = _tri;
+    auto lp1 = _lp1, lp2 = _lp2;
+    auto bq = _bq;
+    auto rng = _rng;
+    float phase = _phase, modPhase = _modPhase, apX1 = _apX1, apY1 = _apY1;
+    std::size_t stringPos = _stringPos;
     const std::size_t end = _done + std::min(i_frames, Left());
+    // The oscillators' phase steps for a steady pitch, once a block.
+    using dsp::Oscillator;
+    using dsp::Wave;
+    float d1 = 0.f, d2 = 0.f, d3 = 0.f;
+    switch (kInst) {
+      case Inst::PAD:
+      case Inst::WARMPAD:
+        d1 = Oscillator::Increment(freq * 0.9954f, rate);
+        d2 = Oscillator::Increment(freq * 1.0046f, rate);
+        d3 = Oscillator::Increment(freq * 0.5f, rate);
+        break;
+      case Inst::BASS:
+        d1 = Oscillator::Increment(freq, rate);
+        d2 = Oscillator::Increment(freq * 0.5f, rate);
+        break;
+      case Inst::SUBBASS: d1 = Oscillator::Increment(freq, rate); break;
+      case Inst::STRINGS:
+        d1 = Oscillator::Increment(freq * 0.997f, rate);
+        d2 = Oscillator::Increment(freq * 1.003f, rate);
+        break;
+      case Inst::STAB:
+        d1 = Oscillator::Increment(freq * 0.995f, rate);
+        d2 = Oscillator::Increment(freq, rate);
+        d3 = Oscillator::Increment(freq * 1.005f, rate);
+        break;
+      default: break;
+    }
+    // The decays of the instrument's shape (exp(-t / tau) a sample): see DecayTimes.
+    constexpr std::array<float, 3> taus = DecayTimes(kInst);
+    dsp::Decay e1(taus[0], rate), e2(taus[1], rate), e3(taus[2], rate);
     for (std::size_t i = _done, k = 0; i < end; ++i, ++k) {
-      const float t = static_cast<float>(i) / _rate;
+      const float t = static_cast<float>(i) / rate;
       float s = 0.f;
       switch (kInst) {
         case Inst::PAD:
         case Inst::WARMPAD: {
           constexpr bool warm = kInst == Inst::WARMPAD;
-          float a = std::min(warm ? 1.0f : 0.6f, _held * 0.35f);
-          float env = Gate(t, _held, a, 0.5f, 0.8f, _tail);
+          float a = std::min(warm ? 1.0f : 0.6f, held * 0.35f);
+          float env = Gate(t, held, a, 0.5f, 0.8f, tail);
           // The filters move every few samples: the sweep is worked out only then.
           if ((i & 31) == 0) {
             const float cutoff = (warm ? 900.f : 1500.f) + 350.f * std::sin(kTwoPi * 0.2f * t);
-            _lp1.LowPass(_rate, cutoff);
-            _lp2.LowPass(_rate, cutoff);
+            lp1.LowPass(rate, cutoff);
+            lp2.LowPass(rate, cutoff);
           }
-          float x = _o1.Next(_freq * 0.9954f, _rate) + _o2.Next(_freq * 1.0046f, _rate);
-          if (warm) x += 0.8f * _tri.Next(_freq * 0.5f, _rate);
-          s = _lp2.Process(_lp1.Process(x)) * env;
+          float x = o1.Step<Wave::SAW>(d1) + o2.Step<Wave::SAW>(d2);
+          if (warm) x += 0.8f * tri.Step<Wave::TRIANGLE>(d3);
+          s = lp2.Process(lp1.Process(x)) * env;
           break;
         }
         case Inst::PLUCK: {
-          std::size_t n = _string.size();
-          float cur = _string[_stringPos];
+          const std::size_t n = lineLength;
+          float cur = line[stringPos];
           // The next place round the line without a division (the position is always below n).
-          const std::size_t following = _stringPos + 1 == n ? 0 : _stringPos + 1;
-          float avg = 0.5f * (cur + _string[following]) * 0.996f;
-          float ap = _apCoef * avg + _apX1 - _apCoef * _apY1;
-          _apX1 = avg;
-          _apY1 = ap;
-          _string[_stringPos] = ap;
-          _stringPos = following;
-          float fade = t > _total - 0.1f ? std::max(0.f, (_total - t) / 0.1f) : 1.f;
+          const std::size_t following = stringPos + 1 == n ? 0 : stringPos + 1;
+          float avg = 0.5f * (cur + line[following]) * 0.996f;
+          float ap = apCoef * avg + apX1 - apCoef * apY1;
+          apX1 = avg;
+          apY1 = ap;
+          line[stringPos] = ap;
+          stringPos = following;
+          float fade = t > total - 0.1f ? std::max(0.f, (total - t) / 0.1f) : 1.f;
           s = cur * fade * (t < 0.002f ? t / 0.002f : 1.f);
           break;
         }
         case Inst::EPIANO: {
-          float index = 1.8f * std::exp(-t / 0.4f);
-          _modPhase += _freq / _rate;
-          _phase += _freq / _rate;
-          _modPhase -= std::floor(_modPhase);
-          _phase -= std::floor(_phase);
-          float x = std::sin(kTwoPi * _phase + index * std::sin(kTwoPi * _modPhase));
-          if (t < 0.4f && _freq * 14.f < _nyquist) x += 0.05f * std::exp(-t / 0.05f) * std::sin(kTwoPi * _phase * 14.f);
-          float rel = t > _held ? std::max(0.f, 1.f - (t - _held) / _tail) : 1.f;
-          s = x * dsp::Strike(t, 1.0f, 0.002f) * rel * rel;
+          float index = 1.8f * e1.At(i);
+          modPhase += freq / rate;
+          phase += freq / rate;
+          modPhase -= std::floor(modPhase);
+          phase -= std::floor(phase);
+          float x = dsp::SinTurns(phase + index * kTurnsPerRadian * dsp::SinTurns(modPhase));
+          if (t < 0.4f && freq * 14.f < nyquist) x += 0.05f * e2.At(i) * dsp::SinTurns(phase * 14.f);
+          float rel = t > held ? std::max(0.f, 1.f - (t - held) / tail) : 1.f;
+          s = x * Ramp(t, 0.002f) * e3.At(i) * rel * rel;
           break;
         }
         case Inst::BELL: {
-          float index = 2.f * std::exp(-t / 0.8f);
-          _modPhase += _freq * 3.5f / _rate;
-          _phase += _freq / _rate;
-          _modPhase -= std::floor(_modPhase);
-          _phase -= std::floor(_phase);
-          float fade = t > _total - 0.2f ? std::max(0.f, (_total - t) / 0.2f) : 1.f;
-          s = std::sin(kTwoPi * _phase + index * std::sin(kTwoPi * _modPhase)) * dsp::Strike(t, 1.5f, 0.002f) * fade;
+          float index = 2.f * e1.At(i);
+          modPhase += freq * 3.5f / rate;
+          phase += freq / rate;
+          modPhase -= std::floor(modPhase);
+          phase -= std::floor(phase);
+          float fade = t > total - 0.2f ? std::max(0.f, (total - t) / 0.2f) : 1.f;
+          s = dsp::SinTurns(phase + index * kTurnsPerRadian * dsp::SinTurns(modPhase)) * Ramp(t, 0.002f) * e3.At(i) *
+              fade;
           break;
         }
         case Inst::BASS: {
-          float env = Gate(t, _held, 0.003f, 0.15f, 0.7f, _tail);
+          float env = Gate(t, held, 0.003f, 0.15f, 0.7f, tail);
           // The filters move every few samples: the sweep is worked out only then.
           if ((i & 15) == 0) {
             const float cutoff = 250.f + 1800.f * std::exp(-t / 0.08f);
-            _lp1.LowPass(_rate, cutoff);
-            _lp2.LowPass(_rate, cutoff);
+            lp1.LowPass(rate, cutoff);
+            lp2.LowPass(rate, cutoff);
           }
-          float x = _o1.Next(_freq, _rate) + 0.5f * _sq.Next(_freq * 0.5f, _rate);
-          s = _lp2.Process(_lp1.Process(x)) * env;
+          float x = o1.Step<Wave::SAW>(d1) + 0.5f * sq.Step<Wave::SQUARE>(d2);
+          s = lp2.Process(lp1.Process(x)) * env;
           break;
         }
         case Inst::SUBBASS: {
-          _phase += _freq / _rate;
-          _phase -= std::floor(_phase);
-          float env = Gate(t, _held, 0.01f, 0.3f, 0.8f, _tail);
-          s = (std::sin(kTwoPi * _phase) + 0.2f * _tri.Next(_freq, _rate)) * env;
+          phase += freq / rate;
+          phase -= std::floor(phase);
+          float env = Gate(t, held, 0.01f, 0.3f, 0.8f, tail);
+          s = (dsp::SinTurns(phase) + 0.2f * tri.Step<Wave::TRIANGLE>(d1)) * env;
           break;
         }
         case Inst::LEAD: {
-          float env = Gate(t, _held, 0.01f, 0.2f, 0.7f, _tail);
-          float vib = t > 0.25f ? 0.2f * std::min((t - 0.25f) / 0.3f, 1.f) * std::sin(kTwoPi * 5.5f * t) : 0.f;
+          float env = Gate(t, held, 0.01f, 0.2f, 0.7f, tail);
+          float vib = t > 0.25f ? 0.2f * std::min((t - 0.25f) / 0.3f, 1.f) * dsp::SinTurns(5.5f * t) : 0.f;
           if (i == 0) {
-            _lp1.LowPass(_rate, 3500.f);
-            _lp2.LowPass(_rate, 3500.f);
+            lp1.LowPass(rate, 3500.f);
+            lp2.LowPass(rate, 3500.f);
           }
-          s = _lp2.Process(_lp1.Process(_sq.Next(_freq * dsp::Semitones(vib), _rate))) * env;
+          s = lp2.Process(lp1.Process(sq.Step<Wave::SQUARE>(Oscillator::Increment(freq * dsp::Semitones(vib), rate)))) * env;
           break;
         }
         case Inst::STRINGS: {
-          float env = Gate(t, _held, std::min(0.15f, _held * 0.2f + 0.005f), 0.1f, 0.7f, _tail);
+          float env = Gate(t, held, std::min(0.15f, held * 0.2f + 0.005f), 0.1f, 0.7f, tail);
           if (i == 0) {
-            _lp1.LowPass(_rate, 1800.f);
-            _lp2.LowPass(_rate, 1800.f);
+            lp1.LowPass(rate, 1800.f);
+            lp2.LowPass(rate, 1800.f);
           }
-          float x = _o1.Next(_freq * 0.997f, _rate) + _o2.Next(_freq * 1.003f, _rate);
-          s = _lp2.Process(_lp1.Process(x)) * env;
+          float x = o1.Step<Wave::SAW>(d1) + o2.Step<Wave::SAW>(d2);
+          s = lp2.Process(lp1.Process(x)) * env;
           break;
         }
         case Inst::STAB: {
-          float env = Gate(t, _held, 0.005f, 0.2f, 0.3f, _tail);
+          float env = Gate(t, held, 0.005f, 0.2f, 0.3f, tail);
           // The filters move every few samples: the sweep is worked out only then.
           if ((i & 15) == 0) {
             const float cutoff = 800.f + 2200.f * std::exp(-t / 0.15f);
-            _lp1.LowPass(_rate, cutoff);
-            _lp2.LowPass(_rate, cutoff);
+            lp1.LowPass(rate, cutoff);
+            lp2.LowPass(rate, cutoff);
           }
-          float x = _o1.Next(_freq * 0.995f, _rate) + _o2.Next(_freq, _rate) + _o3.Next(_freq * 1.005f, _rate);
-          s = _lp2.Process(_lp1.Process(x)) * env;
+          float x = o1.Step<Wave::SAW>(d1) + o2.Step<Wave::SAW>(d2) + o3.Step<Wave::SAW>(d3);
+          s = lp2.Process(lp1.Process(x)) * env;
           break;
         }
         case Inst::KICK: {
-          float kf = 45.f + 115.f * std::exp(-t / 0.035f);
-          _phase += kf / _rate;
-          _phase -= std::floor(_phase);
-          float click = t < 0.02f ? _rng.Bipolar() * std::exp(-t / 0.002f) * 0.3f : 0.f;
-          s = (std::sin(kTwoPi * _phase) * std::exp(-t / 0.28f) + click) * dsp::Strike(t, 1e9f, 0.001f);
+          float kf = 45.f + 115.f * e1.At(i);
+          phase += kf / rate;
+          phase -= std::floor(phase);
+          float click = t < 0.02f ? rng.Bipolar() * e2.At(i) * 0.3f : 0.f;
+          s = (dsp::SinTurns(phase) * e3.At(i) + click) * Ramp(t, 0.001f);
           break;
         }
         case Inst::SNARE: {
-          _phase += 185.f / _rate;
-          _phase -= std::floor(_phase);
-          float tone = std::sin(kTwoPi * _phase) * std::exp(-t / 0.06f) * 0.5f;
-          float noise = _bq.Process(_rng.Bipolar()) * std::exp(-t / 0.12f);
-          s = (tone + noise) * dsp::Strike(t, 1e9f, 0.001f);
+          phase += 185.f / rate;
+          phase -= std::floor(phase);
+          float tone = dsp::SinTurns(phase) * e1.At(i) * 0.5f;
+          float noise = bq.Process(rng.Bipolar()) * e2.At(i);
+          s = (tone + noise) * Ramp(t, 0.001f);
           break;
         }
         case Inst::HAT:
         case Inst::OPENHAT: {
-          constexpr float tau = kInst == Inst::HAT ? 0.025f : 0.18f;
-          s = _bq.Process(_rng.Bipolar()) * dsp::Strike(t, tau, 0.0005f);
+          s = bq.Process(rng.Bipolar()) * Ramp(t, 0.0005f) * e1.At(i);
           break;
         }
         case Inst::SHAKER:
-          s = _bq.Process(_rng.Bipolar()) * dsp::Strike(t, 0.04f, 0.01f);
+          s = bq.Process(rng.Bipolar()) * Ramp(t, 0.01f) * e1.At(i);
           break;
         case Inst::TOM: {
-          float tf = _freq * (1.f + 0.5f * std::exp(-t / 0.05f));
-          _phase += tf / _rate;
-          _phase -= std::floor(_phase);
-          float noise = _bq.Process(_rng.Bipolar()) * std::exp(-t / 0.02f) * 0.3f;
-          s = (std::sin(kTwoPi * _phase) + noise) * dsp::Strike(t, 0.22f, 0.001f);
+          float tf = freq * (1.f + 0.5f * e1.At(i));
+          phase += tf / rate;
+          phase -= std::floor(phase);
+          float noise = bq.Process(rng.Bipolar()) * e2.At(i) * 0.3f;
+          s = (dsp::SinTurns(phase) + noise) * Ramp(t, 0.001f) * e3.At(i);
           break;
         }
         case Inst::CRASH: {
-          float fade = t > _total - 0.2f ? std::max(0.f, (_total - t) / 0.2f) : 1.f;
-          s = _bq.Process(_rng.Bipolar()) * dsp::Strike(t, 0.9f, 0.001f) * fade;
+          float fade = t > total - 0.2f ? std::max(0.f, (total - t) / 0.2f) : 1.f;
+          s = bq.Process(rng.Bipolar()) * Ramp(t, 0.001f) * e3.At(i) * fade;
           break;
         }
       }
-      const float value = s * _vel;
-      io_left[k] += value * _gl;
-      io_right[k] += value * _gr;
-      io_send[k] += value * _send;
+      const float value = s * vel;
+      io_left[k] += value * gl;
+      io_right[k] += value * gr;
+      io_send[k] += value * send;
     }
+    _o1 = o1;
+    _o2 = o2;
+    _o3 = o3;
+    _sq = sq;
+    _tri = tri;
+    _lp1 = lp1;
+    _lp2 = lp2;
+    _bq = bq;
+    _rng = rng;
+    _phase = phase;
+    _modPhase = modPhase;
+    _stringPos = stringPos;
+    _apX1 = apX1;
+    _apY1 = apY1;
     _done = end;
   }
 
@@ -376,6 +455,54 @@ class Reverb {
     }
     o_left = out[0];
     o_right = out[1];
+  }
+
+  // Process over i_n samples of i_in (each times i_scale), with the lines' places and the
+  // damping in locals: the same samples, without going through memory for them each time.
+  void Run(const float* i_in, float i_scale, std::size_t i_n, float* o_left, float* o_right) {
+    for (int side = 0; side < 2; ++side) {
+      float* out = side == 0 ? o_left : o_right;
+      float* comb[4];
+      std::size_t combLen[4], combPos[4];
+      float damp[4];
+      for (int k = 0; k < 4; ++k) {
+        comb[k] = _comb[side][k].data();
+        combLen[k] = _comb[side][k].size();
+        combPos[k] = _combPos[side][k];
+        damp[k] = _damp[side][k];
+      }
+      float* all[2];
+      std::size_t allLen[2], allPos[2];
+      for (int k = 0; k < 2; ++k) {
+        all[k] = _all[side][k].data();
+        allLen[k] = _all[side][k].size();
+        allPos[k] = _allPos[side][k];
+      }
+      const float feedback = _feedback;
+      for (std::size_t n = 0; n < i_n; ++n) {
+        const float in = i_in[n] * i_scale;
+        float acc = 0.f;
+        for (int k = 0; k < 4; ++k) {
+          const float y = comb[k][combPos[k]];
+          damp[k] = y * 0.7f + damp[k] * 0.3f;
+          comb[k][combPos[k]] = in + damp[k] * feedback;
+          if (++combPos[k] == combLen[k]) combPos[k] = 0;
+          acc += y;
+        }
+        for (int k = 0; k < 2; ++k) {
+          const float b = all[k][allPos[k]];
+          all[k][allPos[k]] = acc + b * 0.5f;
+          if (++allPos[k] == allLen[k]) allPos[k] = 0;
+          acc = b - acc;
+        }
+        out[n] = acc;
+      }
+      for (int k = 0; k < 4; ++k) {
+        _combPos[side][k] = combPos[k];
+        _damp[side][k] = damp[k];
+      }
+      for (int k = 0; k < 2; ++k) _allPos[side][k] = allPos[k];
+    }
   }
 
  private:
@@ -546,8 +673,7 @@ std::shared_ptr<const SongPlan> SongPlan::Make(const Song& i_song, int i_rate, s
   std::stable_sort(plan->_byFrame.begin(), plan->_byFrame.end(),
                    [&](std::size_t a, std::size_t b) { return plan->_starts[a].frame < plan->_starts[b].frame; });
 
-  std::vector<float> left(kBlock), right(kBlock), send(kBlock);
-  float wl = 0.f, wr = 0.f;
+  std::vector<float> left(kBlock), right(kBlock), send(kBlock), wetL(kBlock), wetR(kBlock);
 
   // The reverb as the end of the song leaves it.
   Cursor warm(rate, i_song.room);
@@ -556,7 +682,7 @@ std::shared_ptr<const SongPlan> SongPlan::Make(const Song& i_song, int i_rate, s
     if (i_cancel.load(std::memory_order_relaxed)) return nullptr;
     const std::size_t n = std::min(kBlock, i_frames - warm.pos);
     plan->RenderDry(warm, n, left.data(), right.data(), send.data());
-    for (std::size_t k = 0; k < n; ++k) warm.reverb.Process(send[k] * 0.3f, wl, wr);
+    warm.reverb.Run(send.data(), 0.3f, n, wetL.data(), wetR.data());
   }
 
   // The loop point: the notes that ring over it, and that reverb.
@@ -573,10 +699,10 @@ std::shared_ptr<const SongPlan> SongPlan::Make(const Song& i_song, int i_rate, s
     if (i_cancel.load(std::memory_order_relaxed)) return nullptr;
     const std::size_t n = std::min(kBlock, i_frames - pass.pos);
     plan->RenderDry(pass, n, left.data(), right.data(), send.data());
+    pass.reverb.Run(send.data(), 0.3f, n, wetL.data(), wetR.data());
     for (std::size_t k = 0; k < n; ++k) {
-      pass.reverb.Process(send[k] * 0.3f, wl, wr);
-      const float l = left[k] + wl * i_song.reverb;
-      const float r = right[k] + wr * i_song.reverb;
+      const float l = left[k] + wetL[k] * i_song.reverb;
+      const float r = right[k] + wetR[k] * i_song.reverb;
       sumL += static_cast<double>(l);
       sumR += static_cast<double>(r);
       if (!any) {
@@ -600,7 +726,7 @@ std::shared_ptr<const SongPlan> SongPlan::Make(const Song& i_song, int i_rate, s
 }
 
 SongStream::SongStream(std::shared_ptr<const SongPlan> i_plan)
-    : _plan(std::move(i_plan)), _left(kBlock), _right(kBlock), _send(kBlock) {
+    : _plan(std::move(i_plan)), _left(kBlock), _right(kBlock), _send(kBlock), _wetL(kBlock), _wetR(kBlock) {
   if (_plan && _plan->_top) {
     _cursor = std::make_unique<Cursor>(*_plan->_top);
     // Room for the busiest moment, so the audio thread seldom allocates.
@@ -621,7 +747,6 @@ void SongStream::Read(std::span<float> o_samples) {
   const SongPlan& plan = *_plan;
   const float wet = plan._song.reverb;
   std::size_t done = 0;
-  float wl = 0.f, wr = 0.f;
   while (done < frames) {
     if (_cursor->pos == plan._frames) {
       // The top again: the notes ringing over the end carry on, the reverb is the one the
@@ -632,10 +757,10 @@ void SongStream::Read(std::span<float> o_samples) {
     }
     const std::size_t n = std::min({kBlock, frames - done, plan._frames - _cursor->pos});
     plan.RenderDry(*_cursor, n, _left.data(), _right.data(), _send.data());
+    _cursor->reverb.Run(_send.data(), 0.3f, n, _wetL.data(), _wetR.data());
     for (std::size_t k = 0; k < n; ++k) {
-      _cursor->reverb.Process(_send[k] * 0.3f, wl, wr);
-      const float l = (_left[k] + wl * wet) - plan._meanL;
-      const float r = (_right[k] + wr * wet) - plan._meanR;
+      const float l = (_left[k] + _wetL[k] * wet) - plan._meanL;
+      const float r = (_right[k] + _wetR[k] * wet) - plan._meanR;
       o_samples[2 * (done + k)] = std::clamp(l * plan._gain, -1.f, 1.f);
       o_samples[2 * (done + k) + 1] = std::clamp(r * plan._gain, -1.f, 1.f);
     }

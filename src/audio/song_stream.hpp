@@ -77,7 +77,7 @@ class SongStream {
  private:
   std::shared_ptr<const SongPlan> _plan;
   std::unique_ptr<song_detail::Cursor> _cursor;
-  std::vector<float> _left, _right, _send;  // one block
+  std::vector<float> _left, _right, _send, _wetL, _wetR;  // one block
 };
 
 }  // namespace rb
