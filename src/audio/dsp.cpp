@@ -4,13 +4,6 @@
 
 namespace rb::dsp {
 
-namespace {
-
-// Keeps filter frequencies where the bilinear formulas stay stable.
-float SafeFreq(float i_rate, float i_freq) { return std::clamp(i_freq, 10.f, i_rate * 0.45f); }
-
-}  // namespace
-
 void Biquad::Set(float b0, float b1, float b2, float a0, float a1, float a2) {
   _b0 = b0 / a0;
   _b1 = b1 / a0;
@@ -42,10 +35,6 @@ void Biquad::Peak(float i_rate, float i_freq, float i_q, float i_gainDb) {
   float w = kTwoPi * SafeFreq(i_rate, i_freq) / i_rate;
   float c = std::cos(w), alpha = std::sin(w) / (2.f * i_q);
   Set(1 + alpha * a, -2 * c, 1 - alpha * a, 1 + alpha / a, -2 * c, 1 - alpha / a);
-}
-
-void OnePole::LowPass(float i_rate, float i_freq) {
-  _a = 1.f - std::exp(-kTwoPi * SafeFreq(i_rate, i_freq) / i_rate);
 }
 
 void Resonator::Set(float i_rate, float i_freq, float i_bandwidth) {

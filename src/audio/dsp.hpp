@@ -67,9 +67,15 @@ class Biquad {
   float _z1 = 0.f, _z2 = 0.f;
 };
 
+// Keeps filter frequencies where the bilinear formulas stay stable.
+inline float SafeFreq(float i_rate, float i_freq) { return std::clamp(i_freq, 10.f, i_rate * 0.45f); }
+
 class OnePole {
  public:
-  void LowPass(float i_rate, float i_freq);
+  // Inline, so a voice's filter stays in registers while its cutoff moves.
+  void LowPass(float i_rate, float i_freq) {
+    _a = 1.f - std::exp(-kTwoPi * SafeFreq(i_rate, i_freq) / i_rate);
+  }
   float Process(float i_x) { return _z += _a * (i_x - _z); }
   float Value() const { return _z; }
   void Reset(float i_value = 0.f) { _z = i_value; }
@@ -120,11 +126,16 @@ class Oscillator {
   float Next(float i_freq, float i_rate) {
     const float dt = Increment(i_freq, i_rate);
     switch (_wave) {
-      case Wave::SINE: return Step<Wave::SINE>(dt);
-      case Wave::TRIANGLE: return Step<Wave::TRIANGLE>(dt);
-      case Wave::SAW: return Step<Wave::SAW>(dt);
-      case Wave::SQUARE: return Step<Wave::SQUARE>(dt);
-      case Wave::PULSE25: return Step<Wave::PULSE25>(dt);
+      case Wave::SINE:
+        return Step<Wave::SINE>(dt);
+      case Wave::TRIANGLE:
+        return Step<Wave::TRIANGLE>(dt);
+      case Wave::SAW:
+        return Step<Wave::SAW>(dt);
+      case Wave::SQUARE:
+        return Step<Wave::SQUARE>(dt);
+      case Wave::PULSE25:
+        return Step<Wave::PULSE25>(dt);
     }
     return 0.f;
   }
@@ -208,19 +219,22 @@ inline float SinTurns(float i_x) {
   return a + a * a2 * p;
 }
 
-// exp(-t / tau) for t = sample / rate, one sample after another: exact every kExactEvery
-// samples and on the first one asked for, a constant factor in between (the error of at most
-// 63 steps stays below 1e-5 of the value).
+// exp(-t / tau) for t = sample / rate, one sample after another: exact on every
+// kExactEvery-th sample and on the first one, a constant factor in between (the error of at
+// most 63 steps stays below 1e-5 of the value). Sync before a run of samples, Next for each;
+// the exact values need a call to exp, so they are made outside the run's loop.
 class Decay {
  public:
   static constexpr std::size_t kExactEvery = 64;
   Decay(float i_tau, float i_rate) : _tau(i_tau), _rate(i_rate), _step(std::exp(-1.f / (i_tau * i_rate))) {}
-  // The value at i_sample; samples must come one after another from the first one asked for.
-  float At(std::size_t i_sample) {
-    if (!_started || i_sample % kExactEvery == 0) {
-      _value = std::exp(-(static_cast<float>(i_sample) / _rate) / _tau);
-      _started = true;
-    }
+  // Before sample i_sample: exact there if it is the first or a kExactEvery-th one.
+  void Sync(std::size_t i_sample) {
+    if (_started && i_sample % kExactEvery != 0) return;
+    _value = std::exp(-(static_cast<float>(i_sample) / _rate) / _tau);
+    _started = true;
+  }
+  // The value at the next sample.
+  float Next() {
     const float v = _value;
     _value *= _step;
     return v;
@@ -231,6 +245,18 @@ class Decay {
   float _value = 1.f;
   bool _started = false;
 };
+
+// A float sample as 16-bit PCM: engine::ToPcm16's clamp and rounding (half away from zero)
+// without a call to lround, for every sample of a playing song.
+inline std::int16_t Pcm16(float i_sample) {
+  const float x = std::clamp(i_sample, -1.f, 1.f) * 32767.f;
+  if (!(x == x)) return 0;
+  int whole = static_cast<int>(x);  // towards zero, exact
+  const float rest = x - static_cast<float>(whole);
+  if (rest >= 0.5f) ++whole;
+  if (rest <= -0.5f) --whole;
+  return static_cast<std::int16_t>(whole);
+}
 
 // Scales so the largest magnitude is i_peak (a silent buffer stays silent).
 void Normalize(std::vector<float>& io_samples, float i_peak);

@@ -50,19 +50,19 @@ bool IsDrum(Inst i_inst) { return i_inst >= Inst::KICK; }
 constexpr float kTurnsPerRadian = 1.f / kTwoPi;
 
 // The time constants of the exponential decays in an instrument's shape, in the order its
-// loop uses them (1 for one it does not use).
+// loop uses them (0 for one it does not use).
 constexpr std::array<float, 3> DecayTimes(Inst i_inst) {
   switch (i_inst) {
-    case Inst::EPIANO: return {0.4f, 0.05f, 1.0f};  // FM index, shimmer, strike
-    case Inst::BELL: return {0.8f, 1.f, 1.5f};      // FM index, -, strike
+    case Inst::EPIANO: return {0.4f, 0.05f, 1.0f};    // FM index, shimmer, strike
+    case Inst::BELL: return {0.8f, 0.f, 1.5f};        // FM index, -, strike
     case Inst::KICK: return {0.035f, 0.002f, 0.28f};  // pitch drop, click, body
-    case Inst::SNARE: return {0.06f, 0.12f, 1.f};     // tone, noise
-    case Inst::HAT: return {0.025f, 1.f, 1.f};
-    case Inst::OPENHAT: return {0.18f, 1.f, 1.f};
-    case Inst::SHAKER: return {0.04f, 1.f, 1.f};
+    case Inst::SNARE: return {0.06f, 0.12f, 0.f};     // tone, noise
+    case Inst::HAT: return {0.025f, 0.f, 0.f};
+    case Inst::OPENHAT: return {0.18f, 0.f, 0.f};
+    case Inst::SHAKER: return {0.04f, 0.f, 0.f};
     case Inst::TOM: return {0.05f, 0.02f, 0.22f};  // pitch drop, noise, strike
-    case Inst::CRASH: return {1.f, 1.f, 0.9f};
-    default: return {1.f, 1.f, 1.f};
+    case Inst::CRASH: return {0.f, 0.f, 0.9f};
+    default: return {0.f, 0.f, 0.f};
   }
 }
 
@@ -226,158 +226,176 @@ class NoteVoice {
     }
     // The decays of the instrument's shape (exp(-t / tau) a sample): see DecayTimes.
     constexpr std::array<float, 3> taus = DecayTimes(kInst);
-    dsp::Decay e1(taus[0], rate), e2(taus[1], rate), e3(taus[2], rate);
-    for (std::size_t i = _done, k = 0; i < end; ++i, ++k) {
-      const float t = static_cast<float>(i) / rate;
-      float s = 0.f;
+    dsp::Decay e1(taus[0] > 0.f ? taus[0] : 1.f, rate), e2(taus[1] > 0.f ? taus[1] : 1.f, rate),
+        e3(taus[2] > 0.f ? taus[2] : 1.f, rate);
+    // In runs of kChunk samples, ending on multiples of it: what moves every few samples
+    // (filter sweeps, exact decays) is worked out before a run, so the run's loop makes no
+    // calls and keeps the voice's state in registers.
+    constexpr std::size_t kChunk = 16;
+    std::size_t k = 0;
+    for (std::size_t i = _done; i < end;) {
+      const std::size_t stop = std::min(end, (i | (kChunk - 1)) + 1);
       switch (kInst) {
         case Inst::PAD:
-        case Inst::WARMPAD: {
-          constexpr bool warm = kInst == Inst::WARMPAD;
-          float a = std::min(warm ? 1.0f : 0.6f, held * 0.35f);
-          float env = Gate(t, held, a, 0.5f, 0.8f, tail);
-          // The filters move every few samples: the sweep is worked out only then.
+        case Inst::WARMPAD:
+          // The filters move every 32 samples (a run holds at most one such sample, its first).
           if ((i & 31) == 0) {
-            const float cutoff = (warm ? 900.f : 1500.f) + 350.f * std::sin(kTwoPi * 0.2f * t);
+            const float t = static_cast<float>(i) / rate;
+            const float cutoff =
+                (kInst == Inst::WARMPAD ? 900.f : 1500.f) + 350.f * std::sin(kTwoPi * 0.2f * t);
             lp1.LowPass(rate, cutoff);
             lp2.LowPass(rate, cutoff);
           }
-          float x = o1.Step<Wave::SAW>(d1) + o2.Step<Wave::SAW>(d2);
-          if (warm) x += 0.8f * tri.Step<Wave::TRIANGLE>(d3);
-          s = lp2.Process(lp1.Process(x)) * env;
           break;
-        }
-        case Inst::PLUCK: {
-          const std::size_t n = lineLength;
-          float cur = line[stringPos];
-          // The next place round the line without a division (the position is always below n).
-          const std::size_t following = stringPos + 1 == n ? 0 : stringPos + 1;
-          float avg = 0.5f * (cur + line[following]) * 0.996f;
-          float ap = apCoef * avg + apX1 - apCoef * apY1;
-          apX1 = avg;
-          apY1 = ap;
-          line[stringPos] = ap;
-          stringPos = following;
-          float fade = t > total - 0.1f ? std::max(0.f, (total - t) / 0.1f) : 1.f;
-          s = cur * fade * (t < 0.002f ? t / 0.002f : 1.f);
-          break;
-        }
-        case Inst::EPIANO: {
-          float index = 1.8f * e1.At(i);
-          modPhase += freq / rate;
-          phase += freq / rate;
-          modPhase -= std::floor(modPhase);
-          phase -= std::floor(phase);
-          float x = dsp::SinTurns(phase + index * kTurnsPerRadian * dsp::SinTurns(modPhase));
-          if (t < 0.4f && freq * 14.f < nyquist) x += 0.05f * e2.At(i) * dsp::SinTurns(phase * 14.f);
-          float rel = t > held ? std::max(0.f, 1.f - (t - held) / tail) : 1.f;
-          s = x * Ramp(t, 0.002f) * e3.At(i) * rel * rel;
-          break;
-        }
-        case Inst::BELL: {
-          float index = 2.f * e1.At(i);
-          modPhase += freq * 3.5f / rate;
-          phase += freq / rate;
-          modPhase -= std::floor(modPhase);
-          phase -= std::floor(phase);
-          float fade = t > total - 0.2f ? std::max(0.f, (total - t) / 0.2f) : 1.f;
-          s = dsp::SinTurns(phase + index * kTurnsPerRadian * dsp::SinTurns(modPhase)) * Ramp(t, 0.002f) * e3.At(i) *
-              fade;
-          break;
-        }
-        case Inst::BASS: {
-          float env = Gate(t, held, 0.003f, 0.15f, 0.7f, tail);
-          // The filters move every few samples: the sweep is worked out only then.
+        case Inst::BASS:
+        case Inst::STAB:
           if ((i & 15) == 0) {
-            const float cutoff = 250.f + 1800.f * std::exp(-t / 0.08f);
+            const float t = static_cast<float>(i) / rate;
+            const float cutoff = kInst == Inst::BASS ? 250.f + 1800.f * std::exp(-t / 0.08f)
+                                                     : 800.f + 2200.f * std::exp(-t / 0.15f);
             lp1.LowPass(rate, cutoff);
             lp2.LowPass(rate, cutoff);
           }
-          float x = o1.Step<Wave::SAW>(d1) + 0.5f * sq.Step<Wave::SQUARE>(d2);
-          s = lp2.Process(lp1.Process(x)) * env;
           break;
-        }
-        case Inst::SUBBASS: {
-          phase += freq / rate;
-          phase -= std::floor(phase);
-          float env = Gate(t, held, 0.01f, 0.3f, 0.8f, tail);
-          s = (dsp::SinTurns(phase) + 0.2f * tri.Step<Wave::TRIANGLE>(d1)) * env;
-          break;
-        }
-        case Inst::LEAD: {
-          float env = Gate(t, held, 0.01f, 0.2f, 0.7f, tail);
-          float vib = t > 0.25f ? 0.2f * std::min((t - 0.25f) / 0.3f, 1.f) * dsp::SinTurns(5.5f * t) : 0.f;
+        case Inst::LEAD:
+        case Inst::STRINGS:
           if (i == 0) {
-            lp1.LowPass(rate, 3500.f);
-            lp2.LowPass(rate, 3500.f);
-          }
-          s = lp2.Process(lp1.Process(sq.Step<Wave::SQUARE>(Oscillator::Increment(freq * dsp::Semitones(vib), rate)))) * env;
-          break;
-        }
-        case Inst::STRINGS: {
-          float env = Gate(t, held, std::min(0.15f, held * 0.2f + 0.005f), 0.1f, 0.7f, tail);
-          if (i == 0) {
-            lp1.LowPass(rate, 1800.f);
-            lp2.LowPass(rate, 1800.f);
-          }
-          float x = o1.Step<Wave::SAW>(d1) + o2.Step<Wave::SAW>(d2);
-          s = lp2.Process(lp1.Process(x)) * env;
-          break;
-        }
-        case Inst::STAB: {
-          float env = Gate(t, held, 0.005f, 0.2f, 0.3f, tail);
-          // The filters move every few samples: the sweep is worked out only then.
-          if ((i & 15) == 0) {
-            const float cutoff = 800.f + 2200.f * std::exp(-t / 0.15f);
+            const float cutoff = kInst == Inst::LEAD ? 3500.f : 1800.f;
             lp1.LowPass(rate, cutoff);
             lp2.LowPass(rate, cutoff);
           }
-          float x = o1.Step<Wave::SAW>(d1) + o2.Step<Wave::SAW>(d2) + o3.Step<Wave::SAW>(d3);
-          s = lp2.Process(lp1.Process(x)) * env;
           break;
-        }
-        case Inst::KICK: {
-          float kf = 45.f + 115.f * e1.At(i);
-          phase += kf / rate;
-          phase -= std::floor(phase);
-          float click = t < 0.02f ? rng.Bipolar() * e2.At(i) * 0.3f : 0.f;
-          s = (dsp::SinTurns(phase) * e3.At(i) + click) * Ramp(t, 0.001f);
-          break;
-        }
-        case Inst::SNARE: {
-          phase += 185.f / rate;
-          phase -= std::floor(phase);
-          float tone = dsp::SinTurns(phase) * e1.At(i) * 0.5f;
-          float noise = bq.Process(rng.Bipolar()) * e2.At(i);
-          s = (tone + noise) * Ramp(t, 0.001f);
-          break;
-        }
-        case Inst::HAT:
-        case Inst::OPENHAT: {
-          s = bq.Process(rng.Bipolar()) * Ramp(t, 0.0005f) * e1.At(i);
-          break;
-        }
-        case Inst::SHAKER:
-          s = bq.Process(rng.Bipolar()) * Ramp(t, 0.01f) * e1.At(i);
-          break;
-        case Inst::TOM: {
-          float tf = freq * (1.f + 0.5f * e1.At(i));
-          phase += tf / rate;
-          phase -= std::floor(phase);
-          float noise = bq.Process(rng.Bipolar()) * e2.At(i) * 0.3f;
-          s = (dsp::SinTurns(phase) + noise) * Ramp(t, 0.001f) * e3.At(i);
-          break;
-        }
-        case Inst::CRASH: {
-          float fade = t > total - 0.2f ? std::max(0.f, (total - t) / 0.2f) : 1.f;
-          s = bq.Process(rng.Bipolar()) * Ramp(t, 0.001f) * e3.At(i) * fade;
-          break;
-        }
+        default: break;
       }
-      const float value = s * vel;
-      io_left[k] += value * gl;
-      io_right[k] += value * gr;
-      io_send[k] += value * send;
+      if constexpr (taus[0] > 0.f) e1.Sync(i);
+      if constexpr (taus[1] > 0.f) e2.Sync(i);
+      if constexpr (taus[2] > 0.f) e3.Sync(i);
+      for (; i < stop; ++i, ++k) {
+        const float t = static_cast<float>(i) / rate;
+        float s = 0.f;
+        switch (kInst) {
+          case Inst::PAD:
+          case Inst::WARMPAD: {
+            constexpr bool warm = kInst == Inst::WARMPAD;
+            float a = std::min(warm ? 1.0f : 0.6f, held * 0.35f);
+            float env = Gate(t, held, a, 0.5f, 0.8f, tail);
+            float x = o1.Step<Wave::SAW>(d1) + o2.Step<Wave::SAW>(d2);
+            if (warm) x += 0.8f * tri.Step<Wave::TRIANGLE>(d3);
+            s = lp2.Process(lp1.Process(x)) * env;
+            break;
+          }
+          case Inst::PLUCK: {
+            const std::size_t n = lineLength;
+            float cur = line[stringPos];
+            // The next place round the line without a division (the position is always below n).
+            const std::size_t following = stringPos + 1 == n ? 0 : stringPos + 1;
+            float avg = 0.5f * (cur + line[following]) * 0.996f;
+            float ap = apCoef * avg + apX1 - apCoef * apY1;
+            apX1 = avg;
+            apY1 = ap;
+            line[stringPos] = ap;
+            stringPos = following;
+            float fade = t > total - 0.1f ? std::max(0.f, (total - t) / 0.1f) : 1.f;
+            s = cur * fade * (t < 0.002f ? t / 0.002f : 1.f);
+            break;
+          }
+          case Inst::EPIANO: {
+            float index = 1.8f * e1.Next();
+            modPhase += freq / rate;
+            phase += freq / rate;
+            modPhase -= std::floor(modPhase);
+            phase -= std::floor(phase);
+            float x = dsp::SinTurns(phase + index * kTurnsPerRadian * dsp::SinTurns(modPhase));
+            if (t < 0.4f && freq * 14.f < nyquist) x += 0.05f * e2.Next() * dsp::SinTurns(phase * 14.f);
+            float rel = t > held ? std::max(0.f, 1.f - (t - held) / tail) : 1.f;
+            s = x * Ramp(t, 0.002f) * e3.Next() * rel * rel;
+            break;
+          }
+          case Inst::BELL: {
+            float index = 2.f * e1.Next();
+            modPhase += freq * 3.5f / rate;
+            phase += freq / rate;
+            modPhase -= std::floor(modPhase);
+            phase -= std::floor(phase);
+            float fade = t > total - 0.2f ? std::max(0.f, (total - t) / 0.2f) : 1.f;
+            s = dsp::SinTurns(phase + index * kTurnsPerRadian * dsp::SinTurns(modPhase)) * Ramp(t, 0.002f) *
+                e3.Next() * fade;
+            break;
+          }
+          case Inst::BASS: {
+            float env = Gate(t, held, 0.003f, 0.15f, 0.7f, tail);
+            float x = o1.Step<Wave::SAW>(d1) + 0.5f * sq.Step<Wave::SQUARE>(d2);
+            s = lp2.Process(lp1.Process(x)) * env;
+            break;
+          }
+          case Inst::SUBBASS: {
+            phase += freq / rate;
+            phase -= std::floor(phase);
+            float env = Gate(t, held, 0.01f, 0.3f, 0.8f, tail);
+            s = (dsp::SinTurns(phase) + 0.2f * tri.Step<Wave::TRIANGLE>(d1)) * env;
+            break;
+          }
+          case Inst::LEAD: {
+            float env = Gate(t, held, 0.01f, 0.2f, 0.7f, tail);
+            float vib = t > 0.25f ? 0.2f * std::min((t - 0.25f) / 0.3f, 1.f) * dsp::SinTurns(5.5f * t) : 0.f;
+            s = lp2.Process(lp1.Process(
+                    sq.Step<Wave::SQUARE>(Oscillator::Increment(freq * dsp::Semitones(vib), rate)))) *
+                env;
+            break;
+          }
+          case Inst::STRINGS: {
+            float env = Gate(t, held, std::min(0.15f, held * 0.2f + 0.005f), 0.1f, 0.7f, tail);
+            float x = o1.Step<Wave::SAW>(d1) + o2.Step<Wave::SAW>(d2);
+            s = lp2.Process(lp1.Process(x)) * env;
+            break;
+          }
+          case Inst::STAB: {
+            float env = Gate(t, held, 0.005f, 0.2f, 0.3f, tail);
+            float x = o1.Step<Wave::SAW>(d1) + o2.Step<Wave::SAW>(d2) + o3.Step<Wave::SAW>(d3);
+            s = lp2.Process(lp1.Process(x)) * env;
+            break;
+          }
+          case Inst::KICK: {
+            float kf = 45.f + 115.f * e1.Next();
+            phase += kf / rate;
+            phase -= std::floor(phase);
+            float click = t < 0.02f ? rng.Bipolar() * e2.Next() * 0.3f : 0.f;
+            s = (dsp::SinTurns(phase) * e3.Next() + click) * Ramp(t, 0.001f);
+            break;
+          }
+          case Inst::SNARE: {
+            phase += 185.f / rate;
+            phase -= std::floor(phase);
+            float tone = dsp::SinTurns(phase) * e1.Next() * 0.5f;
+            float noise = bq.Process(rng.Bipolar()) * e2.Next();
+            s = (tone + noise) * Ramp(t, 0.001f);
+            break;
+          }
+          case Inst::HAT:
+          case Inst::OPENHAT: {
+            s = bq.Process(rng.Bipolar()) * Ramp(t, 0.0005f) * e1.Next();
+            break;
+          }
+          case Inst::SHAKER: s = bq.Process(rng.Bipolar()) * Ramp(t, 0.01f) * e1.Next(); break;
+          case Inst::TOM: {
+            float tf = freq * (1.f + 0.5f * e1.Next());
+            phase += tf / rate;
+            phase -= std::floor(phase);
+            float noise = bq.Process(rng.Bipolar()) * e2.Next() * 0.3f;
+            s = (dsp::SinTurns(phase) + noise) * Ramp(t, 0.001f) * e3.Next();
+            break;
+          }
+          case Inst::CRASH: {
+            float fade = t > total - 0.2f ? std::max(0.f, (total - t) / 0.2f) : 1.f;
+            s = bq.Process(rng.Bipolar()) * Ramp(t, 0.001f) * e3.Next() * fade;
+            break;
+          }
+        }
+        const float value = s * vel;
+        io_left[k] += value * gl;
+        io_right[k] += value * gr;
+        io_send[k] += value * send;
+      }
     }
     _o1 = o1;
     _o2 = o2;
@@ -514,7 +532,6 @@ class Reverb {
   float _feedback;
 };
 
-
 // Where a stream is in the loop: the notes sounding (by note index, the order their samples
 // are summed in, as in the whole render) and the reverb.
 struct Cursor {
@@ -550,7 +567,8 @@ std::size_t WarmFrames(float i_rate, std::size_t i_frames) {
 
 // ---- the whole loop at once ----
 
-void RenderSong(const Song& i_song, int i_rate, std::vector<float>& o_samples, const std::atomic<bool>& i_cancel) {
+void RenderSong(const Song& i_song, int i_rate, std::vector<float>& o_samples,
+                const std::atomic<bool>& i_cancel) {
   const std::size_t frames = o_samples.size() / 2;
   const float rate = static_cast<float>(i_rate);
   if (frames == 0) return;
@@ -616,7 +634,8 @@ void SongPlan::SeekCold(Cursor& io_c, std::size_t i_frame) const {
     const std::size_t into = (i_frame + _frames - st.frame) % _frames;
     if (into == 0 || into >= st.count) continue;
     NoteVoice voice(_song.notes[note], _song, _rate, _frames, st.rng);
-    while (voice.Done() < into) voice.Run(std::min(kBlock, into - voice.Done()), l.data(), r.data(), s.data());
+    while (voice.Done() < into)
+      voice.Run(std::min(kBlock, into - voice.Done()), l.data(), r.data(), s.data());
     io_c.active.push_back(Cursor::Active{note, 0, std::move(voice)});
   }
   io_c.pos = i_frame;
@@ -670,8 +689,9 @@ std::shared_ptr<const SongPlan> SongPlan::Make(const Song& i_song, int i_rate, s
   }
   plan->_byFrame.resize(plan->_starts.size());
   for (std::size_t k = 0; k < plan->_byFrame.size(); ++k) plan->_byFrame[k] = k;
-  std::stable_sort(plan->_byFrame.begin(), plan->_byFrame.end(),
-                   [&](std::size_t a, std::size_t b) { return plan->_starts[a].frame < plan->_starts[b].frame; });
+  std::stable_sort(plan->_byFrame.begin(), plan->_byFrame.end(), [&](std::size_t a, std::size_t b) {
+    return plan->_starts[a].frame < plan->_starts[b].frame;
+  });
 
   std::vector<float> left(kBlock), right(kBlock), send(kBlock), wetL(kBlock), wetR(kBlock);
 

@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "audio/dsp.hpp"
 #include "audio/song_stream.hpp"
 #include "audio/sound_recipes.hpp"
 #include "engine/log.hpp"
@@ -23,7 +24,7 @@ class SongPcmStream final : public engine::AudioClip::Stream {
       const std::size_t n = std::min(_block.size(), o_samples.size() - done) & ~std::size_t{1};
       if (n == 0) break;
       _song.Read(std::span<float>(_block.data(), n));
-      for (std::size_t k = 0; k < n; ++k) o_samples[done + k] = engine::ToPcm16(_block[k]);
+      for (std::size_t k = 0; k < n; ++k) o_samples[done + k] = dsp::Pcm16(_block[k]);
       done += n;
     }
   }
