@@ -251,11 +251,10 @@ class Decay {
 inline std::int16_t Pcm16(float i_sample) {
   const float x = std::clamp(i_sample, -1.f, 1.f) * 32767.f;
   if (!(x == x)) return 0;
-  int whole = static_cast<int>(x);  // towards zero, exact
+  const int whole = static_cast<int>(x);  // towards zero, exact
   const float rest = x - static_cast<float>(whole);
-  if (rest >= 0.5f) ++whole;
-  if (rest <= -0.5f) --whole;
-  return static_cast<std::int16_t>(whole);
+  // Without branches: which way a sample rounds is a coin toss a branch would miss.
+  return static_cast<std::int16_t>(whole + static_cast<int>(rest >= 0.5f) - static_cast<int>(rest <= -0.5f));
 }
 
 // Scales so the largest magnitude is i_peak (a silent buffer stays silent).

@@ -58,11 +58,16 @@ void FramePacer::Wake() {
   if (wasSlowed && _started >= 0.0 && _next > _started + _period) _next = _started + _period;
 }
 
+double FramePacer::StillPeriod() const {
+  const double still = _idleSince >= 0.0 ? _started - _idleSince : 0.0;
+  if (still >= kLongestIdleAfter) return kLongestIdlePeriod;
+  return still >= kLongIdleAfter ? kLongIdlePeriod : kIdlePeriod;
+}
+
 double FramePacer::IdleWaitTime(double i_now, double i_nextChange) const {
   const double grid = WaitTime(i_now);
   if (!idle() || _started < 0.0) return grid;
-  const bool longIdle = _idleSince >= 0.0 && _started - _idleSince >= kLongIdleAfter;
-  double wait = _started + (longIdle ? kLongIdlePeriod : kIdlePeriod) - i_now;
+  double wait = _started + StillPeriod() - i_now;
   if (i_nextChange >= 0.0 && i_nextChange < wait) wait = i_nextChange;
   return std::max(grid, wait);
 }

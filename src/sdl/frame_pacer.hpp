@@ -10,9 +10,11 @@
 // a frame changes more or an event comes in.
 //
 // A still screen idles: once kStillFramesBeforeIdle frames in a row showed nothing new, the
-// loop waits up to kIdlePeriod between frames, and after kLongIdleAfter seconds of stillness
-// up to kLongIdlePeriod (an event wakes it at once, and the game's next timer bounds the
-// wait); the first changed frame brings the full rate back.
+// loop waits up to kIdlePeriod between frames, after kLongIdleAfter seconds of stillness up
+// to kLongIdlePeriod, and after kLongestIdleAfter up to kLongestIdlePeriod (an event wakes it
+// at once, and the game's next timer bounds the wait); the first changed frame brings the
+// full rate back. The longest wait is still short: a text the game changes from its own
+// clock, with no timer to tell the loop, shows within a second.
 namespace rb::sdl {
 
 class FramePacer {
@@ -24,6 +26,8 @@ class FramePacer {
   static constexpr double kIdlePeriod = 0.1;
   static constexpr double kLongIdleAfter = 2.0;
   static constexpr double kLongIdlePeriod = 0.5;
+  static constexpr double kLongestIdleAfter = 10.0;
+  static constexpr double kLongestIdlePeriod = 1.0;
 
   // i_frameRate <= 0 means the platform's default (60). With vertical sync the present call
   // already waits for the screen, so the pacer only keeps a ceiling a little above the
@@ -52,6 +56,9 @@ class FramePacer {
   double IdleWaitTime(double i_now, double i_nextChange) const;
 
  private:
+  // The longest wait between frames of a still screen, for how long it has been still.
+  double StillPeriod() const;
+
   double _period = 1.0 / kDefaultFrameRate;
   double _next = -1.0;  // when the next frame is due; below 0 before the first frame
   double _started = -1.0;  // the last frame's start

@@ -205,6 +205,8 @@ TEST(FramePacerIdle, AScreenStillForLongWaitsLonger) {
   EXPECT_NEAR(stillFrame(), FramePacer::kIdlePeriod, 1e-9);
   while (now < FramePacer::kStillFramesBeforeIdle / 60.0 + FramePacer::kLongIdleAfter + 0.2) stillFrame();
   EXPECT_NEAR(stillFrame(), FramePacer::kLongIdlePeriod, 1e-9);
+  while (now < FramePacer::kStillFramesBeforeIdle / 60.0 + FramePacer::kLongestIdleAfter + 0.2) stillFrame();
+  EXPECT_NEAR(stillFrame(), FramePacer::kLongestIdlePeriod, 1e-9);
   pacer.FrameStarted(now);
   EXPECT_NEAR(pacer.IdleWaitTime(now, 0.2), 0.2, 1e-9);
   pacer.FrameShown(true);
