@@ -2,7 +2,9 @@
 // must be the whole-loop float render, within one 16-bit step, on every pass of the loop.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <string_view>
 #include <span>
 #include <thread>
 #include <vector>
@@ -57,6 +59,42 @@ TEST(SongStreamTest, EverySongStreamsItsWholeRenderWithinOneStepOnEveryPass) {
       at += pcm.size() / 2;
     }
     EXPECT_GT(at, frames) << recipe->name << ": the read went round the loop";
+  }
+}
+
+// How loud each song is over each eight seconds of its loop, as the synthesiser played them
+// before its inner loops were made faster (polynomial sines, stepped decays): any change to
+// what the instruments play moves these. A change to a song on purpose needs new figures:
+// print them from this test's failure messages.
+TEST(SongStreamTest, EverySongSoundsAsItDidOverItsWholeLoop) {
+  struct Fingerprint {
+    std::string_view song;
+    std::vector<double> rms;  // left and right together, eight seconds at a time
+  };
+  const Fingerprint kSongs[] = {
+      {"Sound/Music/Lobby",
+       {0.118204, 0.161784, 0.180670, 0.185546, 0.181328, 0.184629, 0.178350, 0.118709, 0.111473}},
+      {"Sound/Music/Game", {0.158497, 0.160657, 0.159470, 0.166565, 0.163351, 0.165694, 0.143635, 0.130227, 0.163145}},
+      {"Sound/Music/Boss", {0.149107, 0.149182, 0.159406, 0.163874, 0.159340, 0.161157, 0.164732, 0.158876, 0.159814}},
+      {"Sound/Music/Revive",
+       {0.127168, 0.132089, 0.144573, 0.126584, 0.137402, 0.130400, 0.128888, 0.127756, 0.133750}},
+  };
+  std::atomic<bool> never{false};
+  for (const Fingerprint& f : kSongs) {
+    const SoundRecipe* recipe = SoundRecipes::Find(f.song);
+    ASSERT_NE(recipe, nullptr) << f.song;
+    const std::size_t frames = SoundRecipes::FrameCount(*recipe, kRate);
+    SongStream stream(SongPlan::Make(MusicScore(*recipe)(), kRate, frames, never));
+    std::vector<float> loop(frames * 2);
+    stream.Read(loop);
+    const std::size_t window = 8 * kRate * 2;
+    ASSERT_EQ((loop.size() + window - 1) / window, f.rms.size()) << f.song;
+    for (std::size_t w = 0; w < f.rms.size(); ++w) {
+      const std::size_t from = w * window, to = std::min(loop.size(), from + window);
+      double sum = 0.0;
+      for (std::size_t k = from; k < to; ++k) sum += static_cast<double>(loop[k]) * static_cast<double>(loop[k]);
+      EXPECT_NEAR(std::sqrt(sum / static_cast<double>(to - from)), f.rms[w], 5e-6) << f.song << ", window " << w;
+    }
   }
 }
 
