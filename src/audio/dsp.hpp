@@ -77,6 +77,9 @@ class OnePole {
     _a = 1.f - std::exp(-kTwoPi * SafeFreq(i_rate, i_freq) / i_rate);
   }
   float Process(float i_x) { return _z += _a * (i_x - _z); }
+  // The same filter as (1 - a) z + a x: one multiply and one add from a sample to the next
+  // instead of three steps (it rounds a few units in the last place differently).
+  float ProcessShort(float i_x) { return _z = (1.f - _a) * _z + _a * i_x; }
   float Value() const { return _z; }
   void Reset(float i_value = 0.f) { _z = i_value; }
 

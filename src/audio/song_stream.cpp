@@ -270,7 +270,10 @@ class NoteVoice {
       if constexpr (taus[0] > 0.f) e1.Sync(i);
       if constexpr (taus[1] > 0.f) e2.Sync(i);
       if constexpr (taus[2] > 0.f) e3.Sync(i);
-      for (; i < stop; ++i, ++k) {
+      // The stretch's samples, added into the buses after it in loops of their own.
+      std::array<float, kChunk> values{};
+      const std::size_t from = i, at = k;
+      for (; i < stop; ++i) {
         const float t = static_cast<float>(i) / rate;
         float s = 0.f;
         switch (kInst) {
@@ -281,7 +284,7 @@ class NoteVoice {
             float env = Gate(t, held, a, 0.5f, 0.8f, tail);
             float x = o1.Step<Wave::SAW>(d1) + o2.Step<Wave::SAW>(d2);
             if (warm) x += 0.8f * tri.Step<Wave::TRIANGLE>(d3);
-            s = lp2.Process(lp1.Process(x)) * env;
+            s = lp2.ProcessShort(lp1.ProcessShort(x)) * env;
             break;
           }
           case Inst::PLUCK: {
@@ -325,7 +328,7 @@ class NoteVoice {
           case Inst::BASS: {
             float env = Gate(t, held, 0.003f, 0.15f, 0.7f, tail);
             float x = o1.Step<Wave::SAW>(d1) + 0.5f * sq.Step<Wave::SQUARE>(d2);
-            s = lp2.Process(lp1.Process(x)) * env;
+            s = lp2.ProcessShort(lp1.ProcessShort(x)) * env;
             break;
           }
           case Inst::SUBBASS: {
@@ -338,7 +341,7 @@ class NoteVoice {
           case Inst::LEAD: {
             float env = Gate(t, held, 0.01f, 0.2f, 0.7f, tail);
             float vib = t > 0.25f ? 0.2f * std::min((t - 0.25f) / 0.3f, 1.f) * dsp::SinTurns(5.5f * t) : 0.f;
-            s = lp2.Process(lp1.Process(
+            s = lp2.ProcessShort(lp1.ProcessShort(
                     sq.Step<Wave::SQUARE>(Oscillator::Increment(freq * dsp::Semitones(vib), rate)))) *
                 env;
             break;
@@ -346,13 +349,13 @@ class NoteVoice {
           case Inst::STRINGS: {
             float env = Gate(t, held, std::min(0.15f, held * 0.2f + 0.005f), 0.1f, 0.7f, tail);
             float x = o1.Step<Wave::SAW>(d1) + o2.Step<Wave::SAW>(d2);
-            s = lp2.Process(lp1.Process(x)) * env;
+            s = lp2.ProcessShort(lp1.ProcessShort(x)) * env;
             break;
           }
           case Inst::STAB: {
             float env = Gate(t, held, 0.005f, 0.2f, 0.3f, tail);
             float x = o1.Step<Wave::SAW>(d1) + o2.Step<Wave::SAW>(d2) + o3.Step<Wave::SAW>(d3);
-            s = lp2.Process(lp1.Process(x)) * env;
+            s = lp2.ProcessShort(lp1.ProcessShort(x)) * env;
             break;
           }
           case Inst::KICK: {
@@ -391,11 +394,13 @@ class NoteVoice {
             break;
           }
         }
-        const float value = s * vel;
-        io_left[k] += value * gl;
-        io_right[k] += value * gr;
-        io_send[k] += value * send;
+        values[i - from] = s * vel;
       }
+      const std::size_t n = stop - from;
+      for (std::size_t j = 0; j < n; ++j) io_left[at + j] += values[j] * gl;
+      for (std::size_t j = 0; j < n; ++j) io_right[at + j] += values[j] * gr;
+      for (std::size_t j = 0; j < n; ++j) io_send[at + j] += values[j] * send;
+      k += n;
     }
     _o1 = o1;
     _o2 = o2;
