@@ -121,12 +121,13 @@ void BattleLinks::ShowAbsencePay(int i_id, const std::string& i_title, const std
 }
 
 void BattleLinks::ReportScore(long long i_value, std::string_view i_leaderboard) {
-  Notify({KIND::SCORE, std::string(i_leaderboard), static_cast<double>(i_value)});
+  // The record is built only for an observer: a level-up reports a score.
+  if (ObserverSlot()) Notify({KIND::SCORE, std::string(i_leaderboard), static_cast<double>(i_value)});
   SocialManager::ReportScore(i_value, i_leaderboard);
 }
 
 void BattleLinks::SendLevelUp(int i_level) {
-  Notify({KIND::ANALYTICS, "LevelUp", static_cast<double>(i_level)});
+  if (ObserverSlot()) Notify({KIND::ANALYTICS, "LevelUp", static_cast<double>(i_level)});
   Analytics::CustomEvent("LevelUp", {{"level", i_level}});
 }
 
