@@ -7,7 +7,6 @@
 #include "battle/effect_base.hpp"
 #include "engine/log.hpp"
 #include "engine/node.hpp"
-#include "engine/prefabs.hpp"
 #include "engine/static_resets.hpp"
 #include "player/social_manager.hpp"
 #include "services/analytics.hpp"
@@ -72,7 +71,7 @@ void BattleLinks::FadeOut(SOUND_ID i_id) {
 
 engine::Node* BattleLinks::SpawnEffect(std::string_view i_path, engine::Vec3 i_position, bool i_isSpawn) {
   if (ObserverSlot()) Notify({KIND::EFFECT, std::string(i_path), i_isSpawn ? 1.0 : 0.0, i_position});
-  if (!engine::Prefabs::Has(i_path)) return nullptr;
+  // SpawnEffect looks the template up itself (none when it is missing).
   return EffectBase::SpawnEffect(i_path, i_position, i_isSpawn);
 }
 
