@@ -1,13 +1,17 @@
 #include "audio/sound_object.hpp"
 
+#include <algorithm>
 #include <charconv>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "audio/sound_info.hpp"
 #include "engine/audio_source.hpp"
 #include "engine/log.hpp"
 #include "engine/node.hpp"
 #include "engine/prefabs.hpp"
+#include "engine/static_resets.hpp"
 #include "engine/time.hpp"
 #include "engine/world.hpp"
 
@@ -16,6 +20,40 @@ namespace rb {
 namespace {
 
 constexpr float kFadeStep = 0.05f;
+// A player is looked at from a little before its idle time is over (float rounding).
+constexpr float kDueMargin = 0.25f;
+
+// The live players: those whose idle time is not over yet (with the earliest moment one may
+// be), and those past it that are still sounding, asked each frame.
+struct Players {
+  std::vector<SoundObject*> waiting;
+  std::vector<SoundObject*> overdue;
+  float nextDue = std::numeric_limits<float>::infinity();
+  engine::Behaviour* keeper = nullptr;
+};
+
+Players& Live() {
+  static Players s_players;
+  return s_players;
+}
+
+const bool s_reset = engine::StaticResets::Register([] {
+  Players& players = Live();
+  players.waiting.clear();
+  players.overdue.clear();
+  players.nextDue = std::numeric_limits<float>::infinity();
+  players.keeper = nullptr;
+});
+
+void Forget(SoundObject* i_player) {
+  std::erase(Live().waiting, i_player);
+  std::erase(Live().overdue, i_player);
+}
+
+void Due(float i_timePlay) {
+  Players& players = Live();
+  players.nextDue = std::min(players.nextDue, i_timePlay + SoundObject::kIdleLifetime - kDueMargin);
+}
 
 std::string FloatText(float i_value) {
   char buffer[32];
@@ -24,6 +62,55 @@ std::string FloatText(float i_value) {
 }
 
 }  // namespace
+
+// Runs the idle check of every player, in the order they started.
+class SoundObjectKeeper : public engine::Behaviour {
+ public:
+  void Update() override {
+    Players& players = Live();
+    const float now = engine::Time::time();
+    if (now >= players.nextDue) {
+      players.nextDue = std::numeric_limits<float>::infinity();
+      std::erase_if(players.waiting, [&](SoundObject* i_player) {
+        if (!i_player->_isPlay) return false;
+        if (now - i_player->_timePlay > SoundObject::kIdleLifetime) {
+          players.overdue.push_back(i_player);
+          return true;
+        }
+        Due(i_player->_timePlay);
+        return false;
+      });
+    }
+    // Released ones leave at the end of the frame; the list is walked by index meanwhile.
+    for (std::size_t i = 0; i < players.overdue.size();) {
+      SoundObject* player = players.overdue[i];
+      if (!player->_isPlay || !(now - player->_timePlay > SoundObject::kIdleLifetime)) {
+        // Played again or stopped: waits again.
+        players.overdue.erase(players.overdue.begin() + static_cast<std::ptrdiff_t>(i));
+        players.waiting.push_back(player);
+        if (player->_isPlay) Due(player->_timePlay);
+        continue;
+      }
+      if (player->isActiveAndEnabled() && player->ReleaseIfIdle(now)) {
+        players.overdue.erase(players.overdue.begin() + static_cast<std::ptrdiff_t>(i));
+        continue;
+      }
+      ++i;
+    }
+  }
+  void OnDestroy() override {
+    if (Live().keeper == this) Live().keeper = nullptr;
+  }
+};
+
+void SoundObject::EnsureKeeper() {
+  (void)s_reset;
+  Players& players = Live();
+  if (players.keeper != nullptr) return;
+  engine::Node* holder = engine::World::Current().CreateNode("(audio) SoundObjects");
+  engine::World::DontDestroyOnLoad(holder);
+  players.keeper = holder->AddComponent<SoundObjectKeeper>();
+}
 
 void SoundObject::RegisterPrefab() {
   if (engine::Prefabs::Has(kPrefabPath)) return;
@@ -36,6 +123,14 @@ void SoundObject::RegisterPrefab() {
 }
 
 void SoundObject::Awake() { _source = node()->GetComponent<engine::AudioSource>(); }
+
+void SoundObject::Start() {
+  EnsureKeeper();
+  Players& players = Live();
+  Forget(this);
+  players.waiting.push_back(this);
+  if (_isPlay) Due(_timePlay);
+}
 
 bool SoundObject::IsPlaying() const { return _source != nullptr && _source->isPlaying(); }
 
@@ -57,6 +152,8 @@ void SoundObject::Play() {
   _source->Play();
   _isPlay = true;
   _timePlay = engine::Time::time();
+  Due(_timePlay);
+  EnsureKeeper();
 }
 
 void SoundObject::Stop() {
@@ -123,24 +220,25 @@ engine::Routine SoundObject::FadeInRoutine() {
   _isFadeIn = false;
 }
 
-void SoundObject::Update() {
-  // Ended by itself and idle too long: leave the pool and go. The clock first: asking the
-  // device is the dearer test, and every pooled player asks each frame.
-  if (_isPlay && engine::Time::time() - _timePlay > kIdleLifetime && !IsPlaying()) {
-    _isPlay = false;
-    if (_info) _info->Delete(this);
-    engine::ObjectPool::Release(node());
-  }
+bool SoundObject::ReleaseIfIdle(float i_now) {
+  // The clock first: asking the device is the dearer test.
+  if (!_isPlay || !(i_now - _timePlay > kIdleLifetime) || IsPlaying()) return false;
+  _isPlay = false;
+  if (_info) _info->Delete(this);
+  engine::ObjectPool::Release(node());
+  return true;
 }
 
 void SoundObject::OnApplicationPause(bool) { _timePlay = engine::Time::time(); }
 
 void SoundObject::OnDestroy() {
+  Forget(this);
   StopFades();
   if (_info) _info->Delete(this);
 }
 
 void SoundObject::OnDespawned() {
+  Forget(this);
   StopFades();
   if (_info) _info->Delete(this);
   _info.reset();
