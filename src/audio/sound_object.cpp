@@ -20,15 +20,18 @@ namespace rb {
 namespace {
 
 constexpr float kFadeStep = 0.05f;
-// A player is looked at from a little before its idle time is over (float rounding).
-constexpr float kDueMargin = 0.25f;
+// The live players' idle clocks: an entry per play (and per pause, which restarts the clock)
+// in the order of their times, so the front is always the first that may be over; and the
+// players past their idle time that still sound, asked each frame.
+struct Clock {
+  SoundObject* player;  // none once the player is gone
+  float timePlay;
+};
 
-// The live players: those whose idle time is not over yet (with the earliest moment one may
-// be), and those past it that are still sounding, asked each frame.
 struct Players {
-  std::vector<SoundObject*> waiting;
+  std::vector<Clock> clocks;
+  std::size_t head = 0;  // clocks before it are done
   std::vector<SoundObject*> overdue;
-  float nextDue = std::numeric_limits<float>::infinity();
   engine::Behaviour* keeper = nullptr;
 };
 
@@ -39,20 +42,20 @@ Players& Live() {
 
 const bool s_reset = engine::StaticResets::Register([] {
   Players& players = Live();
-  players.waiting.clear();
+  players.clocks.clear();
+  players.head = 0;
   players.overdue.clear();
-  players.nextDue = std::numeric_limits<float>::infinity();
   players.keeper = nullptr;
 });
 
-void Forget(SoundObject* i_player) {
-  std::erase(Live().waiting, i_player);
-  std::erase(Live().overdue, i_player);
-}
+void Wind(SoundObject* i_player, float i_timePlay) { Live().clocks.push_back({i_player, i_timePlay}); }
 
-void Due(float i_timePlay) {
+void Forget(SoundObject* i_player) {
   Players& players = Live();
-  players.nextDue = std::min(players.nextDue, i_timePlay + SoundObject::kIdleLifetime - kDueMargin);
+  for (std::size_t i = players.head; i < players.clocks.size(); ++i) {
+    if (players.clocks[i].player == i_player) players.clocks[i].player = nullptr;
+  }
+  std::erase(players.overdue, i_player);
 }
 
 std::string FloatText(float i_value) {
@@ -69,29 +72,31 @@ class SoundObjectKeeper : public engine::Behaviour {
   void Update() override {
     Players& players = Live();
     const float now = engine::Time::time();
-    if (now >= players.nextDue) {
-      players.nextDue = std::numeric_limits<float>::infinity();
-      std::erase_if(players.waiting, [&](SoundObject* i_player) {
-        if (!i_player->_isPlay) return false;
-        if (now - i_player->_timePlay > SoundObject::kIdleLifetime) {
-          players.overdue.push_back(i_player);
-          return true;
-        }
-        Due(i_player->_timePlay);
-        return false;
-      });
+    // The times only grow along the list: the first clock not over ends the look.
+    while (players.head < players.clocks.size()) {
+      const Clock clock = players.clocks[players.head];
+      if (clock.player != nullptr && !(now - clock.timePlay > SoundObject::kIdleLifetime)) break;
+      ++players.head;
+      SoundObject* player = clock.player;
+      // A later play or pause has a clock of its own further on.
+      if (player == nullptr || !player->_isPlay || player->_timePlay != clock.timePlay) continue;
+      if (std::find(players.overdue.begin(), players.overdue.end(), player) == players.overdue.end()) {
+        players.overdue.push_back(player);
+      }
     }
-    // Released ones leave at the end of the frame; the list is walked by index meanwhile.
+    if (players.head == players.clocks.size()) {
+      players.clocks.clear();
+      players.head = 0;
+    } else if (players.head > 256 && players.head * 2 > players.clocks.size()) {
+      players.clocks.erase(players.clocks.begin(), players.clocks.begin() + static_cast<std::ptrdiff_t>(players.head));
+      players.head = 0;
+    }
+    // Released ones leave the pool at the end of the frame; the list is walked by index.
     for (std::size_t i = 0; i < players.overdue.size();) {
       SoundObject* player = players.overdue[i];
-      if (!player->_isPlay || !(now - player->_timePlay > SoundObject::kIdleLifetime)) {
-        // Played again or stopped: waits again.
-        players.overdue.erase(players.overdue.begin() + static_cast<std::ptrdiff_t>(i));
-        players.waiting.push_back(player);
-        if (player->_isPlay) Due(player->_timePlay);
-        continue;
-      }
-      if (player->isActiveAndEnabled() && player->ReleaseIfIdle(now)) {
+      const bool over = player->_isPlay && now - player->_timePlay > SoundObject::kIdleLifetime;
+      if (!over || (player->isActiveAndEnabled() && player->ReleaseIfIdle(now))) {
+        // Released, stopped, or played again (its new clock runs).
         players.overdue.erase(players.overdue.begin() + static_cast<std::ptrdiff_t>(i));
         continue;
       }
@@ -124,13 +129,7 @@ void SoundObject::RegisterPrefab() {
 
 void SoundObject::Awake() { _source = node()->GetComponent<engine::AudioSource>(); }
 
-void SoundObject::Start() {
-  EnsureKeeper();
-  Players& players = Live();
-  Forget(this);
-  players.waiting.push_back(this);
-  if (_isPlay) Due(_timePlay);
-}
+
 
 bool SoundObject::IsPlaying() const { return _source != nullptr && _source->isPlaying(); }
 
@@ -152,8 +151,8 @@ void SoundObject::Play() {
   _source->Play();
   _isPlay = true;
   _timePlay = engine::Time::time();
-  Due(_timePlay);
   EnsureKeeper();
+  Wind(this, _timePlay);
 }
 
 void SoundObject::Stop() {
@@ -229,7 +228,10 @@ bool SoundObject::ReleaseIfIdle(float i_now) {
   return true;
 }
 
-void SoundObject::OnApplicationPause(bool) { _timePlay = engine::Time::time(); }
+void SoundObject::OnApplicationPause(bool) {
+  _timePlay = engine::Time::time();
+  if (_isPlay) Wind(this, _timePlay);
+}
 
 void SoundObject::OnDestroy() {
   Forget(this);

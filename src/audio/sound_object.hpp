@@ -4,8 +4,9 @@
 // nodes themselves come from the object pool: a removed player's node waits there and is
 // handed out again as a new player, so making one allocates nothing.
 //
-// The players take no update of their own: one keeper (on a kept node) looks each frame
-// only at those whose idle time may be over, so a frame costs nothing per waiting player.
+// The players take no update of their own: one keeper (on a kept node) keeps their clocks
+// in the order they run out and looks each frame only at those whose idle time is over, so
+// a frame costs nothing per waiting player.
 #include <memory>
 
 #include "engine/behaviour.hpp"
@@ -51,7 +52,6 @@ class SoundObject : public engine::Behaviour, public engine::IPoolable {
   void FadeIn(float i_volume);
 
   void Awake() override;
-  void Start() override;
   void OnApplicationPause(bool i_paused) override;
   void OnDestroy() override;
   // Out of its id's pool and back to its fields' defaults.

@@ -379,6 +379,7 @@ int GameServices::PendingCount() { return static_cast<int>(S().pending.size()); 
 
 int GameServices::DeliverDue() {
   State& s = S();
+  if (s.pending.empty()) return 0;  // the dispatcher asks every frame
   const int frame = engine::Time::frameCount();
   // Taken out while its calls run: a call may report again, or deliver.
   std::vector<Pending> due = std::move(s.due);
