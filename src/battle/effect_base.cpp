@@ -28,6 +28,7 @@ engine::Node* EffectBase::SpawnEffect(std::string_view i_strEffPath, engine::Vec
   // celebration allocates nothing.
   engine::Node* effect = i_isSpawn ? engine::ObjectPool::Spawn(path, i_vPos) : engine::ObjectPool::SpawnAsNew(path);
   if (effect == nullptr) return nullptr;
+  if (auto* base = effect->GetComponent<EffectBase>()) base->_asNew = !i_isSpawn;
   effect->SetPosition(i_vPos);
   effect->SetLocalScale(engine::Vec3::one());
   SendSpawn(effect);
@@ -76,9 +77,12 @@ void EffectBase::Finish() {
   // Only a template marked for the pool goes back to it, however this instance was made.
   if (_isSpawn && engine::ObjectPool::IsSpawned(node())) {
     engine::ObjectPool::Despawn(node());
-  } else {
-    // Gone at the end of the frame as with a destroy; one the pool made waits there.
+  } else if (_asNew) {
+    // Made as a new object: gone at the end of the frame as with a destroy, waiting in the
+    // pool to be made new again.
     engine::ObjectPool::Release(node());
+  } else {
+    engine::World::Destroy(node());
   }
 }
 
@@ -87,6 +91,7 @@ void EffectBase::OnDespawned() {
   _particleScale = 1.f;
   _isFinished = false;
   _lifeTime = kDefaultLifeTime;
+  _asNew = false;
 }
 
 }  // namespace rb

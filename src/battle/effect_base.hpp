@@ -58,6 +58,7 @@ class EffectBase : public engine::Behaviour, public ISpawnReceiver, public engin
 
   float _particleScale = 1.f;
   bool _isFinished = false;
+  bool _asNew = false;  // placed as a new object (not from the pool's spawn)
 };
 
 }  // namespace rb
