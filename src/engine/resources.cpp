@@ -26,7 +26,9 @@ std::optional<std::string> Resources::TryLoadText(std::string_view i_path) {
 std::optional<std::string> Resources::ReadWholeFile(const std::filesystem::path& i_file) {
   std::ifstream in(i_file, std::ios::binary | std::ios::ate);
   if (!in) return std::nullopt;
-  const std::streamoff size = in.tellg();
+  // Only a plain file's end is its size (a folder's may be any number).
+  std::error_code ec;
+  const std::streamoff size = std::filesystem::is_regular_file(i_file, ec) ? std::streamoff(in.tellg()) : -1;
   in.seekg(0);
   if (size <= 0 || !in) {
     // No size to go by (an empty or special file): as a stream.

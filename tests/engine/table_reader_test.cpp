@@ -307,6 +307,9 @@ TEST_F(TableSources, WholeFilesReadAsTheyStand) {
   EXPECT_EQ(engine::Resources::ReadWholeFile(_assets.path() / "Tables/Big.tsv"), big);
   EXPECT_EQ(engine::Resources::ReadWholeFile(_assets.path() / "Tables/Empty.tsv"), "");
   EXPECT_EQ(engine::Resources::ReadWholeFile(_assets.path() / "Tables/None.tsv"), std::nullopt);
+  // A folder holds no text, whatever its end says.
+  const std::optional<std::string> folder = engine::Resources::ReadWholeFile(_assets.path() / "Tables");
+  EXPECT_TRUE(!folder || folder->empty());
   EXPECT_EQ(engine::Resources::TryLoadText("Tables/Big"), big);
 }
 
