@@ -288,6 +288,12 @@ int GreedyBot::BuyUpgrades() {
     }
   }
 
+  // A purse far beyond the single presses goes on the panel's x100 button, the way
+  // a player with a mountain of gold levels up: one press a level would leave it unspent.
+  if (bought == kMaxBuysPerThink && mercs != nullptr && mercTable != nullptr) {
+    bought += BuyMercsInBulk();
+  }
+
   // Rubies buy nothing else the bot wants: any ruby skill within reach is taken.
   if (skills != nullptr) {
     for (const Skill* skill : skills->List()) {
@@ -304,6 +310,36 @@ int GreedyBot::BuyUpgrades() {
   _stats.potionBuys += spent.potions;
   _stats.exchanges += spent.exchanges;
   return bought;
+}
+
+int GreedyBot::BuyMercsInBulk() {
+  UserData* user = UserData::Instance();
+  MercManager* mercs = MercManager::Instance();
+  auto* mercTable = MercInfoManager::Instance();
+  int pressed = 0;
+  for (; pressed < kMaxBulkBuysPerThink; ++pressed) {
+    const MercInfo* cheapest = nullptr;
+    int level = -1;
+    double price = std::numeric_limits<double>::infinity();
+    for (const auto& [id, info] : mercTable->GetDictionary()) {
+      if (user->charData().Level() < info._levelLimit) continue;
+      const Merc* merc = mercs->Get(id);
+      const int current = merc != nullptr ? merc->Level() : -1;
+      const double p = info.GetPrice(current);
+      if (p < price) {
+        price = p;
+        cheapest = &info;
+        level = current;
+      }
+    }
+    // Only x100: x10 presses would already change the first run, which single presses serve.
+    if (cheapest == nullptr || cheapest->GetPrice(level, kBulkLevels) > user->Gold() ||
+        !mercs->BuyLevel(*cheapest, kBulkLevels)) {
+      break;
+    }
+    ++_stats.mercBuys;
+  }
+  return pressed;
 }
 
 void GreedyBot::UseSkillsAndRage() {

@@ -1,7 +1,8 @@
 #pragma once
 // GreedyBot: plays the battle the way an impatient player would, for headless runs. Once a
 // second of game time it spends its gold on the cheapest upgrade on offer (mercenary levels,
-// gold and ruby skills, artifacts) until the cheapest one is out of reach, uses active
+// gold and ruby skills, artifacts) until the cheapest one is out of reach (a purse that
+// kMaxBuysPerThink presses leave over goes on the mercenary panel's x100 button), uses active
 // skills and a full rage gauge, and moves on: to the next area as soon as the quota is met,
 // to a boss once its measured damage could smash the boss inside the countdown. It also
 // stands in for the battle screen's insect: it taps every insect that shows up.
@@ -36,6 +37,10 @@ class GreedyBot : public engine::Behaviour {
   static constexpr float kBossTimeShare = 0.8f;
   // Purchases in one think at most, so a huge purse cannot stall a frame.
   static constexpr int kMaxBuysPerThink = 200;
+  // When those leave gold over, presses of the mercenary panel's x100 button on the cheapest
+  // mercenary while the gold covers them, at most this many.
+  static constexpr int kMaxBulkBuysPerThink = 100;
+  static constexpr int kBulkLevels = 100;
   // Seconds before an insect that showed up is tapped.
   static constexpr float kGemBoxReaction = 1.f;
   // Seconds after a boss is smashed before moving on (the reward roll comes after 4 s).
@@ -99,6 +104,7 @@ class GreedyBot : public engine::Behaviour {
   int ClaimAchievements();
   bool TryRebirth();
   int BuyUpgrades();
+  int BuyMercsInBulk();
   void UseSkillsAndRage();
   void MoveOn();
   bool ReadyForBoss(const MissionInfo& i_boss) const;

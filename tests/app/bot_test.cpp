@@ -11,6 +11,7 @@
 #include "engine/scene_manager.hpp"
 #include "engine/world.hpp"
 #include "player/play_data.hpp"
+#include "progression/merc_manager.hpp"
 #include "player/user_data.hpp"
 #include "progression/achieve_info_manager.hpp"
 #include "scenes/game_setup.hpp"
@@ -56,6 +57,34 @@ TEST_F(GreedyBotTest, RebirthRuleWantsAStallAndEnoughGain) {
   for (const auto& c : cases) {
     EXPECT_EQ(bot->WantsRebirth(c.held, c.gained, c.stalled, c.pastLastBest), c.wanted)
         << c.held << " " << c.gained << " " << c.stalled << " " << c.pastLastBest;
+  }
+}
+
+TEST_F(GreedyBotTest, PressesTheBulkButtonsOnlyWhenSinglePressesLeaveGoldOver) {
+  rb::MercManager* mercs = rb::MercManager::Instance();
+  ASSERT_NE(mercs, nullptr);
+  const struct {
+    double gold;
+    bool bulk;
+  } cases[] = {
+      {1e4, false},  // a few levels: one press each
+      {1e60, true},  // far more than two hundred presses can spend
+  };
+  for (const auto& c : cases) {
+    mercs->ClearLevel();
+    mercs->UpdateDps();
+    rb::UserData::Instance()->SetGold(c.gold);
+    const int presses = bot->GetStats().mercBuys;
+    Run(1.f);
+    const int pressed = bot->GetStats().mercBuys - presses;
+    const int levels = mercs->TotalLevel();
+    EXPECT_GT(pressed, 0) << c.gold;
+    if (c.bulk) {
+      EXPECT_LE(pressed, rb::GreedyBot::kMaxBuysPerThink + rb::GreedyBot::kMaxBulkBuysPerThink);
+      EXPECT_GE(levels, pressed + 99) << "no x100 press";
+    } else {
+      EXPECT_EQ(levels, pressed) << c.gold;
+    }
   }
 }
 
