@@ -1,5 +1,7 @@
 #include "app/bot.hpp"
 
+#include <algorithm>
+
 #include <limits>
 
 #include "app/bot_shop.hpp"
@@ -93,6 +95,8 @@ void GreedyBot::Update() {
     _game = nullptr;
     if (current != nullptr) {
       _bestArea = 0;
+      _runStartAt = _clock;
+      _walkBack = -1.0;
       Hook(current);
     }
   }
@@ -145,6 +149,7 @@ void GreedyBot::Think() {
     if (missions->CurMission() > _bestArea) {
       _bestArea = missions->CurMission();
       _bestAreaAt = _clock;
+      if (_walkBack < 0.0 && _lastRunBest >= 0 && _bestArea > _lastRunBest) _walkBack = _clock - _runStartAt;
     }
   }
   ClaimAchievements();
@@ -167,8 +172,9 @@ int GreedyBot::ClaimAchievements() {
 }
 
 bool GreedyBot::WantsRebirth(double i_coinsHeld, double i_coinsGained, double i_stalledSeconds,
-                             bool i_pastLastBest) const {
-  if (i_coinsGained < 1.0 || i_stalledSeconds < _stallTime) return false;
+                             bool i_pastLastBest, double i_walkBackSeconds) const {
+  const double patience = std::max(_stallTime, i_walkBackSeconds * kStallShareOfWalkBack);
+  if (i_coinsGained < 1.0 || i_stalledSeconds < patience) return false;
   const double gain = (100.0 + i_coinsHeld + i_coinsGained) / (100.0 + i_coinsHeld);
   return gain >= (i_pastLastBest ? _rebirthGain : kRebirthGainShortRun);
 }
@@ -183,7 +189,10 @@ bool GreedyBot::TryRebirth() {
     _rebirthAsked = false;
   }
   const double coins = Rebirth::CoinsFor(play->_totalGold);
-  if (!WantsRebirth(user->RebirthCoin(), coins, _clock - _bestAreaAt, _bestArea > _lastRunBest)) return false;
+  if (!WantsRebirth(user->RebirthCoin(), coins, _clock - _bestAreaAt, _bestArea > _lastRunBest,
+                    _walkBack > 0.0 ? _walkBack : 0.0)) {
+    return false;
+  }
   // The way a player goes: the menu's rebirth entry, then the panel's button (the video,
   // the fade, the resets and the revive scene follow).
   UIGame* ui = UIGame::Instance();

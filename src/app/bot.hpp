@@ -9,7 +9,8 @@
 //
 // It claims every achievement that can be claimed, and rebirths by this rule: when a
 // rebirth now would raise the rebirth bonus (1 % of damage per coin held) by at least
-// kRebirthGain times, and its best area has not risen for kStallTime seconds of game time;
+// kRebirthGain times, and its best area has not risen for kStallTime seconds of game time
+// (or kStallShareOfWalkBack of the time the run took to pass the last run's best, if longer);
 // a run that has not yet gone past the last run's best area waits for kRebirthGainShortRun.
 // In the revive scene it spends up to kReviveSpendShare of its coins on revive skills,
 // cheapest level first, and presses the revive button. Its node is kept across scenes.
@@ -52,6 +53,9 @@ class GreedyBot : public engine::Behaviour {
   // place again; it pays then only at this gain.
   static constexpr double kRebirthGainShortRun = 2.25;
   static constexpr double kStallTime = 900.0;
+  // A run that took long to pass the last run's best area is not thrown away so soon: the
+  // stall it waits for is at least this share of that walk back.
+  static constexpr double kStallShareOfWalkBack = 0.5;
   // Share of the coins held on arriving in the revive scene that revive skills may take.
   static constexpr double kReviveSpendShare = 0.1;
   // Seconds before a rebirth that did not happen (no video ready) is asked for again.
@@ -89,8 +93,9 @@ class GreedyBot : public engine::Behaviour {
   // Whether the rule says to rebirth now, for the coins held and the coins a rebirth gives.
   // i_pastLastBest: this run has gone past the best area of the run before it (true in the
   // first run).
+  // i_walkBackSeconds: how long this run took to pass that best area (0 in the first run).
   bool WantsRebirth(double i_coinsHeld, double i_coinsGained, double i_stalledSeconds,
-                    bool i_pastLastBest = true) const;
+                    bool i_pastLastBest = true, double i_walkBackSeconds = 0.0) const;
 
  private:
   struct Sample {
@@ -132,6 +137,9 @@ class GreedyBot : public engine::Behaviour {
   // The best area of the run before this one; -1 before the first rebirth.
   int _lastRunBest = -1;
   double _bestAreaAt = 0.0;
+  // When this run began, and how long it took to pass the last run's best (-1: not yet).
+  double _runStartAt = 0.0;
+  double _walkBack = -1.0;
 
  public:
   // The rebirth rule's numbers (tests shorten the stall).

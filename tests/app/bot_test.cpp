@@ -42,21 +42,27 @@ class GreedyBotTest : public rbtest::WorldFixture {
 TEST_F(GreedyBotTest, RebirthRuleWantsAStallAndEnoughGain) {
   const struct {
     double held, gained, stalled;
-    bool pastLastBest, wanted;
+    bool pastLastBest;
+    double walkBack;
+    bool wanted;
   } cases[] = {
-      {0.0, 0.0, 1e6, true, false},      // nothing to gain
-      {0.0, 74.0, 1e6, true, false},     // 1.74 times
-      {0.0, 75.0, 1e6, true, true},      // 1.75 times
-      {0.0, 75.0, 899.0, true, false},   // still moving on
-      {100.0, 149.0, 1e6, true, false},
-      {100.0, 150.0, 900.0, true, true},
+      {0.0, 0.0, 1e6, true, 0.0, false},      // nothing to gain
+      {0.0, 74.0, 1e6, true, 0.0, false},     // 1.74 times
+      {0.0, 75.0, 1e6, true, 0.0, true},      // 1.75 times
+      {0.0, 75.0, 899.0, true, 0.0, false},   // still moving on
+      {100.0, 149.0, 1e6, true, 0.0, false},
+      {100.0, 150.0, 900.0, true, 0.0, true},
       // Stuck short of the last run's best: the next run would stop there again.
-      {100.0, 150.0, 1e6, false, false},
-      {100.0, 250.0, 1e6, false, true},  // 2.25 times
+      {100.0, 150.0, 1e6, false, 0.0, false},
+      {100.0, 250.0, 1e6, false, 0.0, true},  // 2.25 times
+      // An hour's walk back to the last best: half an hour without a new best first.
+      {100.0, 150.0, 1799.0, true, 3600.0, false},
+      {100.0, 150.0, 1800.0, true, 3600.0, true},
+      {100.0, 150.0, 900.0, true, 1200.0, true},  // a short walk keeps the usual stall
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(bot->WantsRebirth(c.held, c.gained, c.stalled, c.pastLastBest), c.wanted)
-        << c.held << " " << c.gained << " " << c.stalled << " " << c.pastLastBest;
+    EXPECT_EQ(bot->WantsRebirth(c.held, c.gained, c.stalled, c.pastLastBest, c.walkBack), c.wanted)
+        << c.held << " " << c.gained << " " << c.stalled << " " << c.pastLastBest << " " << c.walkBack;
   }
 }
 
