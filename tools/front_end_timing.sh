@@ -163,10 +163,15 @@ fi
 bench_dir="${BENCH_DIR:-build-bench/bench}"
 if [ -x "$bench_dir/draw_bench" ]; then
   echo "== Drawing alone (bench/draw_bench.cpp)"
-  SDL_AUDIODRIVER=dummy "$bench_dir/draw_bench" --benchmark_format=json > "$work/draw.json" 2>/dev/null
-  python3 - "$work/draw.json" > "$work/draw.rows" <<'EOF'
+  # Each case in a process of its own, as the game starts: the start panel's notice opens on
+  # a run's first sign-in only, so a quiet frame after other cases would show another screen.
+  for case in 'window:0/bursts:1' 'window:1/bursts:1' 'window:0/bursts:0' 'window:1/bursts:0'; do
+    SDL_AUDIODRIVER=dummy "$bench_dir/draw_bench" --benchmark_filter="$case" --benchmark_format=json \
+      > "$work/draw_${case//[:\/]/_}.json" 2>/dev/null
+  done
+  python3 - "$work"/draw_*.json > "$work/draw.rows" <<'EOF'
 import json, sys
-for b in json.load(open(sys.argv[1]))["benchmarks"]:
+for b in [b for f in sys.argv[1:] for b in json.load(open(f))["benchmarks"]]:
     name = b["name"]
     target = "window (dummy driver)" if "window:1" in name else "picture"
     kind = "burst frames" if "bursts:1" in name else "quiet frame (start panel)"

@@ -579,6 +579,7 @@ bool Painter::EndFrame(bool i_everything, bool i_newTextures) {
   _newTextures = i_newTextures;
   if (FrontLayered()) return EndFrameWithFront(i_everything);
   _frontValid = false;
+  _worldMasked = false;
   bool whole = i_everything || !_hasShown ||
                !Changed(_shown, _shown.commands.size(), _frame, _frame.commands.size(), _mask);
   // Without a surface that keeps its pixels a frame is drawn whole or not at all.

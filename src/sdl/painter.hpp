@@ -210,8 +210,13 @@ class Painter {
   // The front layer of the frame shown, premultiplied, as tiles of the redraw mask's grid
   // (row by row); a tile where the screens leave everything clear holds nothing.
   std::vector<std::unique_ptr<std::uint32_t[]>> _front;
+  // The tiles of _front the screens cover opaquely: the world behind them is not drawn.
+  std::vector<unsigned char> _frontOpaque;
   int _frontColumns = 0;
   bool _frontValid = false;
+  RedrawMask _worldMask;  // where the last frame with the front layer drew the world
+  RedrawMask _drawMask;   // scratch: what that frame drew, the screens included
+  bool _worldMasked = false;  // _worldMask holds it (for LastMotion)
 };
 
 }  // namespace rb::sdl

@@ -117,6 +117,8 @@ void Painter::FillPixels(const RedrawMask& i_mask, std::uint32_t i_value) {
 namespace {
 
 constexpr int kTile = RedrawMask::kTile;
+// Front pixels at least this opaque count as opaque (see KeepFront).
+constexpr std::uint32_t kOpaqueFrom = 253u;
 
 // Calls i_each(tile x, tile y, the tile's pixels within i_rect) for the tiles i_rect covers
 // (the mask's rectangles are made of whole tiles, cut at the output's edge).
@@ -145,16 +147,29 @@ void Painter::KeepFront(const RedrawMask& i_mask) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(base + y * _direct->pitch) + i_part.x;
         clear = std::all_of(row, row + i_part.w, [](std::uint32_t i_p) { return i_p == 0u; });
       }
+      unsigned char& opaque =
+          _frontOpaque[static_cast<std::size_t>(i_ty) * static_cast<std::size_t>(_frontColumns) + static_cast<std::size_t>(i_tx)];
+      opaque = 0;
       if (clear) {
         tile.reset();
         return;
       }
       if (!tile) tile = std::make_unique<std::uint32_t[]>(static_cast<std::size_t>(kTile * kTile));
+      bool covers = true;
       for (int y = i_part.y; y < i_part.y + i_part.h; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(base + y * _direct->pitch) + i_part.x;
-        std::memcpy(&tile[static_cast<std::size_t>((y - i_ty * kTile) * kTile + (i_part.x - i_tx * kTile))], row,
-                    static_cast<std::size_t>(i_part.w) * sizeof(std::uint32_t));
+        std::uint32_t* kept = &tile[static_cast<std::size_t>((y - i_ty * kTile) * kTile + (i_part.x - i_tx * kTile))];
+        for (int x = 0; x < i_part.w; ++x) {
+          std::uint32_t p = row[x];
+          // SDL's blend loses a step of alpha over an opaque pixel (a text on a panel): it
+          // stays opaque, as drawn straight the world would not show through there.
+          if (p >> 24 >= kOpaqueFrom) p |= 0xFF000000u;
+          covers = covers && p >> 24 == 0xFFu;
+          kept[x] = p;
+        }
       }
+      // The part is the whole tile within the output: laid over anything it shows itself alone.
+      opaque = covers ? 1 : 0;
     });
   }
   if (locked) SDL_UnlockSurface(_direct);
@@ -178,6 +193,7 @@ void Painter::CompositeFront(const RedrawMask& i_mask) {
 }
 
 bool Painter::EndFrameWithFront(bool i_everything) {
+  _worldMasked = false;
   const int w = _frame.width, h = _frame.height;
   const std::size_t count = _frame.commands.size();
   const std::size_t front = std::min(_frame.front, count);
@@ -234,6 +250,7 @@ bool Painter::EndFrameWithFront(bool i_everything) {
     if (_frontColumns != columns || _front.size() != tiles) {
       _front.clear();
       _front.resize(tiles);
+      _frontOpaque.assign(tiles, 0);
       _frontColumns = columns;
     }
     if (!_frontMask.empty()) {
@@ -243,16 +260,33 @@ bool Painter::EndFrameWithFront(bool i_everything) {
       KeepFront(_frontMask);
     }
     _frontValid = true;
+    // Behind an opaque tile of the screens the world does not show: it is not drawn there
+    // (the fighter breathing behind a panel costs nothing).
+    _worldMask = _mask;
+    _worldMask.Remove(_frontOpaque);
+    _worldMask.Finish();
     if (shifted) {
-      MoveLayer(_mask);
-      Replay(_frame, _mask, _frame.layer, front);
+      MoveLayer(_worldMask);
+      Replay(_frame, _worldMask, _frame.layer, front);
     } else if (layered) {
-      CopyLayer(_mask, false);
-      Replay(_frame, _mask, _frame.layer, front);
+      CopyLayer(_worldMask, false);
+      Replay(_frame, _worldMask, _frame.layer, front);
     } else {
-      Replay(_frame, _mask, 0, front);
+      Replay(_frame, _worldMask, 0, front);
+    }
+    // The screens go over what was drawn, and where they or the kept scenery were drawn into
+    // the surface; a whole frame everywhere, as the surface may hold anything.
+    if (!whole) {
+      _drawMask = _worldMask;
+      _drawMask.Add(_frontMask);
+      _drawMask.Add(_layerMask);
+      _drawMask.Finish();
+      std::swap(_mask, _drawMask);
     }
     CompositeFront(_mask);
+    _worldMasked = true;
+    // Nothing that shows changed: nothing to send.
+    if (_mask.empty()) return Shown(false, whole, layered);
   }
   return Shown(any, whole, layered);
 }
@@ -266,6 +300,19 @@ Painter::Motion Painter::LastMotion(float i_step, int i_colourStep) const {
       !(a.background == b.background) || _newTextures) {
     return out;
   }
+  // A point behind an opaque part of the screens, where it was and where it is, shows no
+  // motion.
+  const auto hidden = [&](const look::Vertex& i_was, const look::Vertex& i_is) {
+    if (!_worldMasked || _frontColumns <= 0 || _frontOpaque.size() != _front.size()) return false;
+    const auto opaqueAt = [&](float i_x, float i_y) {
+      if (!(i_x >= 0.f && i_y >= 0.f && i_x < static_cast<float>(b.width) && i_y < static_cast<float>(b.height))) return false;
+      constexpr auto tile = static_cast<std::size_t>(kTile);
+      const std::size_t tx = static_cast<std::size_t>(i_x) / tile, ty = static_cast<std::size_t>(i_y) / tile;
+      const std::size_t at = ty * static_cast<std::size_t>(_frontColumns) + tx;
+      return at < _frontOpaque.size() && _frontOpaque[at] != 0;
+    };
+    return opaqueAt(i_was.x, i_was.y) && opaqueAt(i_is.x, i_is.y);
+  };
   for (std::size_t i = 0; i < a.commands.size(); ++i) {
     const Command& ca = a.commands[i];
     const Command& cb = b.commands[i];
@@ -283,7 +330,7 @@ Painter::Motion Painter::LastMotion(float i_step, int i_colourStep) const {
     for (std::size_t v = 0; v < ca.count; ++v) {
       const look::Vertex& va = a.vertices[ca.first + v];
       const look::Vertex& vb = b.vertices[cb.first + v];
-      if (std::memcmp(&va, &vb, sizeof va) == 0) continue;
+      if (std::memcmp(&va, &vb, sizeof va) == 0 || (i < b.front && hidden(va, vb))) continue;
       const float d = std::max(std::fabs(va.x - vb.x), std::fabs(va.y - vb.y));
       const int colour = std::max({std::abs(va.color.r - vb.color.r), std::abs(va.color.g - vb.color.g),
                                    std::abs(va.color.b - vb.color.b), std::abs(va.color.a - vb.color.a)});

@@ -44,6 +44,15 @@ void RedrawMask::Add(const RedrawMask& i_other) {
   }
 }
 
+void RedrawMask::Remove(std::span<const unsigned char> i_tiles) {
+  if (i_tiles.size() != _tiles.size()) return;
+  for (std::size_t i = 0; i < _tiles.size(); ++i) {
+    if (_tiles[i] == 0 || i_tiles[i] == 0) continue;
+    _tiles[i] = 0;
+    --_marked;
+  }
+}
+
 void RedrawMask::Finish() {
   _spans.clear();
   _rects.clear();

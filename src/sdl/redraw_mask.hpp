@@ -34,6 +34,9 @@ class RedrawMask {
   void AddAll();
   // Marks what i_other marks (same size).
   void Add(const RedrawMask& i_other);
+  // Unmarks the tiles i_tiles flags: one byte a tile, row by row, as this mask's grid (a
+  // list of another size is ignored).
+  void Remove(std::span<const unsigned char> i_tiles);
 
   bool empty() const { return _marked == 0; }
   bool all() const { return _marked > 0 && _marked == _columns * _rows; }

@@ -465,7 +465,16 @@ void RasterTriangles(SDL_Surface* io_target, const PixelRect& i_clip, std::span<
   const int cx1 = std::min(io_target->w, clip.x + clip.w), cy1 = std::min(io_target->h, clip.y + clip.h);
   clip = {cx0, cy0, cx1 - cx0, cy1 - cy0};
   if (clip.w <= 0 || clip.h <= 0) return;
-  const PixelRect only = i_only != nullptr ? *i_only : clip;
+  PixelRect only = i_only != nullptr ? *i_only : clip;
+  if (i_mask != nullptr) {
+    // Only the box around the marked tiles is written: most triangles of a part drawn again
+    // are turned away before any set-up.
+    if (i_mask->empty()) return;
+    const PixelRect marked = i_mask->bounds();
+    const int x0 = std::max(only.x, marked.x), y0 = std::max(only.y, marked.y);
+    const int x1 = std::min(only.x + only.w, marked.x + marked.w), y1 = std::min(only.y + only.h, marked.y + marked.h);
+    only = {x0, y0, x1 - x0, y1 - y0};
+  }
   if (only.w <= 0 || only.h <= 0) return;
   const bool locked = SDL_MUSTLOCK(io_target) && SDL_LockSurface(io_target) == 0;
   const auto count = static_cast<int>(i_vertices.size());

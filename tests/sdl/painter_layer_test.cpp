@@ -174,3 +174,114 @@ INSTANTIATE_TEST_SUITE_P(Outputs, MovedLayer,
                                            Case{720, 1400, {6.f, -17.f}}));
 
 }  // namespace
+
+// With the screens kept as a layer of their own, the world behind an opaque part of them is
+// not drawn again: a block moving there draws nothing and shows no motion; moving out from
+// behind it, only what shows is drawn, and every frame matches the frame drawn whole. A
+// texture blended onto the panel (a text) leaves it opaque.
+class OpaqueScreens : public ::testing::Test {
+ protected:
+  static constexpr int kWidth = 720;
+  static constexpr int kHeight = 1280;
+
+  void SetUp() override {
+    ASSERT_TRUE(_target.ok() && _whole.ok());
+    // White with every alpha, as a rendered text; drawn untinted, SDL blends it with its own
+    // rounding, which takes a step or two off the opaque panel's alpha.
+    SDL_Surface* text = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(text, nullptr);
+    for (int y = 0; y < 64; ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(text->pixels) + y * text->pitch);
+      for (int x = 0; x < 64; ++x) row[x] = static_cast<Uint32>((y * 64 + x) % 256) << 24 | 0xFFFFFFu;
+    }
+    _label = SDL_CreateTextureFromSurface(_target.renderer(), text);
+    _wholeLabel = SDL_CreateTextureFromSurface(_whole.renderer(), text);
+    SDL_FreeSurface(text);
+    ASSERT_TRUE(_label != nullptr && _wholeLabel != nullptr);
+    for (SDL_Texture* t : {_label, _wholeLabel}) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  }
+  void TearDown() override {
+    if (_label != nullptr) SDL_DestroyTexture(_label);
+    if (_wholeLabel != nullptr) SDL_DestroyTexture(_wholeLabel);
+  }
+
+  // The scenery, a block in the world at i_block (its left edge, moving fast), and in front
+  // an opaque panel over x 160..560 with a translucent rim, a label on it.
+  static void Frame(rb::sdl::Painter& io_painter, float i_block, SDL_Texture* i_label) {
+    std::vector<Vertex> vertices;
+    std::vector<int> indices;
+    io_painter.BeginFrame(Rgba::Hex(0x101010));
+    Scenery(vertices, indices, 0.f, 0.f);
+    io_painter.DrawTriangles(vertices, indices);
+    io_painter.MarkLayer();
+    vertices.clear();
+    indices.clear();
+    AddRect(vertices, indices, i_block, 500.f, i_block + 120.f, 640.f, Rgba::Hex(0xF0A020), Rgba::Hex(0xA04010, 230));
+    io_painter.DrawTriangles(vertices, indices);
+    io_painter.MarkFront();
+    vertices.clear();
+    indices.clear();
+    AddRect(vertices, indices, 150.f, 390.f, 570.f, 810.f, Rgba::Hex(0x1B1825, 120), Rgba::Hex(0x1B1825, 120));
+    AddRect(vertices, indices, 160.f, 400.f, 560.f, 800.f, Rgba::Hex(0x1B1825), Rgba::Hex(0x2B2835));
+    io_painter.DrawTriangles(vertices, indices);
+    io_painter.DrawTexture(i_label, {300.f, 520.f}, 64, 64, Rgba::Hex(0xFFFFFF));
+  }
+
+  // Draws the frame in parts on the kept target and whole on the other; what the kept one
+  // drew, and whether the two agree.
+  bool Step(float i_block, long long& o_drawn) {
+    Frame(_kept, i_block, _label);
+    o_drawn = _kept.EndFrame() ? _kept.lastDrawnPixels() : 0;
+    Frame(_drawnWhole, i_block, _wholeLabel);
+    _drawnWhole.DropKept();
+    _drawnWhole.EndFrame(true);
+    return _target.Pixels() == _whole.Pixels();
+  }
+
+  Target _target{kWidth, kHeight};
+  Target _whole{kWidth, kHeight};
+  rb::sdl::Painter _kept{_target.renderer(), _target.surface()};
+  rb::sdl::Painter _drawnWhole{_whole.renderer(), _whole.surface()};
+  SDL_Texture* _label = nullptr;
+  SDL_Texture* _wholeLabel = nullptr;
+};
+
+TEST_F(OpaqueScreens, TheWorldBehindThemIsNotDrawnAgain) {
+  _kept.SetFrontLayer(true);
+  _drawnWhole.SetFrontLayer(true);
+  long long drawn = 0;
+  ASSERT_TRUE(Step(240.f, drawn));
+  EXPECT_EQ(drawn, static_cast<long long>(kWidth) * kHeight);
+  // Behind the panel, and behind the label on it: nothing shows, nothing is drawn or sent.
+  for (float x : {250.f, 275.f, 300.f}) {
+    EXPECT_TRUE(Step(x, drawn)) << x;
+    EXPECT_EQ(drawn, 0) << x;
+    EXPECT_TRUE(_kept.lastDrawnRects().empty()) << x;
+  }
+  // Out past the panel's edge: only the tiles where it shows.
+  for (float x : {460.f, 520.f, 600.f}) {
+    EXPECT_TRUE(Step(x, drawn)) << x;
+    EXPECT_GT(drawn, 0) << x;
+    EXPECT_LT(drawn, 260LL * 200LL) << x;
+  }
+  // And back behind it.
+  EXPECT_TRUE(Step(300.f, drawn));
+  EXPECT_GT(drawn, 0) << "where it was outside is drawn again";
+  EXPECT_TRUE(Step(310.f, drawn));
+  EXPECT_EQ(drawn, 0);
+}
+
+TEST_F(OpaqueScreens, MotionBehindThemIsNoMotion) {
+  _kept.SetFrontLayer(true);
+  _drawnWhole.SetFrontLayer(true);
+  long long drawn = 0;
+  ASSERT_TRUE(Step(440.f, drawn));
+  ASSERT_TRUE(Step(441.f, drawn));
+  // Half out past the panel, moving 30 pixels a frame: the corners that show move fast.
+  ASSERT_TRUE(Step(471.f, drawn));
+  ASSERT_GT(drawn, 0);
+  const rb::sdl::Painter::Motion out = _kept.LastMotion(3.f, 6);
+  EXPECT_TRUE(out.only);
+  EXPECT_EQ(out.moved, 2u) << "the two corners behind the panel do not count";
+  EXPECT_EQ(out.fast, 2u);
+}

@@ -111,4 +111,26 @@ TEST(RedrawMask, AllAndUnion) {
   EXPECT_EQ(a.pixels(), 6LL * T * T);
 }
 
+TEST(RedrawMask, RemovingTilesUnmarksOnlyThose) {
+  RedrawMask mask;
+  mask.Reset(3 * T, 2 * T);
+  mask.AddAll();
+  // Flagged: the middle of the top row and the last tile; a list of another size does nothing.
+  const std::vector<unsigned char> flags = {0, 1, 0, 0, 0, 1};
+  mask.Remove(std::vector<unsigned char>(4, 1));
+  mask.Remove(flags);
+  EXPECT_FALSE(mask.all());
+  mask.Finish();
+  EXPECT_EQ(mask.pixels(), 4LL * T * T);
+  EXPECT_FALSE(mask.Touches(T, 0, 2 * T - 1, T - 1));
+  EXPECT_FALSE(mask.Touches(2 * T, T, 3 * T - 1, 2 * T - 1));
+  EXPECT_TRUE(mask.Touches(0, 0, 0, 0));
+  EXPECT_TRUE(mask.Touches(2 * T, 0, 2 * T, 0));
+  // Every tile removed: empty.
+  mask.Remove(std::vector<unsigned char>(6, 1));
+  mask.Finish();
+  EXPECT_TRUE(mask.empty());
+  EXPECT_TRUE(mask.rects().empty());
+}
+
 }  // namespace
