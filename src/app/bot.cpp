@@ -190,7 +190,7 @@ bool GreedyBot::TryRebirth() {
   }
   const double coins = Rebirth::CoinsFor(play->_totalGold);
   if (!WantsRebirth(user->RebirthCoin(), coins, _clock - _bestAreaAt, _bestArea > _lastRunBest,
-                    _walkBack > 0.0 ? _walkBack : 0.0)) {
+                    _walkBack > 0.0 && _lastRunBest >= kLongWalkFromArea ? _walkBack : 0.0)) {
     return false;
   }
   // The way a player goes: the menu's rebirth entry, then the panel's button (the video,

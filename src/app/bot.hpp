@@ -10,7 +10,7 @@
 // It claims every achievement that can be claimed, and rebirths by this rule: when a
 // rebirth now would raise the rebirth bonus (1 % of damage per coin held) by at least
 // kRebirthGain times, and its best area has not risen for kStallTime seconds of game time
-// (or kStallShareOfWalkBack of the time the run took to pass the last run's best, if longer);
+// (in the outer lap, or for as long as the run took to pass the last run's best, if longer);
 // a run that has not yet gone past the last run's best area waits for kRebirthGainShortRun.
 // In the revive scene it spends up to kReviveSpendShare of its coins on revive skills,
 // cheapest level first, and presses the revive button. Its node is kept across scenes.
@@ -53,9 +53,10 @@ class GreedyBot : public engine::Behaviour {
   // place again; it pays then only at this gain.
   static constexpr double kRebirthGainShortRun = 2.25;
   static constexpr double kStallTime = 900.0;
-  // A run that took long to pass the last run's best area is not thrown away so soon: the
-  // stall it waits for is at least this share of that walk back.
-  static constexpr double kStallShareOfWalkBack = 0.5;
+  // In the map's outer lap (a last run's best from this area on) the walk back takes an hour
+  // or more: a run is not thrown away sooner than it took to pass the last run's best area.
+  static constexpr int kLongWalkFromArea = 1000;
+  static constexpr double kStallShareOfWalkBack = 1.0;
   // Share of the coins held on arriving in the revive scene that revive skills may take.
   static constexpr double kReviveSpendShare = 0.1;
   // Seconds before a rebirth that did not happen (no video ready) is asked for again.
@@ -93,7 +94,8 @@ class GreedyBot : public engine::Behaviour {
   // Whether the rule says to rebirth now, for the coins held and the coins a rebirth gives.
   // i_pastLastBest: this run has gone past the best area of the run before it (true in the
   // first run).
-  // i_walkBackSeconds: how long this run took to pass that best area (0 in the first run).
+  // i_walkBackSeconds: how long this run took to pass that best area, counted only when that
+  // area lies in the outer lap (0 otherwise).
   bool WantsRebirth(double i_coinsHeld, double i_coinsGained, double i_stalledSeconds,
                     bool i_pastLastBest = true, double i_walkBackSeconds = 0.0) const;
 

@@ -55,10 +55,10 @@ TEST_F(GreedyBotTest, RebirthRuleWantsAStallAndEnoughGain) {
       // Stuck short of the last run's best: the next run would stop there again.
       {100.0, 150.0, 1e6, false, 0.0, false},
       {100.0, 250.0, 1e6, false, 0.0, true},  // 2.25 times
-      // An hour's walk back to the last best: half an hour without a new best first.
-      {100.0, 150.0, 1799.0, true, 3600.0, false},
-      {100.0, 150.0, 1800.0, true, 3600.0, true},
-      {100.0, 150.0, 900.0, true, 1200.0, true},  // a short walk keeps the usual stall
+      // An hour's walk back to the last best: as long without a new best first.
+      {100.0, 150.0, 3599.0, true, 3600.0, false},
+      {100.0, 150.0, 3600.0, true, 3600.0, true},
+      {100.0, 150.0, 900.0, true, 600.0, true},  // a short walk keeps the usual stall
   };
   for (const auto& c : cases) {
     EXPECT_EQ(bot->WantsRebirth(c.held, c.gained, c.stalled, c.pastLastBest, c.walkBack), c.wanted)
