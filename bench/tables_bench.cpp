@@ -3,14 +3,20 @@
 // join the list below.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "battle/mission_info_manager.hpp"
 #include "data/back_info_manager.hpp"
 #include "data/obj_info_manager.hpp"
 #include "engine/log.hpp"
 #include "engine/paths.hpp"
+#include "engine/resources.hpp"
+#include "engine/table_reader.hpp"
+#include "progression/merc_info_manager.hpp"
 
 namespace {
 
@@ -30,6 +36,8 @@ const std::vector<TableLoad>& TableLoads() {
   static const std::vector<TableLoad> s_loads = {
       {"ObjInfo", LoadWith<rb::ObjInfoManager>},
       {"BackInfo", LoadWith<rb::BackInfoManager>},
+      {"MissionInfo", LoadWith<rb::MissionInfoManager>},
+      {"MercInfo", LoadWith<rb::MercInfoManager>},
   };
   return s_loads;
 }
@@ -65,5 +73,21 @@ void BM_LoadEveryTable(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadEveryTable)->Unit(benchmark::kMicrosecond);
+
+// The reader alone on the largest table: splitting rows and cells.
+void BM_ParseAreas(benchmark::State& state) {
+  Prepare();
+  const std::optional<std::string> text = engine::Resources::TryLoadText(rb::MissionInfoManager::kTable);
+  if (!text) {
+    state.SkipWithError("no MissionInfo table");
+    return;
+  }
+  for (auto _ : state) {
+    engine::Table table = engine::Table::Parse(*text, "Tables/MissionInfo");
+    benchmark::DoNotOptimize(table.RowCount());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text->size()));
+}
+BENCHMARK(BM_ParseAreas)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

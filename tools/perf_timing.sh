@@ -2,7 +2,7 @@
 # The game's non-drawing speed figures in one table, on Release builds:
 #   headless hour (data folder on disk and in RAM), steady battle frame time, allocations per
 #   frame and per tap, GetMoneyString against the naive baseline, window peak memory over a
-#   battle, start to first frame.
+#   battle, start to first frame from the exec (picture mode and window).
 #
 #   tools/perf_timing.sh [path/to/rockbreaker] [path/to/bench folder] [battle minutes, default 10]
 # Build first: make release and make bench (or a build with -DRB_BUILD_BENCH=ON).
@@ -73,10 +73,25 @@ EOF
 while IFS='|' read -r name value; do row "$name" "$value"; done < "$work/util.rows"
 
 echo "== start to first frame, peak memory over a ${minutes}-minute battle" >&2
-s=$(date +%s.%N)
-"$bin" --screenshot "$work/title.png" --scene Title --after 0 --data-dir "$work/d1" > /dev/null
-e=$(date +%s.%N)
-row "start to first drawn frame (picture mode, whole process)" "$(awk -v s="$s" -v e="$e" 'BEGIN { printf "%.0f", (e - s) * 1000 }') ms"
+# The game times its first drawn frame from the exec (the libraries' loading included) and
+# prints it with --stats; medians of five runs each, picture and window taken in turn.
+first_frame() { sed -n 's/.*the first \([0-9.]*\) ms after start.*/\1/p' "$1" | head -1; }
+median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "n/a"; else print v[int((NR + 1) / 2)] }'; }
+pictures=() windows=() wholes=()
+for run in 1 2 3 4 5; do
+  s=$(date +%s.%N)
+  "$bin" --screenshot "$work/title.png" --scene Title --after 0 --stats --data-dir "$work/f$run" > "$work/first.txt"
+  e=$(date +%s.%N)
+  pictures+=("$(first_frame "$work/first.txt")")
+  wholes+=("$(awk -v s="$s" -v e="$e" 'BEGIN { printf "%.0f", (e - s) * 1000 }')")
+  # SDL turns the TERM into a quit: the window prints its figures as it closes.
+  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -s TERM 2 "$bin" --scene Title --size 720x1280 --stats \
+    --data-dir "$work/w$run" > "$work/window.txt" 2>/dev/null || true
+  windows+=("$(first_frame "$work/window.txt")")
+done
+row "start to first drawn frame from exec (picture mode, median of 5)" "$(median "${pictures[@]}") ms"
+row "start to first drawn frame from exec (window, dummy driver, median of 5)" "$(median "${windows[@]}") ms"
+row "picture mode, whole process to its exit (PNG written, saves closed)" "$(median "${wholes[@]}") ms"
 if [ -x /usr/bin/time ]; then
   /usr/bin/time -f '%M' -o "$work/peak.txt" "$bin" --screenshot "$work/long.png" --scene Game10 \
     --after $((minutes * 60)) --taps 5 --seed 1 --data-dir "$work/d2" > /dev/null

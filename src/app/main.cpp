@@ -14,11 +14,14 @@
 
 #include "app/command_line.hpp"
 #include "app/headless_runner.hpp"
+#include "app/process_clock.hpp"
 #include "app/save_tool.hpp"
 #include "app/sound_tool.hpp"
 #include "app/window_runner.hpp"
 
 int main(int argc, char** argv) {
+  // First, while the main thread has only run: the first frame is timed from the exec.
+  const rb::ProcessClock::time_point processStart = rb::ProcessStartTime();
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   const rb::CommandLineResult parsed = rb::ParseCommandLine(args);
   if (!parsed.ok()) {
@@ -40,9 +43,11 @@ int main(int argc, char** argv) {
     case rb::RunMode::SOUND_TEST:
       return rb::RunSoundTest(!rb::HasWindow());
     case rb::RunMode::SCREENSHOT:
-      return rb::RunScreenshot(line.Window());
-    case rb::RunMode::WINDOW:
-      return rb::RunWindow(line.Window());
+    case rb::RunMode::WINDOW: {
+      rb::sdl::WindowOptions options = line.Window();
+      options.processStart = processStart;
+      return line.mode == rb::RunMode::SCREENSHOT ? rb::RunScreenshot(options) : rb::RunWindow(options);
+    }
     case rb::RunMode::EXPORT_SAVE:
       return rb::ExportSave(rb::DefaultDataDir(line.dataDir), line.exportSave);
     case rb::RunMode::IMPORT_SAVE:

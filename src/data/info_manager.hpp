@@ -7,6 +7,7 @@
 // short row, a typed cell that does not hold its type, an unknown enumeration name, a bad
 // list entry, a second row with the same id) with one error line naming the table, the
 // row and the column; the rows read before it stay.
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -104,6 +105,7 @@ class InfoManager : public engine::Behaviour {
     if (const std::string missing = table.MissingColumn(columns); !missing.empty()) {
       return FailAt(table, 0, "the header has no column " + missing);
     }
+    const int idColumn = table.ColumnIndex("_id");
     for (int index = 1; index < table.RowCount(); ++index) {
       _loadError.clear();
       if (std::string shape = table.ShapeProblem(index); !shape.empty()) {
@@ -112,7 +114,7 @@ class InfoManager : public engine::Behaviour {
       if (std::string cell = table.CellProblemIn(index, columns); !cell.empty()) {
         return FailAt(table, index, cell);
       }
-      if (table.Cell(index, table.ColumnIndex("_id")).find_first_not_of(" \t") == std::string::npos) {
+      if (table.Cell(index, idColumn).find_first_not_of(" \t") == std::string::npos) {
         return FailAt(table, index, "column _id is empty");
       }
       std::optional<T> info = LoadInfo(table, index);
@@ -126,10 +128,14 @@ class InfoManager : public engine::Behaviour {
         continue;
       }
       const int32_t id = info->_id;
-      if (_dicInfo.contains(id)) {
+      // Tables list their ids in order: a larger id than the last goes at the end.
+      if (!_dicInfo.empty() && _dicInfo.rbegin()->first < id) {
+        _dicInfo.emplace_hint(_dicInfo.end(), id, std::move(*info));
+        continue;
+      }
+      if (!_dicInfo.try_emplace(id, std::move(*info)).second) {
         return FailAt(table, index, "column _id: a second row with id " + std::to_string(id));
       }
-      _dicInfo.emplace(id, std::move(*info));
     }
     if (_dicInfo.empty()) {
       return Fail(RegistryName() + ".Load : table \"" + std::string(i_name) + "\" holds no rows");
@@ -192,6 +198,7 @@ class InfoManager : public engine::Behaviour {
     if (i_cell.find_first_not_of(" \t") == std::string_view::npos) {
       return true;
     }
+    o_list.reserve(static_cast<std::size_t>(std::count(i_cell.begin(), i_cell.end(), ',')) + 1);
     std::size_t start = 0;
     while (true) {
       const std::size_t comma = i_cell.find(',', start);
@@ -218,13 +225,7 @@ class InfoManager : public engine::Behaviour {
   virtual std::string RegistryName() const { return ReadableTypeName(typeid(*this)); }
 
   static std::optional<std::string> ReadFile(const std::filesystem::path& i_path) {
-    std::ifstream in(i_path, std::ios::binary);
-    if (!in) {
-      return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return std::move(text).str();
+    return engine::Resources::ReadWholeFile(i_path);
   }
 
   Dictionary _dicInfo;

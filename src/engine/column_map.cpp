@@ -1,5 +1,6 @@
 #include "engine/column_map.hpp"
 
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -10,12 +11,15 @@
 namespace engine {
 namespace {
 
+constexpr bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Blanks are " \t\r\n\v\f"; a plain loop, as every cell of every table passes here.
 std::string_view Trim(std::string_view i_text) {
-  constexpr std::string_view kBlanks = " \t\r\n\v\f";
-  size_t begin = i_text.find_first_not_of(kBlanks);
-  if (begin == std::string_view::npos) return {};
-  size_t end = i_text.find_last_not_of(kBlanks);
-  return i_text.substr(begin, end - begin + 1);
+  size_t begin = 0;
+  size_t end = i_text.size();
+  while (begin < end && IsBlank(i_text[begin])) ++begin;
+  while (end > begin && IsBlank(i_text[end - 1])) --end;
+  return i_text.substr(begin, end - begin);
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
@@ -93,6 +97,11 @@ std::string BoolProblem(std::string_view i_cell) {
 }
 
 }  // namespace
+
+std::uint64_t NextColumnMapSerial() {
+  static std::atomic<std::uint64_t> s_serial{0};
+  return ++s_serial;
+}
 
 constexpr engine::EnumNames<ColumnType, 4> kColumnTypeNames{{
     {ColumnType::TEXT, "TEXT"},

@@ -48,9 +48,31 @@ float CellToFloat(std::string_view i_cell, ColumnType i_type);
 double CellToDouble(std::string_view i_cell, ColumnType i_type);
 bool CellToBool(std::string_view i_cell, ColumnType i_type);
 
+// A number no other map, and no earlier state of the same map, has had (see Serial()).
+std::uint64_t NextColumnMapSerial();
+
 template <class T>
 class ColumnMap {
  public:
+  ColumnMap() = default;
+  // A copy is another map: it may change apart from the original.
+  ColumnMap(const ColumnMap& i_other) : _bindings(i_other._bindings) {}
+  ColumnMap(ColumnMap&& i_other) noexcept : _bindings(std::move(i_other._bindings)) {
+    i_other._serial = NextColumnMapSerial();
+  }
+  ColumnMap& operator=(const ColumnMap& i_other) {
+    _bindings = i_other._bindings;
+    _serial = NextColumnMapSerial();
+    return *this;
+  }
+  ColumnMap& operator=(ColumnMap&& i_other) noexcept {
+    _bindings = std::move(i_other._bindings);
+    _serial = NextColumnMapSerial();
+    i_other._serial = NextColumnMapSerial();
+    return *this;
+  }
+  ~ColumnMap() = default;
+
   using Setter = std::function<void(T&, std::string_view i_cell, ColumnType i_type)>;
 
   struct Binding {
@@ -107,6 +129,9 @@ class ColumnMap {
   }
 
   const std::vector<Binding>& Bindings() const { return _bindings; }
+  // Changes whenever the bindings do, and differs between maps: a table keeps the column
+  // indexes of the last map it was read with under this number.
+  std::uint64_t Serial() const { return _serial; }
 
   // The map of T built once from T::Columns and kept for the run.
   static const ColumnMap& Of()
@@ -123,10 +148,12 @@ class ColumnMap {
  private:
   ColumnMap& Add(std::string i_column, Setter i_set, FieldKind i_kind = FieldKind::CUSTOM) {
     _bindings.push_back(Binding{std::move(i_column), std::move(i_set), i_kind});
+    _serial = NextColumnMapSerial();
     return *this;
   }
 
   std::vector<Binding> _bindings;
+  std::uint64_t _serial = NextColumnMapSerial();
 };
 
 template <class X>

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <curl/curl.h>
+#include <dlfcn.h>
 #include <netinet/in.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -20,10 +22,87 @@ namespace engine {
 
 namespace {
 
-void EnsureCurlInit() {
-  static std::once_flag s_once;
-  std::call_once(s_once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl and the two dozen libraries it brings (TLS, Kerberos, LDAP, SSH ...) took about a
+// tenth of the game's start when the program was linked with them, so it is opened on the
+// first use instead: for HttpGetAsync on its worker thread, not on the game's.
+struct CurlApi {
+  bool ok = false;
+  std::string error;  // why there is no libcurl
+  decltype(&::curl_global_init) globalInit = nullptr;
+  decltype(&::curl_easy_init) easyInit = nullptr;
+  decltype(&::curl_easy_setopt) easySetopt = nullptr;
+  decltype(&::curl_easy_perform) easyPerform = nullptr;
+  decltype(&::curl_easy_getinfo) easyGetinfo = nullptr;
+  decltype(&::curl_easy_cleanup) easyCleanup = nullptr;
+  decltype(&::curl_easy_strerror) easyStrerror = nullptr;
+  decltype(&::curl_slist_append) slistAppend = nullptr;
+  decltype(&::curl_slist_free_all) slistFreeAll = nullptr;
+  decltype(&::curl_url) url = nullptr;
+  decltype(&::curl_url_set) urlSet = nullptr;
+  decltype(&::curl_url_get) urlGet = nullptr;
+  decltype(&::curl_url_cleanup) urlCleanup = nullptr;
+  decltype(&::curl_free) free = nullptr;
+};
+
+CurlApi OpenCurl() {
+  CurlApi api;
+  void* library = nullptr;
+  for (const char* name : {"libcurl.so.4", "libcurl.so"}) {
+    library = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+    if (library != nullptr) break;
+  }
+  if (library == nullptr) {
+    const char* why = dlerror();
+    api.error = std::string("no libcurl (") + (why != nullptr ? why : "not found") + ")";
+    return api;
+  }
+  std::string missing;
+  const auto bind = [&](auto& o_function, const char* i_name) {
+    void* symbol = dlsym(library, i_name);
+    if (symbol == nullptr && missing.empty()) missing = i_name;
+    o_function = reinterpret_cast<std::remove_reference_t<decltype(o_function)>>(symbol);
+  };
+  bind(api.globalInit, "curl_global_init");
+  bind(api.easyInit, "curl_easy_init");
+  bind(api.easySetopt, "curl_easy_setopt");
+  bind(api.easyPerform, "curl_easy_perform");
+  bind(api.easyGetinfo, "curl_easy_getinfo");
+  bind(api.easyCleanup, "curl_easy_cleanup");
+  bind(api.easyStrerror, "curl_easy_strerror");
+  bind(api.slistAppend, "curl_slist_append");
+  bind(api.slistFreeAll, "curl_slist_free_all");
+  bind(api.url, "curl_url");
+  bind(api.urlSet, "curl_url_set");
+  bind(api.urlGet, "curl_url_get");
+  bind(api.urlCleanup, "curl_url_cleanup");
+  bind(api.free, "curl_free");
+  if (!missing.empty()) {
+    api.error = "libcurl without " + missing + " (too old)";
+    return api;
+  }
+  // Here, before any other call can reach libcurl: its global set-up is not for two threads.
+  if (api.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+    api.error = "libcurl could not start";
+    return api;
+  }
+  api.ok = true;
+  return api;
 }
+
+std::atomic<bool> g_curlOpened{false};
+
+std::string CheckUrlShape(std::string_view i_url, std::string& o_scheme);
+
+// The library stays open for the run.
+const CurlApi& Curl() {
+  static const CurlApi s_api = [] {
+    CurlApi api = OpenCurl();
+    g_curlOpened = true;
+    return api;
+  }();
+  return s_api;
+}
+
 
 struct Transfer {
   std::size_t maxBytes = 0;
@@ -78,16 +157,18 @@ std::string SchemeOf(std::string_view i_url) {
 
 // The host as curl will connect to it; empty when curl cannot parse the address.
 std::string HostOf(std::string_view i_url) {
-  CURLU* handle = curl_url();
+  const CurlApi& api = Curl();
+  if (!api.ok) return {};
+  CURLU* handle = api.url();
   if (handle == nullptr) return {};
   std::string host;
   const std::string url(i_url);
-  if (curl_url_set(handle, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+  if (api.urlSet(handle, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
     char* part = nullptr;
-    if (curl_url_get(handle, CURLUPART_HOST, &part, 0) == CURLUE_OK && part != nullptr) host = part;
-    curl_free(part);
+    if (api.urlGet(handle, CURLUPART_HOST, &part, 0) == CURLUE_OK && part != nullptr) host = part;
+    api.free(part);
   }
-  curl_url_cleanup(handle);
+  api.urlCleanup(handle);
   return host;
 }
 
@@ -95,7 +176,8 @@ std::string HostOf(std::string_view i_url) {
 HttpResult FetchOnce(const std::string& i_url, double i_timeoutSeconds, const HttpOptions& i_options,
                      const std::atomic<bool>* i_cancelled, std::string& o_location) {
   HttpResult result;
-  CURL* curl = curl_easy_init();
+  const CurlApi& api = Curl();
+  CURL* curl = api.easyInit();
   if (curl == nullptr) {
     result.error = "could not start a transfer";
     return result;
@@ -108,41 +190,41 @@ HttpResult FetchOnce(const std::string& i_url, double i_timeoutSeconds, const Ht
   const long timeoutMs = std::max(1L, std::lround(i_timeoutSeconds * 1000.0));
   curl_slist* headers = nullptr;
   if (!i_options.contentType.empty()) {
-    headers = curl_slist_append(headers, ("Accept: " + i_options.contentType).c_str());
+    headers = api.slistAppend(headers, ("Accept: " + i_options.contentType).c_str());
   }
 
-  curl_easy_setopt(curl, CURLOPT_URL, i_url.c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);  // each hop is checked here
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // timeouts without signals: we run on threads
-  curl_easy_setopt(curl, CURLOPT_USERAGENT, "Rockbreaker/1.0");
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &OnWrite);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  if (headers != nullptr) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  api.easySetopt(curl, CURLOPT_URL, i_url.c_str());
+  api.easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  api.easySetopt(curl, CURLOPT_FOLLOWLOCATION, 0L);  // each hop is checked here
+  api.easySetopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  api.easySetopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  api.easySetopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+  api.easySetopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+  api.easySetopt(curl, CURLOPT_NOSIGNAL, 1L);  // timeouts without signals: we run on threads
+  api.easySetopt(curl, CURLOPT_USERAGENT, "Rockbreaker/1.0");
+  api.easySetopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+  api.easySetopt(curl, CURLOPT_WRITEFUNCTION, &OnWrite);
+  api.easySetopt(curl, CURLOPT_WRITEDATA, &transfer);
+  api.easySetopt(curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+  api.easySetopt(curl, CURLOPT_XFERINFODATA, &transfer);
+  api.easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
+  if (headers != nullptr) api.easySetopt(curl, CURLOPT_HTTPHEADER, headers);
   // A declared length over the cap fails before any byte is read.
-  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(i_options.maxBytes));
+  api.easySetopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(i_options.maxBytes));
 
-  const CURLcode code = curl_easy_perform(curl);
+  const CURLcode code = api.easyPerform(curl);
   long status = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  api.easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &status);
   char* contentType = nullptr;
-  curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &contentType);
+  api.easyGetinfo(curl, CURLINFO_CONTENT_TYPE, &contentType);
   result.contentType = MediaType(contentType);
   curl_off_t declared = -1;
-  curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &declared);
+  api.easyGetinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &declared);
   char* location = nullptr;
-  curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location);
+  api.easyGetinfo(curl, CURLINFO_REDIRECT_URL, &location);
   if (location != nullptr) o_location = location;
-  curl_easy_cleanup(curl);
-  curl_slist_free_all(headers);
+  api.easyCleanup(curl);
+  api.slistFreeAll(headers);
 
   if (code == CURLE_OK) {
     result.status = status;
@@ -173,7 +255,7 @@ HttpResult FetchOnce(const std::string& i_url, double i_timeoutSeconds, const Ht
   } else if (code == CURLE_PARTIAL_FILE) {
     result.error = "body shorter than its announced length";
   } else {
-    result.error = errorBuffer[0] != '\0' ? std::string(errorBuffer) : curl_easy_strerror(code);
+    result.error = errorBuffer[0] != '\0' ? std::string(errorBuffer) : api.easyStrerror(code);
   }
   return result;
 }
@@ -184,7 +266,6 @@ HttpResult Fetch(std::string_view i_url, const HttpOptions& i_options, const std
   if (!result.error.empty()) return result;
   float timeout = i_options.timeoutSeconds;
   if (!(timeout > 0.f) || !std::isfinite(timeout)) timeout = kHttpDefaultTimeoutSeconds;
-  EnsureCurlInit();
 
   // One time limit for the whole chain of redirects.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(static_cast<double>(timeout));
@@ -238,7 +319,10 @@ class HttpHub {
     std::lock_guard lock(_mutex);
     job->id = ++_nextId;
     _jobs[job->id] = job;
-    const std::string refused = HttpCheckUrl(i_url);
+    // Before libcurl is open, only what needs no library is checked here: the worker opens
+    // it and checks the rest (Fetch), so the game's thread never waits for it to load.
+    std::string scheme;
+    const std::string refused = g_curlOpened.load() ? HttpCheckUrl(i_url) : CheckUrlShape(i_url, scheme);
     if (!refused.empty()) {
       job->result.error = refused;
       _done.push_back(job->id);
@@ -323,7 +407,11 @@ bool IsSchemeChar(char i_c) {
 
 }  // namespace
 
-std::string HttpCheckUrl(std::string_view i_url) {
+namespace {
+
+// What HttpCheckUrl refuses without reading the host (no libcurl needed); o_scheme gets the
+// scheme in lower case.
+std::string CheckUrlShape(std::string_view i_url, std::string& o_scheme) {
   if (i_url.empty()) return "empty address";
   for (char c : i_url) {
     const auto u = static_cast<unsigned char>(c);
@@ -342,6 +430,16 @@ std::string HttpCheckUrl(std::string_view i_url) {
   if (rest.empty() || rest.front() == '/' || rest.front() == '?' || rest.front() == '#') {
     return "address has no host";
   }
+  o_scheme = std::move(scheme);
+  return {};
+}
+
+}  // namespace
+
+std::string HttpCheckUrl(std::string_view i_url) {
+  std::string scheme;
+  if (std::string refused = CheckUrlShape(i_url, scheme); !refused.empty()) return refused;
+  if (!Curl().ok) return "no web access here: " + Curl().error;
   const std::string host = HostOf(i_url);
   if (host.empty()) return "address cannot be read";
   if (scheme == "http" && !HttpIsLoopbackHost(host)) return "plain http to \"" + host + "\" (https only)";

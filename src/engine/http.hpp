@@ -1,5 +1,5 @@
 #pragma once
-// The plain web GET (libcurl). Only https:// addresses are fetched, with the server's
+// The plain web GET (libcurl, opened on the first request). Only https:// addresses are fetched, with the server's
 // certificate verified; plain http:// is allowed to loopback hosts only (local tools and
 // tests). Redirects are followed by hand, each hop checked the same way, and an https
 // request never continues over http. An address from outside must never make the game read
@@ -69,7 +69,8 @@ using HttpCallback = std::function<void(const HttpResult&)>;
 using HttpRequestId = std::uint64_t;
 
 // Starts the request on a worker thread; i_callback runs on the caller's thread in a
-// later HttpPoll(), never inside this call (a refused address is reported there too).
+// later HttpPoll(), never inside this call (a refused address is reported there too: in the
+// next poll, or, while libcurl is not open yet, once the worker has checked its host).
 HttpRequestId HttpGetAsync(std::string_view i_url, float i_timeoutSeconds, std::size_t i_maxBytes,
                            HttpCallback i_callback);
 HttpRequestId HttpGetAsync(std::string_view i_url, const HttpOptions& i_options, HttpCallback i_callback);

@@ -1,5 +1,6 @@
 #include "engine/table_reader.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -18,17 +19,26 @@ std::string TrimBlanks(std::string_view i_text) {
   return std::string(i_text.substr(begin, end - begin + 1));
 }
 
-// Cells of one line, with every '\r' removed.
-std::vector<std::string> SplitCells(std::string_view i_line) {
-  std::vector<std::string> cells(1);
-  for (char c : i_line) {
-    if (c == '\t') {
-      cells.emplace_back();
-    } else if (c != '\r') {
-      cells.back().push_back(c);
+// Cells of one line, with every '\r' removed. Each cell is made once from its span; only a
+// cell that holds a '\r' is copied byte by byte.
+std::vector<std::string> SplitCells(std::string_view i_line, size_t i_expected) {
+  std::vector<std::string> cells;
+  cells.reserve(i_expected);
+  size_t start = 0;
+  while (true) {
+    const size_t tab = i_line.find('\t', start);
+    const std::string_view cell = i_line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
+    if (cell.find('\r') == std::string_view::npos) {
+      cells.emplace_back(cell);
+    } else {
+      std::string& kept = cells.emplace_back();
+      kept.reserve(cell.size());
+      for (char c : cell)
+        if (c != '\r') kept.push_back(c);
     }
+    if (tab == std::string_view::npos) return cells;
+    start = tab + 1;
   }
-  return cells;
 }
 
 bool IsBlank(const std::vector<std::string>& i_cells) {
@@ -47,6 +57,10 @@ Table Table::Parse(std::string_view i_text, std::string i_name) {
   constexpr std::string_view kBom = "\xEF\xBB\xBF";
   if (i_text.substr(0, kBom.size()) == kBom) i_text.remove_prefix(kBom.size());
 
+  const size_t lines = static_cast<size_t>(std::count(i_text.begin(), i_text.end(), '\n')) + 1;
+  table._rows.reserve(lines);
+  table._lines.reserve(lines);
+  table._cellCounts.reserve(lines);
   int line = 0;
   size_t pos = 0;
   while (pos <= i_text.size()) {
@@ -56,7 +70,7 @@ Table Table::Parse(std::string_view i_text, std::string i_name) {
     pos = end + 1;
     ++line;
 
-    std::vector<std::string> cells = SplitCells(raw);
+    std::vector<std::string> cells = SplitCells(raw, std::max<size_t>(table._columns.size(), 1));
     if (IsBlank(cells)) continue;
     table._cellCounts.push_back(static_cast<int>(cells.size()));
 

@@ -7,6 +7,7 @@
 // LineOf() still tells the line a row came from.
 //
 // Nothing here throws into game code: a missing table gives none and one error line.
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -72,8 +73,10 @@ class Table {
   // fill its field (see CellProblem); empty when every cell can.
   template <class T>
   std::string CellProblemIn(int i_row, const ColumnMap<T>& i_map) const {
-    for (const auto& binding : i_map.Bindings()) {
-      int column = ColumnIndex(binding.column);
+    const std::vector<int>& columns = BoundColumns(i_map);
+    for (size_t i = 0; i < columns.size(); ++i) {
+      const auto& binding = i_map.Bindings()[i];
+      int column = columns[i];
       if (column < 0) continue;
       std::string problem =
           CellProblem(Cell(i_row, column), _types[static_cast<size_t>(column)], binding.kind);
@@ -105,13 +108,28 @@ class Table {
   template <class T>
   bool FillInto(int i_row, T& o_into, const ColumnMap<T>& i_map) const {
     if (i_row < 0 || i_row >= RowCount()) return false;
-    for (const auto& binding : i_map.Bindings()) {
-      int column = ColumnIndex(binding.column);
+    const std::vector<int>& columns = BoundColumns(i_map);
+    for (size_t i = 0; i < columns.size(); ++i) {
+      const auto& binding = i_map.Bindings()[i];
+      int column = columns[i];
       if (column < 0) continue;
       binding.set(o_into, _rows[static_cast<size_t>(i_row)][static_cast<size_t>(column)],
                   _types[static_cast<size_t>(column)]);
     }
     return true;
+  }
+
+  // The header's index of each column i_map binds (-1 where the header lacks it), in the
+  // order of its bindings; looked up once per map rather than once per row.
+  template <class T>
+  const std::vector<int>& BoundColumns(const ColumnMap<T>& i_map) const {
+    if (_boundSerial != i_map.Serial()) {
+      _boundColumns.clear();
+      _boundColumns.reserve(i_map.Bindings().size());
+      for (const auto& binding : i_map.Bindings()) _boundColumns.push_back(ColumnIndex(binding.column));
+      _boundSerial = i_map.Serial();
+    }
+    return _boundColumns;
   }
 
  private:
@@ -124,6 +142,8 @@ class Table {
   std::vector<int> _cellCounts;
   int _width = 0;  // the header up to its last named column
   mutable std::string _unknownColumn;
+  mutable std::uint64_t _boundSerial = 0;  // 0: no map yet (serials start at 1)
+  mutable std::vector<int> _boundColumns;
   int _current = 0;
 };
 

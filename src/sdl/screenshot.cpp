@@ -88,7 +88,7 @@ bool SavePng(SDL_Surface* i_surface, const std::filesystem::path& i_file, std::s
 }
 
 int RunScreenshot(const WindowOptions& i_options) {
-  const FrameStats::Clock::time_point started = FrameStats::Clock::now();
+  const FrameStats::Clock::time_point started = i_options.processStart.value_or(FrameStats::Clock::now());
   if (SDL_Init(0) != 0 || TTF_Init() != 0) {
     std::fprintf(stderr, "rockbreaker: cannot start SDL: %s\n", SDL_GetError());
     return 1;

@@ -482,7 +482,7 @@ std::filesystem::path WindowDataDir(const std::filesystem::path& i_option) {
 }
 
 int RunWindow(const WindowOptions& i_options) {
-  const FrameStats::Clock::time_point clockStart = FrameStats::Clock::now();
+  const FrameStats::Clock::time_point clockStart = i_options.processStart.value_or(FrameStats::Clock::now());
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");

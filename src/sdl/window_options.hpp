@@ -1,6 +1,7 @@
 #pragma once
 // What the window and the screenshot mode are started with (the command line fills it in,
 // app/command_line.cpp). Header only and free of SDL, so a build without SDL still compiles it.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -25,6 +26,8 @@ struct WindowOptions {
   float taps = 0.f;
   int debris = -1;
   bool stats = false;
+  // When the process began: the first drawn frame is timed from there. None: from the call.
+  std::optional<std::chrono::steady_clock::time_point> processStart;
   // Scripted input (window_script.hpp): fixed 1/60 s frames, taps, keys, pictures, quit.
   std::filesystem::path scriptFile;
 

@@ -63,6 +63,15 @@ TEST_F(InfoManagerTest, GetFindsRowsByIdAndNothingElse) {
   EXPECT_EQ(Registry().Get(3), nullptr);
 }
 
+TEST_F(InfoManagerTest, RowsInAnyOrderAreListedById) {
+  ASSERT_TRUE(LoadText("_id,[int]\t_name\thp,[float]\tEnemyList\n4\tfour\t1\t\n9\tnine\t1\t\n2\ttwo\t1\t\n6\tsix\t1\t\n"));
+  std::vector<int32_t> ids;
+  for (const auto& [id, info] : Registry().GetDictionary()) ids.push_back(id);
+  EXPECT_EQ(ids, (std::vector<int32_t>{2, 4, 6, 9}));
+  ASSERT_NE(Registry().Get(2), nullptr);
+  EXPECT_EQ(Registry().Get(2)->_name, "two");
+}
+
 TEST_F(InfoManagerTest, NegativeIdRowsAreSkipped) {
   ASSERT_TRUE(LoadText("_id,[int]\t_name\thp,[float]\tEnemyList\n-1\tcomment row\t1\t\n2\ttwo\t1\t\n"));
   EXPECT_EQ(Registry().Count(), 1);
@@ -114,6 +123,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailureCase{"DuplicateId", "_id,[int]\t_name\thp,[float]\tEnemyList\n0\ta\t1\t1\n1\tb\t1\t2\n0\tc\t1\t3\n4\td\t1\t4\n",
                     2, "row 3 (line 4): column _id: a second row with id 0"},
+        FailureCase{"DuplicateAfterIdsOutOfOrder", "_id,[int]\t_name\thp,[float]\tEnemyList\n5\ta\t1\t1\n3\tb\t1\t2\n5\tc\t1\t3\n",
+                    2, "row 3 (line 4): column _id: a second row with id 5"},
+        FailureCase{"DuplicateOfTheLastId", "_id,[int]\t_name\thp,[float]\tEnemyList\n0\ta\t1\t1\n1\tb\t1\t2\n1\tc\t1\t3\n",
+                    2, "row 3 (line 4): column _id: a second row with id 1"},
         FailureCase{"BadListEntry", "_id,[int]\t_name\thp,[float]\tEnemyList\n0\ta\t1\t1\n1\tb\t1\t2,x\n2\tc\t1\t3\n", 1,
                     "row 2 (line 3): not an integer in EnemyList"},
         FailureCase{"EmptyListEntry", "_id,[int]\t_name\thp,[float]\tEnemyList\n0\ta\t1\t1,,2\n", 0, "row 1 (line 2)"},

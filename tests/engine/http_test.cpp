@@ -351,6 +351,28 @@ TEST_F(HttpTest, AsyncDeliversOnPollNeverInline) {
   EXPECT_EQ(engine::HttpPendingCount(), 0);
 }
 
+// The hosts are read by libcurl, which may not be open yet when a request starts: the
+// worker checks them then. Either way plain http to another machine is refused, on both
+// sides of libcurl's opening, and reaches nobody.
+TEST_F(HttpTest, AsyncPlainHttpToAnotherHostIsRefusedBeforeAndAfterTheLibraryOpens) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    SCOPED_TRACE(attempt);
+    bool called = false;
+    engine::HttpResult got;
+    engine::HttpGetAsync("http://example.com/config", 5.f, 1024, [&](const engine::HttpResult& i_r) {
+      called = true;
+      got = i_r;
+    });
+    EXPECT_FALSE(called);
+    PollUntil([&] { return called; });
+    ASSERT_TRUE(called);
+    EXPECT_FALSE(got.ok);
+    EXPECT_EQ(got.status, 0);
+    EXPECT_NE(got.error.find("https only"), std::string::npos) << got.error;
+  }
+  EXPECT_EQ(_server.Requests(), 0);
+}
+
 TEST_F(HttpTest, AsyncRefusedSchemeIsReportedOnTheNextPoll) {
   int calls = 0;
   engine::HttpResult got;

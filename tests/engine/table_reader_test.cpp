@@ -6,6 +6,7 @@
 
 #include "engine/log.hpp"
 #include "engine/paths.hpp"
+#include "engine/resources.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -171,6 +172,46 @@ TEST(TableFill, ExplicitMapCanDifferFromTheRecordsOwn) {
   EXPECT_EQ(r._id, -1);
 }
 
+// A table keeps the column indexes of the map it was last read with: a map read after it,
+// one that gained a column since, or a copy that went its own way must find its own columns.
+TEST(TableFill, EachMapFindsItsOwnColumnsOnTheSameTable) {
+  const Table t = Table::Parse("_name\t_id,[int]\t_count,[int]\nann\t3\t9\n", "T");
+  engine::ColumnMap<Record> ids;
+  ids.Int("_id", &Record::_id);
+  engine::ColumnMap<Record> counts;
+  counts.Int("_count", &Record::_id);
+  EXPECT_EQ(t.Fill(1, ids)._id, 3);
+  EXPECT_EQ(t.Fill(1, counts)._id, 9);
+  EXPECT_EQ(t.Fill(1, ids)._id, 3);
+
+  ids.Text("_name", &Record::_name);
+  EXPECT_EQ(t.Fill(1, ids)._name, "ann");
+
+  engine::ColumnMap<Record> copy = counts;
+  copy.Text("_name", &Record::_prefPath);
+  const Record fromCopy = t.Fill(1, copy);
+  EXPECT_EQ(fromCopy._id, 9);
+  EXPECT_EQ(fromCopy._prefPath, "ann");
+  const Record fromOriginal = t.Fill(1, counts);
+  EXPECT_EQ(fromOriginal._prefPath, "");
+  EXPECT_EQ(t.CellProblemIn(1, counts), "");
+
+  // A map moved into another one's place takes its columns along.
+  counts = std::move(ids);
+  EXPECT_EQ(t.Fill(1, counts)._id, 3);
+}
+
+TEST(TableFormat, CellsOfEveryWidthAndCarriageReturnsAnywhere) {
+  const std::string longCell(300, 'x');
+  const Table t = Table::Parse("a\tb\tc\r\n" + longCell + "\t\r\t x\ry \r\n\t\n", "T");
+  ASSERT_EQ(t.RowCount(), 2);
+  EXPECT_EQ(t.Cell(1, 0), longCell);
+  EXPECT_EQ(t.Cell(1, 1), "");
+  EXPECT_EQ(t.Cell(1, 2), " xy ");
+  EXPECT_EQ(t.ColumnName(2), "c");
+  EXPECT_EQ(t.CellCountOf(1), 3);
+}
+
 TEST(TableCells, StrictParsersRejectPartialValues) {
   EXPECT_EQ(engine::ParseIntCell(" 15 "), 15);
   EXPECT_EQ(engine::ParseIntCell("+15"), 15);
@@ -256,6 +297,20 @@ TEST_F(TableSources, MissingResourceGivesNoneAndOneErrorNamingIt) {
   EXPECT_FALSE(Table::FromResource("Tables/Nowhere"));
   EXPECT_EQ(log.Count(engine::LogType::ERROR), 1u);
   EXPECT_TRUE(log.Contains(engine::LogType::ERROR, "Tables/Nowhere"));
+}
+
+TEST_F(TableSources, WholeFilesReadAsTheyStand) {
+  std::string big;
+  for (int i = 0; i < 5000; ++i) big += std::to_string(i) + "\t\xEC\x95\x88\r\n";
+  Write("Tables/Big.tsv", big);
+  Write("Tables/Empty.tsv", "");
+  EXPECT_EQ(engine::Resources::ReadWholeFile(_assets.path() / "Tables/Big.tsv"), big);
+  EXPECT_EQ(engine::Resources::ReadWholeFile(_assets.path() / "Tables/Empty.tsv"), "");
+  EXPECT_EQ(engine::Resources::ReadWholeFile(_assets.path() / "Tables/None.tsv"), std::nullopt);
+  // A folder holds no text, whatever its end says.
+  const std::optional<std::string> folder = engine::Resources::ReadWholeFile(_assets.path() / "Tables");
+  EXPECT_TRUE(!folder || folder->empty());
+  EXPECT_EQ(engine::Resources::TryLoadText("Tables/Big"), big);
 }
 
 TEST_F(TableSources, FileOnDisk) {
