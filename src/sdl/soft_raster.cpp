@@ -61,16 +61,6 @@ inline void BlendRun(std::uint32_t* io_row, int i_x, int i_last, std::uint32_t i
   for (; x <= i_last; ++x) io_row[x] = Blend(io_row[x], i_r, i_g, i_b, i_a);
 }
 
-// Pixels x..i_last set to one colour; std::fill stores them one at a time.
-inline void FillRun(std::uint32_t* io_row, int i_x, int i_last, std::uint32_t i_c) {
-  int x = i_x;
-#if defined(__SSE2__)
-  const __m128i c = _mm_set1_epi32(static_cast<int>(i_c));
-  for (; x + 3 <= i_last; x += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(io_row + x), c);
-#endif
-  for (; x <= i_last; ++x) io_row[x] = i_c;
-}
-
 #if !defined(__SSE2__)
 // std::nextafter(i_v, +/-infinity) without the library call (it is on every row's span).
 inline float NextUp(float i_v) {
@@ -182,130 +172,6 @@ Edge MakeEdge(const Vertex& i_p, const Vertex& i_q) {
   return e;
 }
 
-// Solves each row y in wy0..wy1 for its columns from the edges and hands the ones with pixels
-// to fillRow(y, sx, ex, runs), runs being the marked runs that can meet columns wx0..wx1 (the
-// whole of them without a mask); x0..x1 are the columns the clip leaves the triangle.
-template <class RowFn>
-inline void ScanRows(const Edge (&edges)[3], int x0, int x1, int wx0, int wx1, int wy0, int wy1,
-                     const RedrawMask* i_mask, RowFn&& fillRow) {
-  // The rows of a tile row share its runs: those meeting the written columns are looked up once
-  // per tile row, two kept for the two tile rows four rows can straddle.
-  struct TileRuns {
-    int ty = -1;
-    std::span<const RedrawMask::Span> runs;
-  };
-  TileRuns kept[2];
-  const RedrawMask::Span whole{wx0, wx1 + 1};
-  const auto runsOf = [&](int y) -> std::span<const RedrawMask::Span> {
-    if (i_mask == nullptr) return {&whole, 1};
-    const int ty = y / RedrawMask::kTile;
-    TileRuns& k = kept[ty & 1];
-    if (k.ty != ty) {
-      const std::span<const RedrawMask::Span> all = i_mask->Row(y);
-      const auto meets = [&](const RedrawMask::Span& i_run) { return i_run.x0 <= wx1 && i_run.x1 > wx0; };
-      std::size_t lo = 0, hi = all.size();
-      while (lo < hi && !meets(all[lo])) ++lo;
-      while (hi > lo && !meets(all[hi - 1])) --hi;
-      k = {ty, all.subspan(lo, hi - lo)};
-    }
-    return k.runs;
-  };
-#if defined(__SSE2__)
-  // The edges solved for four rows at once: the same float operations in each lane as one
-  // row at a time would make, so the spans come out the same.
-  const __m128 zero = _mm_setzero_ps();
-  const __m128 sign = _mm_set1_ps(-0.f);
-  const __m128 infinity = _mm_set1_ps(INFINITY);
-  const __m128i one = _mm_set1_epi32(1);
-  const __m128i minusOne = _mm_set1_epi32(-1);
-  const auto select = [](__m128i i_which, __m128i i_yes, __m128i i_no) {
-    return _mm_or_si128(_mm_and_si128(i_which, i_yes), _mm_andnot_si128(i_which, i_no));
-  };
-  // NextUp lane by lane.
-  const auto nextUp = [&](__m128 i_v) {
-    const __m128i bits = _mm_castps_si128(i_v);
-    __m128i up = _mm_add_epi32(bits, select(_mm_castps_si128(_mm_cmpgt_ps(i_v, zero)), one, minusOne));
-    up = select(_mm_castps_si128(_mm_cmpeq_ps(i_v, zero)), one, up);
-    return _mm_castsi128_ps(select(_mm_castps_si128(_mm_cmpnlt_ps(i_v, infinity)), bits, up));
-  };
-  const __m128 half = _mm_set1_ps(0.5f);
-  const __m128 loStart = _mm_set1_ps(static_cast<float>(x0) + 0.5f);
-  const __m128 hiStart = _mm_set1_ps(static_cast<float>(x1) + 0.5f);
-  const __m128i firstColumn = _mm_set1_epi32(x0), lastColumn = _mm_set1_epi32(x1);
-  // Each edge's terms in every lane, set up once.
-  struct Lanes {
-    __m128 a, b, c;
-  };
-  const Lanes lanes[3] = {{_mm_set1_ps(edges[0].a), _mm_set1_ps(edges[0].b), _mm_set1_ps(edges[0].c)},
-                          {_mm_set1_ps(edges[1].a), _mm_set1_ps(edges[1].b), _mm_set1_ps(edges[1].c)},
-                          {_mm_set1_ps(edges[2].a), _mm_set1_ps(edges[2].b), _mm_set1_ps(edges[2].c)}};
-  alignas(16) std::int32_t starts[4], ends[4];
-  for (int y = wy0; y <= wy1; y += 4) {
-    if (i_mask != nullptr && runsOf(y).empty() && runsOf(std::min(y + 3, wy1)).empty()) continue;
-    const __m128 py = _mm_add_ps(_mm_cvtepi32_ps(_mm_setr_epi32(y, y + 1, y + 2, y + 3)), half);
-    __m128 lo = loStart, hi = hiStart;
-    __m128 empty = zero;
-    for (int n = 0; n < 3; ++n) {
-      const Edge& e = edges[n];
-      const __m128 k = _mm_add_ps(_mm_mul_ps(lanes[n].b, py), lanes[n].c);
-      if (e.a == 0.f) {
-        empty = _mm_or_ps(empty, _mm_cmplt_ps(k, zero));
-        if (!e.topLeft) empty = _mm_or_ps(empty, _mm_cmpeq_ps(k, zero));
-        continue;
-      }
-      const __m128 bound = _mm_div_ps(_mm_xor_ps(k, sign), lanes[n].a);
-      if (e.a > 0.f) {
-        lo = _mm_max_ps(e.topLeft ? bound : nextUp(bound), lo);
-      } else {
-        hi = _mm_min_ps(e.topLeft ? bound : _mm_xor_ps(nextUp(_mm_xor_ps(bound, sign)), sign), hi);
-      }
-    }
-    // The span [lo, hi] as whole columns: both inside the clip where a row has pixels, so
-    // truncation is floor there; ceil(lo - 0.5) and floor(hi - 0.5), kept inside the clip.
-    const __m128 left = _mm_sub_ps(lo, half), right = _mm_sub_ps(hi, half);
-    const __m128i tl = _mm_cvttps_epi32(left), tr = _mm_cvttps_epi32(right);
-    __m128i sx = _mm_sub_epi32(tl, _mm_castps_si128(_mm_cmplt_ps(_mm_cvtepi32_ps(tl), left)));
-    __m128i ex = _mm_add_epi32(tr, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(tr), right)));
-    sx = select(_mm_cmpgt_epi32(firstColumn, sx), firstColumn, sx);
-    ex = select(_mm_cmplt_epi32(lastColumn, ex), lastColumn, ex);
-    // Rows without a pixel: an edge shuts them, the span is empty (or NaN), or no column.
-    const int skip = _mm_movemask_ps(_mm_or_ps(_mm_or_ps(empty, _mm_cmpnle_ps(lo, hi)), _mm_castsi128_ps(_mm_cmpgt_epi32(sx, ex))));
-    _mm_store_si128(reinterpret_cast<__m128i*>(starts), sx);
-    _mm_store_si128(reinterpret_cast<__m128i*>(ends), ex);
-    for (int i = 0; i < 4 && y + i <= wy1; ++i) {
-      if ((skip >> i & 1) == 0) fillRow(y + i, starts[i], ends[i], runsOf(y + i));
-    }
-  }
-#else
-  for (int y = wy0; y <= wy1; ++y) {
-    const float py = static_cast<float>(y) + 0.5f;
-    // The row's span: where every edge holds, solved for x at pixel centres.
-    float lo = static_cast<float>(x0) + 0.5f, hi = static_cast<float>(x1) + 0.5f;
-    bool empty = false;
-    for (const Edge& e : edges) {
-      const float k = e.b * py + e.c;  // E = a * x + k
-      if (e.a == 0.f) {
-        if (k < 0.f || (k == 0.f && !e.topLeft)) empty = true;
-        continue;
-      }
-      const float bound = -k / e.a;
-      if (e.a > 0.f) {
-        lo = std::max(lo, e.topLeft ? bound : NextUp(bound));
-      } else {
-        hi = std::min(hi, e.topLeft ? bound : NextDown(bound));
-      }
-    }
-    if (empty || !(lo <= hi)) continue;
-    // Both inside the clip here, so whole numbers hold them: ceil and floor by truncation.
-    const float left = lo - 0.5f, right = hi - 0.5f;
-    const int tl = static_cast<int>(left), tr = static_cast<int>(right);
-    const int sx = std::max(x0, tl + (static_cast<float>(tl) < left ? 1 : 0));
-    const int ex = std::min(x1, tr - (static_cast<float>(tr) > right ? 1 : 0));
-    if (sx <= ex) fillRow(y, sx, ex, runsOf(y));
-  }
-#endif
-}
-
 void FillTriangle(SDL_Surface* io_target, const PixelRect& i_clip, const PixelRect& i_only, const RedrawMask* i_mask,
                   Vertex i_a, Vertex i_b, Vertex i_c) {
   // Nothing to write: a part of the frame drawn again skips most triangles here.
@@ -352,37 +218,14 @@ void FillTriangle(SDL_Surface* io_target, const PixelRect& i_clip, const PixelRe
   struct Plane {
     float v0, dx, dy;
   };
-  auto* base = static_cast<std::uint8_t*>(io_target->pixels);
-  const int pitch = io_target->pitch;
-  if (i_a.color == i_b.color && i_a.color == i_c.color) {
-    // One colour (debris, most shapes): no colour planes, and a row loop of its own for opaque
-    // and translucent so each stays small.
-    const look::Rgba col = i_a.color;
-    if (col.a == 0) return;
-    const auto flatRows = [&](auto i_write) {
-      ScanRows(edges, x0, x1, wx0, wx1, wy0, wy1, i_mask, [&](int y, int sx, int ex, std::span<const RedrawMask::Span> runs) {
-        auto* row = reinterpret_cast<std::uint32_t*>(base + y * pitch);
-        const int first = std::max(sx, wx0), last = std::min(ex, wx1);
-        if (first > last) return;
-        for (const RedrawMask::Span& run : runs) {
-          const int from = std::max(first, run.x0), to = std::min(last, run.x1 - 1);
-          if (from <= to) i_write(row, from, to);
-        }
-      });
-    };
-    if (col.a == 255) {
-      const std::uint32_t c = 0xFF000000u | std::uint32_t{col.r} << 16 | std::uint32_t{col.g} << 8 | col.b;
-      flatRows([c](std::uint32_t* io_row, int i_from, int i_to) { FillRun(io_row, i_from, i_to, c); });
-    } else {
-      flatRows([col](std::uint32_t* io_row, int i_from, int i_to) { BlendRun(io_row, i_from, i_to, col.r, col.g, col.b, col.a); });
-    }
-    return;
-  }
+  const bool flat = i_a.color == i_b.color && i_a.color == i_c.color;
+  if (flat && i_a.color.a == 0) return;
+  // One colour (debris, most shapes) needs no colour planes.
   Plane pr{}, pg{}, pb{}, pa{};
 #if defined(__SSE2__)
   // The four planes side by side (lanes r, g, b, a), the same float steps in each lane.
   __m128 planeV0 = _mm_setzero_ps(), planeDx = _mm_setzero_ps(), planeDy = _mm_setzero_ps();
-  {
+  if (!flat) {
     const auto channels = [](const Vertex& i_v) {
       return _mm_setr_ps(i_v.color.r, i_v.color.g, i_v.color.b, i_v.color.a);
     };
@@ -405,7 +248,7 @@ void FillTriangle(SDL_Surface* io_target, const PixelRect& i_clip, const PixelRe
     const float d1 = i_vb - i_va, d2 = i_vc - i_va;
     return Plane{i_va, (d1 * ey2 - d2 * ey1) / det, (d2 * ex1 - d1 * ex2) / det};
   };
-  {
+  if (!flat) {
     pr = plane(i_a.color.r, i_b.color.r, i_c.color.r);
     pg = plane(i_a.color.g, i_b.color.g, i_c.color.g);
     pb = plane(i_a.color.b, i_b.color.b, i_c.color.b);
@@ -415,14 +258,33 @@ void FillTriangle(SDL_Surface* io_target, const PixelRect& i_clip, const PixelRe
   // Adding a zero step leaves a colour as it is, so such a row is one colour.
   const bool rowConstant = pr.dx == 0.f && pg.dx == 0.f && pb.dx == 0.f && pa.dx == 0.f;
 
+  auto* base = static_cast<std::uint8_t*>(io_target->pixels);
+  const int pitch = io_target->pitch;
+  // One row, its span [lo, hi] (pixel centres) already solved from the edges.
   // One row, its columns sx..ex (sx <= ex) already solved from the edges.
-  const auto fillRow = [&](int y, int sx, int ex, std::span<const RedrawMask::Span> runs) {
+  const auto fillRow = [&](int y, int sx, int ex) {
     const float py = static_cast<float>(y) + 0.5f;
     auto* row = reinterpret_cast<std::uint32_t*>(base + y * pitch);
     const int first = std::max(sx, wx0), last = std::min(ex, wx1);
     if (first > last) return;
     // The runs written: the span, or its parts the mask marks.
+    const RedrawMask::Span whole{first, last + 1};
+    const std::span<const RedrawMask::Span> runs = i_mask != nullptr ? i_mask->Row(y) : std::span(&whole, 1);
 
+    if (flat) {
+      const Vertex& v = i_a;
+      const std::uint32_t c = 0xFF000000u | std::uint32_t(v.color.r) << 16 | std::uint32_t(v.color.g) << 8 | v.color.b;
+      for (const RedrawMask::Span& run : runs) {
+        const int from = std::max(first, run.x0), to = std::min(last, run.x1 - 1);
+        if (from > to) continue;
+        if (v.color.a == 255) {
+          std::fill(row + from, row + to + 1, c);
+        } else {
+          BlendRun(row, from, to, v.color.r, v.color.g, v.color.b, v.color.a);
+        }
+      }
+      return;
+    }
     const float fx = static_cast<float>(sx) + 0.5f - i_a.x;
     const float fy = py - i_a.y;
 #if defined(__SSE2__)
@@ -450,7 +312,7 @@ void FillTriangle(SDL_Surface* io_target, const PixelRect& i_clip, const PixelRe
         const int from = std::max(first, run.x0), to = std::min(last, run.x1 - 1);
         if (from > to) continue;
         if (ca >= 255u) {
-          FillRun(row, from, to, c);
+          std::fill(row + from, row + to + 1, c);
         } else {
           BlendRun(row, from, to, Channel(r), Channel(g), Channel(b), ca);
         }
@@ -497,7 +359,100 @@ void FillTriangle(SDL_Surface* io_target, const PixelRect& i_clip, const PixelRe
     }
   };
 
-  ScanRows(edges, x0, x1, wx0, wx1, wy0, wy1, i_mask, fillRow);
+#if defined(__SSE2__)
+  // The edges solved for four rows at once: the same float operations in each lane as one
+  // row at a time would make, so the spans come out the same.
+  const __m128 zero = _mm_setzero_ps();
+  const __m128 sign = _mm_set1_ps(-0.f);
+  const __m128 infinity = _mm_set1_ps(INFINITY);
+  const __m128i one = _mm_set1_epi32(1);
+  const __m128i minusOne = _mm_set1_epi32(-1);
+  const auto select = [](__m128i i_which, __m128i i_yes, __m128i i_no) {
+    return _mm_or_si128(_mm_and_si128(i_which, i_yes), _mm_andnot_si128(i_which, i_no));
+  };
+  // NextUp lane by lane.
+  const auto nextUp = [&](__m128 i_v) {
+    const __m128i bits = _mm_castps_si128(i_v);
+    __m128i up = _mm_add_epi32(bits, select(_mm_castps_si128(_mm_cmpgt_ps(i_v, zero)), one, minusOne));
+    up = select(_mm_castps_si128(_mm_cmpeq_ps(i_v, zero)), one, up);
+    return _mm_castsi128_ps(select(_mm_castps_si128(_mm_cmpnlt_ps(i_v, infinity)), bits, up));
+  };
+  const __m128 half = _mm_set1_ps(0.5f);
+  const __m128 loStart = _mm_set1_ps(static_cast<float>(x0) + 0.5f);
+  const __m128 hiStart = _mm_set1_ps(static_cast<float>(x1) + 0.5f);
+  const __m128i firstColumn = _mm_set1_epi32(x0), lastColumn = _mm_set1_epi32(x1);
+  // Each edge's terms in every lane, set up once.
+  struct Lanes {
+    __m128 a, b, c;
+  };
+  const Lanes lanes[3] = {{_mm_set1_ps(edges[0].a), _mm_set1_ps(edges[0].b), _mm_set1_ps(edges[0].c)},
+                          {_mm_set1_ps(edges[1].a), _mm_set1_ps(edges[1].b), _mm_set1_ps(edges[1].c)},
+                          {_mm_set1_ps(edges[2].a), _mm_set1_ps(edges[2].b), _mm_set1_ps(edges[2].c)}};
+  alignas(16) std::int32_t starts[4], ends[4];
+  for (int y = wy0; y <= wy1; y += 4) {
+    if (i_mask != nullptr && !i_mask->Touches(wx0, y, wx1, std::min(y + 3, wy1))) continue;
+    const __m128 py = _mm_add_ps(_mm_cvtepi32_ps(_mm_setr_epi32(y, y + 1, y + 2, y + 3)), half);
+    __m128 lo = loStart, hi = hiStart;
+    __m128 empty = zero;
+    for (int n = 0; n < 3; ++n) {
+      const Edge& e = edges[n];
+      const __m128 k = _mm_add_ps(_mm_mul_ps(lanes[n].b, py), lanes[n].c);
+      if (e.a == 0.f) {
+        empty = _mm_or_ps(empty, _mm_cmplt_ps(k, zero));
+        if (!e.topLeft) empty = _mm_or_ps(empty, _mm_cmpeq_ps(k, zero));
+        continue;
+      }
+      const __m128 bound = _mm_div_ps(_mm_xor_ps(k, sign), lanes[n].a);
+      if (e.a > 0.f) {
+        lo = _mm_max_ps(e.topLeft ? bound : nextUp(bound), lo);
+      } else {
+        hi = _mm_min_ps(e.topLeft ? bound : _mm_xor_ps(nextUp(_mm_xor_ps(bound, sign)), sign), hi);
+      }
+    }
+    // The span [lo, hi] as whole columns: both inside the clip where a row has pixels, so
+    // truncation is floor there; ceil(lo - 0.5) and floor(hi - 0.5), kept inside the clip.
+    const __m128 left = _mm_sub_ps(lo, half), right = _mm_sub_ps(hi, half);
+    const __m128i tl = _mm_cvttps_epi32(left), tr = _mm_cvttps_epi32(right);
+    __m128i sx = _mm_sub_epi32(tl, _mm_castps_si128(_mm_cmplt_ps(_mm_cvtepi32_ps(tl), left)));
+    __m128i ex = _mm_add_epi32(tr, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(tr), right)));
+    sx = select(_mm_cmpgt_epi32(firstColumn, sx), firstColumn, sx);
+    ex = select(_mm_cmplt_epi32(lastColumn, ex), lastColumn, ex);
+    // Rows without a pixel: an edge shuts them, the span is empty (or NaN), or no column.
+    const int skip = _mm_movemask_ps(_mm_or_ps(_mm_or_ps(empty, _mm_cmpnle_ps(lo, hi)), _mm_castsi128_ps(_mm_cmpgt_epi32(sx, ex))));
+    _mm_store_si128(reinterpret_cast<__m128i*>(starts), sx);
+    _mm_store_si128(reinterpret_cast<__m128i*>(ends), ex);
+    for (int i = 0; i < 4 && y + i <= wy1; ++i) {
+      if ((skip >> i & 1) == 0) fillRow(y + i, starts[i], ends[i]);
+    }
+  }
+#else
+  for (int y = wy0; y <= wy1; ++y) {
+    const float py = static_cast<float>(y) + 0.5f;
+    // The row's span: where every edge holds, solved for x at pixel centres.
+    float lo = static_cast<float>(x0) + 0.5f, hi = static_cast<float>(x1) + 0.5f;
+    bool empty = false;
+    for (const Edge& e : edges) {
+      const float k = e.b * py + e.c;  // E = a * x + k
+      if (e.a == 0.f) {
+        if (k < 0.f || (k == 0.f && !e.topLeft)) empty = true;
+        continue;
+      }
+      const float bound = -k / e.a;
+      if (e.a > 0.f) {
+        lo = std::max(lo, e.topLeft ? bound : NextUp(bound));
+      } else {
+        hi = std::min(hi, e.topLeft ? bound : NextDown(bound));
+      }
+    }
+    if (empty || !(lo <= hi)) continue;
+    // Both inside the clip here, so whole numbers hold them: ceil and floor by truncation.
+    const float left = lo - 0.5f, right = hi - 0.5f;
+    const int tl = static_cast<int>(left), tr = static_cast<int>(right);
+    const int sx = std::max(x0, tl + (static_cast<float>(tl) < left ? 1 : 0));
+    const int ex = std::min(x1, tr - (static_cast<float>(tr) > right ? 1 : 0));
+    if (sx <= ex) fillRow(y, sx, ex);
+  }
+#endif
 }
 
 }  // namespace
