@@ -8,6 +8,11 @@
 // rules); and writer allocs/save point, what the save store's writer thread makes per commit
 // beside the game.
 //
+// Two more cases on the same game: allocs/level-up (the celebration, the sounds, the
+// analytics event and the score report with its answer a frame later) and allocs/ad reload
+// (an expired ad asked for again, up to its answer), each over the frames that follow it
+// until it is done, save point frames left out.
+//
 // RB_ALLOC_TRACE=1 prints a backtrace of every allocation made inside a measured second
 // (once the bench has settled), to find where they come from, each frame's followed by a
 // line that says whether it was a save point's.
@@ -23,6 +28,7 @@
 #include <filesystem>
 #include <new>
 
+#include "ads/admob_provider.hpp"
 #include "battle/game_manager.hpp"
 #include "battle/rock.hpp"
 #include "battle/rock_manager.hpp"
@@ -34,6 +40,7 @@
 #include "engine/save_store.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/world.hpp"
+#include "player/char_data.hpp"
 #include "player/user_data.hpp"
 #include "progression/achieve_info_manager.hpp"
 #include "progression/artifact_info_manager.hpp"
@@ -235,5 +242,87 @@ BENCHMARK(BM_BattleFrame)
     ->ArgsProduct({{0, 1}, {0, 5}})
     ->ArgNames({"breaking", "taps"})
     ->Unit(benchmark::kMillisecond);
+
+// Frames of quiet play (the rock never breaks, no taps); what they allocate outside the save
+// point frames is added to o_allocations.
+void QuietFrames(rb::GameManager& i_game, engine::World& i_world, int i_frames, long long* o_allocations) {
+  for (int f = 0; f < i_frames; ++f) {
+    HardenRock(i_game);
+    g_commitSeen = false;
+    const long long before = t_allocations;
+    i_world.Step(kFrame);
+    if (o_allocations != nullptr && !g_commitSeen) *o_allocations += t_allocations - before;
+  }
+}
+
+// One level-up per iteration, from the same level each time, then 3 s of play: the
+// celebration has ended and gone back to the pool before the next.
+void BM_LevelUp(benchmark::State& state) {
+  rb::GameManager& game = Battle();
+  engine::World& world = engine::World::Current();
+  engine::SaveStore::SetCommitObserver([](bool) { g_commitSeen = true; });
+  rb::CharData& character = rb::UserData::Instance()->charData();
+  const int level = character.Level();
+  const auto levelUp = [&] {
+    character.SetExp(character.LevelLimit());
+    // Back to where it was, so the numbers stay the same from one iteration to the next.
+    character.SetLevelAndExp(level, 0.f);
+  };
+  for (int i = 0; i < 3; ++i) {
+    levelUp();
+    QuietFrames(game, world, 180, nullptr);
+  }
+  long long allocations = 0;
+  long long levelUps = 0;
+  g_trace = std::getenv("RB_ALLOC_TRACE") != nullptr;
+  t_traced = true;
+  for (auto _ : state) {
+    const long long before = t_allocations;
+    levelUp();
+    allocations += t_allocations - before;
+    ++levelUps;
+    QuietFrames(game, world, 180, &allocations);
+  }
+  g_trace = false;
+  engine::SaveStore::SetCommitObserver({});
+  state.counters["allocs/level-up"] = static_cast<double>(allocations) / static_cast<double>(std::max(1ll, levelUps));
+  state.SetLabel("a level-up and 3 s of play after it");
+}
+BENCHMARK(BM_LevelUp)->Unit(benchmark::kMillisecond);
+
+// Each iteration asks the rewarded and the interstitial loaders for a new ad, as when theirs
+// expires, and plays 2 s: the test network answers after 1 s.
+void BM_AdReload(benchmark::State& state) {
+  rb::GameManager& game = Battle();
+  engine::World& world = engine::World::Current();
+  engine::SaveStore::SetCommitObserver([](bool) { g_commitSeen = true; });
+  const auto rewarded = engine::World::FindObjectsOfType<qor::ad::AdmobRewardedLoader>();
+  const auto interstitial = engine::World::FindObjectsOfType<qor::ad::AdmobInterstitialLoader>();
+  const auto reload = [&] {
+    for (auto* loader : rewarded) loader->SendRequest();
+    for (auto* loader : interstitial) loader->SendRequest();
+  };
+  for (int i = 0; i < 3; ++i) {
+    reload();
+    QuietFrames(game, world, 120, nullptr);
+  }
+  long long allocations = 0;
+  long long reloads = 0;
+  g_trace = std::getenv("RB_ALLOC_TRACE") != nullptr;
+  t_traced = true;
+  for (auto _ : state) {
+    const long long before = t_allocations;
+    reload();
+    allocations += t_allocations - before;
+    reloads += static_cast<long long>(rewarded.size() + interstitial.size());
+    QuietFrames(game, world, 120, &allocations);
+  }
+  g_trace = false;
+  engine::SaveStore::SetCommitObserver({});
+  state.counters["allocs/ad reload"] = static_cast<double>(allocations) / static_cast<double>(std::max(1ll, reloads));
+  state.counters["loaders"] = static_cast<double>(rewarded.size() + interstitial.size());
+  state.SetLabel("an expired ad asked for again and 2 s of play");
+}
+BENCHMARK(BM_AdReload)->Unit(benchmark::kMillisecond);
 
 }  // namespace

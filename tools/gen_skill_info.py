@@ -132,12 +132,12 @@ SKILLS = [
           ["ADD_DAMAGE_BYMERC"], geometric(1000, 12, 10), [linear(0.05, 0.05, 10)], unit="%",
           unit_rate=100, active_level=10),
     # --- revive skills (rebirth coins), two per page -------------------------------------
-    # Its level follows the coins, so each run earns more gold than the last. +12 % a level:
-    # at +10 % late runs took over 2 h to pass the last best; at +15 % a week of fast tapping
-    # reached the last area of the map.
+    # Its level follows the coins, so each run earns more gold than the last. +10 % a level:
+    # at +4 % a run without taps took up to 2.07 h to pass the last best on day 6 (at +8 %
+    # 2.03 h); at +12 % a week of fast tapping reached the last area of the map on day 5.7.
     skill(100, "NONE", ("Fortune's Favour", "행운의 가호"),
           ("Much more gold for this whole run.", "이번 여정 내내 골드가 크게 늘어난다."),
-          ["ADD_GOLDRATE"], unit="%", unit_rate=100, infinity=(0.12, 0.25, 5.0, 1.5, 0.0),
+          ["ADD_GOLDRATE"], unit="%", unit_rate=100, infinity=(0.10, 0.25, 5.0, 1.5, 0.0),
           coin="REVIVE", revive="RELIC", trigger="revive"),
     skill(101, "NONE", ("Relic Lore", "유물의 지혜"),
           ("Old knowledge makes critical hits deadlier.", "옛 지식이 치명타를 더 치명적으로."),

@@ -12,11 +12,52 @@
 #   time of the hour (N rounds, default 7) and the disk/RAM ratio. With --syncs it also
 #   counts fdatasync calls of one disk run under strace (all threads, and the main thread's
 #   share) per game minute.
+#
+#        tools/time_headless.sh --same OLD NEW [SEED...]
+#   Checks that NEW plays exactly as OLD: for each seed (default 1 2 3) one hour with each,
+#   then compares the printed output (all but the last line, which tells the real time),
+#   the game log (the local player's random name masked) and the analytics file (the wall
+#   clock times masked). Exits 1 on any difference, showing the first lines that differ.
 set -euo pipefail
 
 run() {  # BINARY DATA_DIR GAME_SECONDS
   "$1" --headless --seconds "$3" --taps 5 --bot greedy --seed 1 --data-dir "$2"
 }
+
+if [[ "${1:-}" == "--same" ]]; then
+  shift
+  [[ $# -ge 2 ]] || { echo "name the old and the new binary" >&2; exit 2; }
+  old="$1" new="$2"
+  shift 2
+  seeds=("$@")
+  [[ ${#seeds[@]} -gt 0 ]] || seeds=(1 2 3)
+  work="$(mktemp -d)"
+  trap 'rm -rf "$work"' EXIT
+  status=0
+  for seed in "${seeds[@]}"; do
+    for which in old new; do
+      bin="$old"
+      [[ "$which" == new ]] && bin="$new"
+      mkdir -p "$work/$which"
+      "$bin" --headless --seconds 3600 --taps 5 --bot greedy --seed "$seed" --data-dir "$work/$which" \
+        > "$work/$which.out" 2> "$work/$which.err"
+      head -n -1 "$work/$which.out" > "$work/$which.output"
+      sed 's/Player [0-9][0-9]*/Player N/g' "$work/$which/rockbreaker.log" > "$work/$which.log" 2> /dev/null || true
+      sed 's/"time":"[^"]*"/"time":T/' "$work/$which/analytics.jsonl" > "$work/$which.analytics" 2> /dev/null || true
+      rm -rf "$work/$which"
+    done
+    for part in output log analytics; do
+      if cmp -s "$work/old.$part" "$work/new.$part"; then
+        echo "seed $seed: $part same ($(wc -l < "$work/new.$part") lines)"
+      else
+        echo "seed $seed: $part DIFFERS"
+        diff "$work/old.$part" "$work/new.$part" | head -n 10 || true
+        status=1
+      fi
+    done
+  done
+  exit "$status"
+fi
 
 if [[ "${1:-}" == "--compare" ]]; then
   shift

@@ -47,13 +47,19 @@ BannerPosition ToSdkPosition(BannerPosition i_position) {
 // Calls one event of every subscriber (a handler may unsubscribe others).
 template <class Pick>
 void Broadcast(Pick i_pick) {
-  std::vector<int> handles;
+  // The handles of the moment, in a list kept between calls (taken out while it is walked: a
+  // handler may broadcast too).
+  static std::vector<int> s_handles;
+  std::vector<int> handles = std::move(s_handles);
+  handles.clear();
   for (const auto& [handle, events] : State().subscribers) handles.push_back(handle);
   for (int handle : handles) {
     auto it = State().subscribers.find(handle);
     if (it == State().subscribers.end()) continue;
     i_pick(it->second);
   }
+  handles.clear();
+  if (s_handles.capacity() < handles.capacity()) s_handles = std::move(handles);
 }
 
 }  // namespace
@@ -69,11 +75,10 @@ int RewardBasedVideoAd::Subscribe(rb::TestAdNetwork::Events i_events) {
 
 void RewardBasedVideoAd::Unsubscribe(int i_handle) { State().subscribers.erase(i_handle); }
 
-void RewardBasedVideoAd::LoadAd(const AdRequest& i_request, const std::string& i_unitId) {
+void RewardBasedVideoAd::LoadAd(const AdRequest& i_request, std::string_view i_unitId) {
   AdmobState& s = State();
   s.lastRequest = i_request;
-  if (std::optional<rb::TestAdNetwork::AdView> view = rb::TestAdNetwork::Find(s.video);
-      view && view->state == rb::TestAdNetwork::STATE::SHOWING) {
+  if (rb::TestAdNetwork::StateOf(s.video) == rb::TestAdNetwork::STATE::SHOWING) {
     return;  // the video on screen is not replaced
   }
   rb::TestAdNetwork::Destroy(s.video);
@@ -219,7 +224,7 @@ AdRequest AdmobProvider::CreateAdRequest() {
   return request;
 }
 
-std::string AdmobProvider::UnitIdFor(AdType i_format, const std::string& i_configuredId) {
+std::string_view AdmobProvider::UnitIdFor(AdType i_format, const std::string& i_configuredId) {
   const AdsMasterSetting& settings = AdsMaster::settings();
   if (!settings.admobDebug || !settings.useAdmobTestAds) return i_configuredId;
   switch (i_format) {

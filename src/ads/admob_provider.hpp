@@ -104,8 +104,9 @@ class AdmobProvider : public AdProvider {
   void ShowReward() override;
 
   static AdRequest CreateAdRequest();
-  // The unit id a request of the format uses: the test unit in test mode with test ads.
-  static std::string UnitIdFor(AdType i_format, const std::string& i_configuredId);
+  // The unit id a request of the format uses: the test unit in test mode with test ads (a
+  // view of i_configuredId or of a constant).
+  static std::string_view UnitIdFor(AdType i_format, const std::string& i_configuredId);
   // The app id the SDK was started with (empty when it was not).
   static const std::string& initializedAppId();
   static const AdRequest& lastRequest();
@@ -121,7 +122,7 @@ class RewardBasedVideoAd {
  public:
   static int Subscribe(rb::TestAdNetwork::Events i_events);
   static void Unsubscribe(int i_handle);
-  static void LoadAd(const AdRequest& i_request, const std::string& i_unitId);
+  static void LoadAd(const AdRequest& i_request, std::string_view i_unitId);
   static bool IsLoaded();
   static void Show();
   static void Reset();

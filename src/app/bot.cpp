@@ -1,5 +1,7 @@
 #include "app/bot.hpp"
 
+#include <algorithm>
+
 #include <limits>
 
 #include "app/bot_shop.hpp"
@@ -93,6 +95,8 @@ void GreedyBot::Update() {
     _game = nullptr;
     if (current != nullptr) {
       _bestArea = 0;
+      _runStartAt = _clock;
+      _walkBack = -1.0;
       Hook(current);
     }
   }
@@ -145,6 +149,7 @@ void GreedyBot::Think() {
     if (missions->CurMission() > _bestArea) {
       _bestArea = missions->CurMission();
       _bestAreaAt = _clock;
+      if (_walkBack < 0.0 && _lastRunBest >= 0 && _bestArea > _lastRunBest) _walkBack = _clock - _runStartAt;
     }
   }
   ClaimAchievements();
@@ -167,8 +172,9 @@ int GreedyBot::ClaimAchievements() {
 }
 
 bool GreedyBot::WantsRebirth(double i_coinsHeld, double i_coinsGained, double i_stalledSeconds,
-                             bool i_pastLastBest) const {
-  if (i_coinsGained < 1.0 || i_stalledSeconds < _stallTime) return false;
+                             bool i_pastLastBest, double i_walkBackSeconds) const {
+  const double patience = std::max(_stallTime, i_walkBackSeconds * kStallShareOfWalkBack);
+  if (i_coinsGained < 1.0 || i_stalledSeconds < patience) return false;
   const double gain = (100.0 + i_coinsHeld + i_coinsGained) / (100.0 + i_coinsHeld);
   return gain >= (i_pastLastBest ? _rebirthGain : kRebirthGainShortRun);
 }
@@ -183,7 +189,10 @@ bool GreedyBot::TryRebirth() {
     _rebirthAsked = false;
   }
   const double coins = Rebirth::CoinsFor(play->_totalGold);
-  if (!WantsRebirth(user->RebirthCoin(), coins, _clock - _bestAreaAt, _bestArea > _lastRunBest)) return false;
+  if (!WantsRebirth(user->RebirthCoin(), coins, _clock - _bestAreaAt, _bestArea > _lastRunBest,
+                    _walkBack > 0.0 && _lastRunBest >= kLongWalkFromArea ? _walkBack : 0.0)) {
+    return false;
+  }
   // The way a player goes: the menu's rebirth entry, then the panel's button (the video,
   // the fade, the resets and the revive scene follow).
   UIGame* ui = UIGame::Instance();
@@ -288,6 +297,12 @@ int GreedyBot::BuyUpgrades() {
     }
   }
 
+  // A purse far beyond the single presses goes on the panel's x100 button, the way
+  // a player with a mountain of gold levels up: one press a level would leave it unspent.
+  if (bought == kMaxBuysPerThink && mercs != nullptr && mercTable != nullptr) {
+    bought += BuyMercsInBulk();
+  }
+
   // Rubies buy nothing else the bot wants: any ruby skill within reach is taken.
   if (skills != nullptr) {
     for (const Skill* skill : skills->List()) {
@@ -304,6 +319,36 @@ int GreedyBot::BuyUpgrades() {
   _stats.potionBuys += spent.potions;
   _stats.exchanges += spent.exchanges;
   return bought;
+}
+
+int GreedyBot::BuyMercsInBulk() {
+  UserData* user = UserData::Instance();
+  MercManager* mercs = MercManager::Instance();
+  auto* mercTable = MercInfoManager::Instance();
+  int pressed = 0;
+  for (; pressed < kMaxBulkBuysPerThink; ++pressed) {
+    const MercInfo* cheapest = nullptr;
+    int level = -1;
+    double price = std::numeric_limits<double>::infinity();
+    for (const auto& [id, info] : mercTable->GetDictionary()) {
+      if (user->charData().Level() < info._levelLimit) continue;
+      const Merc* merc = mercs->Get(id);
+      const int current = merc != nullptr ? merc->Level() : -1;
+      const double p = info.GetPrice(current);
+      if (p < price) {
+        price = p;
+        cheapest = &info;
+        level = current;
+      }
+    }
+    // Only x100: x10 presses would already change the first run, which single presses serve.
+    if (cheapest == nullptr || cheapest->GetPrice(level, kBulkLevels) > user->Gold() ||
+        !mercs->BuyLevel(*cheapest, kBulkLevels)) {
+      break;
+    }
+    ++_stats.mercBuys;
+  }
+  return pressed;
 }
 
 void GreedyBot::UseSkillsAndRage() {

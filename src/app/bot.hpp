@@ -1,14 +1,16 @@
 #pragma once
 // GreedyBot: plays the battle the way an impatient player would, for headless runs. Once a
 // second of game time it spends its gold on the cheapest upgrade on offer (mercenary levels,
-// gold and ruby skills, artifacts) until the cheapest one is out of reach, uses active
+// gold and ruby skills, artifacts) until the cheapest one is out of reach (a purse that
+// kMaxBuysPerThink presses leave over goes on the mercenary panel's x100 button), uses active
 // skills and a full rage gauge, and moves on: to the next area as soon as the quota is met,
 // to a boss once its measured damage could smash the boss inside the countdown. It also
 // stands in for the battle screen's insect: it taps every insect that shows up.
 //
 // It claims every achievement that can be claimed, and rebirths by this rule: when a
 // rebirth now would raise the rebirth bonus (1 % of damage per coin held) by at least
-// kRebirthGain times, and its best area has not risen for kStallTime seconds of game time;
+// kRebirthGain times, and its best area has not risen for kStallTime seconds of game time
+// (in the outer lap, or for as long as the run took to pass the last run's best, if longer);
 // a run that has not yet gone past the last run's best area waits for kRebirthGainShortRun.
 // In the revive scene it spends up to kReviveSpendShare of its coins on revive skills,
 // cheapest level first, and presses the revive button. Its node is kept across scenes.
@@ -36,6 +38,10 @@ class GreedyBot : public engine::Behaviour {
   static constexpr float kBossTimeShare = 0.8f;
   // Purchases in one think at most, so a huge purse cannot stall a frame.
   static constexpr int kMaxBuysPerThink = 200;
+  // When those leave gold over, presses of the mercenary panel's x100 button on the cheapest
+  // mercenary while the gold covers them, at most this many.
+  static constexpr int kMaxBulkBuysPerThink = 100;
+  static constexpr int kBulkLevels = 100;
   // Seconds before an insect that showed up is tapped.
   static constexpr float kGemBoxReaction = 1.f;
   // Seconds after a boss is smashed before moving on (the reward roll comes after 4 s).
@@ -47,6 +53,10 @@ class GreedyBot : public engine::Behaviour {
   // place again; it pays then only at this gain.
   static constexpr double kRebirthGainShortRun = 2.25;
   static constexpr double kStallTime = 900.0;
+  // In the map's outer lap (a last run's best from this area on) the walk back takes an hour
+  // or more: a run is not thrown away sooner than it took to pass the last run's best area.
+  static constexpr int kLongWalkFromArea = 1000;
+  static constexpr double kStallShareOfWalkBack = 1.0;
   // Share of the coins held on arriving in the revive scene that revive skills may take.
   static constexpr double kReviveSpendShare = 0.1;
   // Seconds before a rebirth that did not happen (no video ready) is asked for again.
@@ -84,8 +94,10 @@ class GreedyBot : public engine::Behaviour {
   // Whether the rule says to rebirth now, for the coins held and the coins a rebirth gives.
   // i_pastLastBest: this run has gone past the best area of the run before it (true in the
   // first run).
+  // i_walkBackSeconds: how long this run took to pass that best area, counted only when that
+  // area lies in the outer lap (0 otherwise).
   bool WantsRebirth(double i_coinsHeld, double i_coinsGained, double i_stalledSeconds,
-                    bool i_pastLastBest = true) const;
+                    bool i_pastLastBest = true, double i_walkBackSeconds = 0.0) const;
 
  private:
   struct Sample {
@@ -99,6 +111,7 @@ class GreedyBot : public engine::Behaviour {
   int ClaimAchievements();
   bool TryRebirth();
   int BuyUpgrades();
+  int BuyMercsInBulk();
   void UseSkillsAndRage();
   void MoveOn();
   bool ReadyForBoss(const MissionInfo& i_boss) const;
@@ -126,6 +139,9 @@ class GreedyBot : public engine::Behaviour {
   // The best area of the run before this one; -1 before the first rebirth.
   int _lastRunBest = -1;
   double _bestAreaAt = 0.0;
+  // When this run began, and how long it took to pass the last run's best (-1: not yet).
+  double _runStartAt = 0.0;
+  double _walkBack = -1.0;
 
  public:
   // The rebirth rule's numbers (tests shorten the stall).

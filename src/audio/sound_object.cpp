@@ -1,13 +1,17 @@
 #include "audio/sound_object.hpp"
 
+#include <algorithm>
 #include <charconv>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "audio/sound_info.hpp"
 #include "engine/audio_source.hpp"
 #include "engine/log.hpp"
 #include "engine/node.hpp"
 #include "engine/prefabs.hpp"
+#include "engine/static_resets.hpp"
 #include "engine/time.hpp"
 #include "engine/world.hpp"
 
@@ -16,6 +20,43 @@ namespace rb {
 namespace {
 
 constexpr float kFadeStep = 0.05f;
+// The live players' idle clocks: an entry per play (and per pause, which restarts the clock)
+// in the order of their times, so the front is always the first that may be over; and the
+// players past their idle time that still sound, asked each frame.
+struct Clock {
+  SoundObject* player;  // none once the player is gone
+  float timePlay;
+};
+
+struct Players {
+  std::vector<Clock> clocks;
+  std::size_t head = 0;  // clocks before it are done
+  std::vector<SoundObject*> overdue;
+  engine::Behaviour* keeper = nullptr;
+};
+
+Players& Live() {
+  static Players s_players;
+  return s_players;
+}
+
+const bool s_reset = engine::StaticResets::Register([] {
+  Players& players = Live();
+  players.clocks.clear();
+  players.head = 0;
+  players.overdue.clear();
+  players.keeper = nullptr;
+});
+
+void Wind(SoundObject* i_player, float i_timePlay) { Live().clocks.push_back({i_player, i_timePlay}); }
+
+void Forget(SoundObject* i_player) {
+  Players& players = Live();
+  for (std::size_t i = players.head; i < players.clocks.size(); ++i) {
+    if (players.clocks[i].player == i_player) players.clocks[i].player = nullptr;
+  }
+  std::erase(players.overdue, i_player);
+}
 
 std::string FloatText(float i_value) {
   char buffer[32];
@@ -24,6 +65,57 @@ std::string FloatText(float i_value) {
 }
 
 }  // namespace
+
+// Runs the idle check of every player, in the order they started.
+class SoundObjectKeeper : public engine::Behaviour {
+ public:
+  void Update() override {
+    Players& players = Live();
+    const float now = engine::Time::time();
+    // The times only grow along the list: the first clock not over ends the look.
+    while (players.head < players.clocks.size()) {
+      const Clock clock = players.clocks[players.head];
+      if (clock.player != nullptr && !(now - clock.timePlay > SoundObject::kIdleLifetime)) break;
+      ++players.head;
+      SoundObject* player = clock.player;
+      // A later play or pause has a clock of its own further on.
+      if (player == nullptr || !player->_isPlay || player->_timePlay != clock.timePlay) continue;
+      if (std::find(players.overdue.begin(), players.overdue.end(), player) == players.overdue.end()) {
+        players.overdue.push_back(player);
+      }
+    }
+    if (players.head == players.clocks.size()) {
+      players.clocks.clear();
+      players.head = 0;
+    } else if (players.head > 256 && players.head * 2 > players.clocks.size()) {
+      players.clocks.erase(players.clocks.begin(), players.clocks.begin() + static_cast<std::ptrdiff_t>(players.head));
+      players.head = 0;
+    }
+    // Released ones leave the pool at the end of the frame; the list is walked by index.
+    for (std::size_t i = 0; i < players.overdue.size();) {
+      SoundObject* player = players.overdue[i];
+      const bool over = player->_isPlay && now - player->_timePlay > SoundObject::kIdleLifetime;
+      if (!over || (player->isActiveAndEnabled() && player->ReleaseIfIdle(now))) {
+        // Released, stopped, or played again (its new clock runs).
+        players.overdue.erase(players.overdue.begin() + static_cast<std::ptrdiff_t>(i));
+        continue;
+      }
+      ++i;
+    }
+  }
+  void OnDestroy() override {
+    if (Live().keeper == this) Live().keeper = nullptr;
+  }
+};
+
+void SoundObject::EnsureKeeper() {
+  (void)s_reset;
+  Players& players = Live();
+  if (players.keeper != nullptr) return;
+  engine::Node* holder = engine::World::Current().CreateNode("(audio) SoundObjects");
+  engine::World::DontDestroyOnLoad(holder);
+  players.keeper = holder->AddComponent<SoundObjectKeeper>();
+}
 
 void SoundObject::RegisterPrefab() {
   if (engine::Prefabs::Has(kPrefabPath)) return;
@@ -36,6 +128,8 @@ void SoundObject::RegisterPrefab() {
 }
 
 void SoundObject::Awake() { _source = node()->GetComponent<engine::AudioSource>(); }
+
+
 
 bool SoundObject::IsPlaying() const { return _source != nullptr && _source->isPlaying(); }
 
@@ -57,6 +151,8 @@ void SoundObject::Play() {
   _source->Play();
   _isPlay = true;
   _timePlay = engine::Time::time();
+  EnsureKeeper();
+  Wind(this, _timePlay);
 }
 
 void SoundObject::Stop() {
@@ -123,24 +219,28 @@ engine::Routine SoundObject::FadeInRoutine() {
   _isFadeIn = false;
 }
 
-void SoundObject::Update() {
-  // Ended by itself and idle too long: leave the pool and go. The clock first: asking the
-  // device is the dearer test, and every pooled player asks each frame.
-  if (_isPlay && engine::Time::time() - _timePlay > kIdleLifetime && !IsPlaying()) {
-    _isPlay = false;
-    if (_info) _info->Delete(this);
-    engine::ObjectPool::Release(node());
-  }
+bool SoundObject::ReleaseIfIdle(float i_now) {
+  // The clock first: asking the device is the dearer test.
+  if (!_isPlay || !(i_now - _timePlay > kIdleLifetime) || IsPlaying()) return false;
+  _isPlay = false;
+  if (_info) _info->Delete(this);
+  engine::ObjectPool::Release(node());
+  return true;
 }
 
-void SoundObject::OnApplicationPause(bool) { _timePlay = engine::Time::time(); }
+void SoundObject::OnApplicationPause(bool) {
+  _timePlay = engine::Time::time();
+  if (_isPlay) Wind(this, _timePlay);
+}
 
 void SoundObject::OnDestroy() {
+  Forget(this);
   StopFades();
   if (_info) _info->Delete(this);
 }
 
 void SoundObject::OnDespawned() {
+  Forget(this);
   StopFades();
   if (_info) _info->Delete(this);
   _info.reset();

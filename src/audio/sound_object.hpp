@@ -3,6 +3,10 @@
 // routines on game time; a player that finished by itself is removed after 20 s idle. The
 // nodes themselves come from the object pool: a removed player's node waits there and is
 // handed out again as a new player, so making one allocates nothing.
+//
+// The players take no update of their own: one keeper (on a kept node) keeps their clocks
+// in the order they run out and looks each frame only at those whose idle time is over, so
+// a frame costs nothing per waiting player.
 #include <memory>
 
 #include "engine/behaviour.hpp"
@@ -48,7 +52,6 @@ class SoundObject : public engine::Behaviour, public engine::IPoolable {
   void FadeIn(float i_volume);
 
   void Awake() override;
-  void Update() override;
   void OnApplicationPause(bool i_paused) override;
   void OnDestroy() override;
   // Out of its id's pool and back to its fields' defaults.
@@ -58,6 +61,11 @@ class SoundObject : public engine::Behaviour, public engine::IPoolable {
   engine::Routine FadeOutRoutine();
   engine::Routine FadeInRoutine();
   void StopFades();
+  // Ended by itself and idle too long: leaves its id's pool and goes back to the pool.
+  bool ReleaseIfIdle(float i_now);
+  static void EnsureKeeper();
+
+  friend class SoundObjectKeeper;
 
   engine::RoutineHandle _fadeOut;
   engine::RoutineHandle _fadeIn;

@@ -7,7 +7,6 @@
 #include "battle/effect_base.hpp"
 #include "engine/log.hpp"
 #include "engine/node.hpp"
-#include "engine/prefabs.hpp"
 #include "engine/static_resets.hpp"
 #include "player/social_manager.hpp"
 #include "services/analytics.hpp"
@@ -72,7 +71,7 @@ void BattleLinks::FadeOut(SOUND_ID i_id) {
 
 engine::Node* BattleLinks::SpawnEffect(std::string_view i_path, engine::Vec3 i_position, bool i_isSpawn) {
   if (ObserverSlot()) Notify({KIND::EFFECT, std::string(i_path), i_isSpawn ? 1.0 : 0.0, i_position});
-  if (!engine::Prefabs::Has(i_path)) return nullptr;
+  // SpawnEffect looks the template up itself (none when it is missing).
   return EffectBase::SpawnEffect(i_path, i_position, i_isSpawn);
 }
 
@@ -121,12 +120,13 @@ void BattleLinks::ShowAbsencePay(int i_id, const std::string& i_title, const std
 }
 
 void BattleLinks::ReportScore(long long i_value, std::string_view i_leaderboard) {
-  Notify({KIND::SCORE, std::string(i_leaderboard), static_cast<double>(i_value)});
+  // The record is built only for an observer: a level-up reports a score.
+  if (ObserverSlot()) Notify({KIND::SCORE, std::string(i_leaderboard), static_cast<double>(i_value)});
   SocialManager::ReportScore(i_value, i_leaderboard);
 }
 
 void BattleLinks::SendLevelUp(int i_level) {
-  Notify({KIND::ANALYTICS, "LevelUp", static_cast<double>(i_level)});
+  if (ObserverSlot()) Notify({KIND::ANALYTICS, "LevelUp", static_cast<double>(i_level)});
   Analytics::CustomEvent("LevelUp", {{"level", i_level}});
 }
 

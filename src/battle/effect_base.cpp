@@ -1,5 +1,7 @@
 #include "battle/effect_base.hpp"
 
+#include <algorithm>
+#include <array>
 #include <vector>
 
 #include "engine/node.hpp"
@@ -11,11 +13,22 @@
 namespace rb {
 
 engine::Node* EffectBase::SpawnEffect(std::string_view i_strEffPath, engine::Vec3 i_vPos, bool i_isSpawn) {
+  // Paths written with backslashes name the same template: the slash form is made on the
+  // stack, so the lookups below need no text of their own.
+  std::array<char, 256> buffer{};
+  std::string_view path = i_strEffPath;
+  if (path.find('\\') != std::string_view::npos && path.size() <= buffer.size()) {
+    std::replace_copy(path.begin(), path.end(), buffer.begin(), '\\', '/');
+    path = std::string_view(buffer.data(), path.size());
+  }
   // A missing template only loses the visual.
-  if (!engine::Prefabs::Has(i_strEffPath)) return nullptr;
-  engine::Node* effect =
-      i_isSpawn ? engine::ObjectPool::Spawn(i_strEffPath, i_vPos) : engine::Prefabs::Instantiate(i_strEffPath);
+  if (!engine::Prefabs::Has(path)) return nullptr;
+  // A one-off effect is a new object each time; a finished one waits in the pool and comes
+  // back as new (World::Renew: the same place in the world's order), so a level-up's
+  // celebration allocates nothing.
+  engine::Node* effect = i_isSpawn ? engine::ObjectPool::Spawn(path, i_vPos) : engine::ObjectPool::SpawnAsNew(path);
   if (effect == nullptr) return nullptr;
+  if (auto* base = effect->GetComponent<EffectBase>()) base->_asNew = !i_isSpawn;
   effect->SetPosition(i_vPos);
   effect->SetLocalScale(engine::Vec3::one());
   SendSpawn(effect);
@@ -64,9 +77,21 @@ void EffectBase::Finish() {
   // Only a template marked for the pool goes back to it, however this instance was made.
   if (_isSpawn && engine::ObjectPool::IsSpawned(node())) {
     engine::ObjectPool::Despawn(node());
+  } else if (_asNew) {
+    // Made as a new object: gone at the end of the frame as with a destroy, waiting in the
+    // pool to be made new again.
+    engine::ObjectPool::Release(node());
   } else {
     engine::World::Destroy(node());
   }
+}
+
+void EffectBase::OnDespawned() {
+  // What a new instance has before its Start and its "Spawn".
+  _particleScale = 1.f;
+  _isFinished = false;
+  _lifeTime = kDefaultLifeTime;
+  _asNew = false;
 }
 
 }  // namespace rb

@@ -1,12 +1,14 @@
 #pragma once
 // EffectBase: the component of every one-shot effect template. An effect lives for its
 // life time, then goes back to the object pool (templates marked _isSpawn) or is
-// destroyed. SpawnEffect places one by template path.
+// destroyed (one-off effects come from the pool as new objects and are released the same
+// way). SpawnEffect places one by template path.
 #include <string>
 #include <string_view>
 
 #include "engine/behaviour.hpp"
 #include "engine/math.hpp"
+#include "engine/object_pool.hpp"
 #include "engine/routine.hpp"
 
 namespace engine {
@@ -22,7 +24,7 @@ class ISpawnReceiver {
   virtual void OnSpawn() = 0;
 };
 
-class EffectBase : public engine::Behaviour, public ISpawnReceiver {
+class EffectBase : public engine::Behaviour, public ISpawnReceiver, public engine::IPoolable {
  public:
   static constexpr float kDefaultLifeTime = 2.f;
 
@@ -38,6 +40,7 @@ class EffectBase : public engine::Behaviour, public ISpawnReceiver {
   void Start() override;
   void Update() override;
   void OnSpawn() override;
+  void OnDespawned() override;
 
   // Particle systems scaled by _scale when the effect starts (children included); the front
   // end reads this.
@@ -55,6 +58,7 @@ class EffectBase : public engine::Behaviour, public ISpawnReceiver {
 
   float _particleScale = 1.f;
   bool _isFinished = false;
+  bool _asNew = false;  // placed as a new object (not from the pool's spawn)
 };
 
 }  // namespace rb

@@ -107,7 +107,13 @@ void LogHub::SetFileSink(const std::string& i_path, std::size_t i_maxBytes) {
 
 void LogHub::Write(LogType i_type, std::string_view i_message) {
   auto& s = State();
-  std::vector<std::pair<int, LogListener>> snapshot;
+  // The listeners are called on a copy, one per nesting level (a listener may log), kept
+  // between lines so a line costs no allocation.
+  using Snapshot = std::vector<std::pair<int, LogListener>>;
+  thread_local std::vector<Snapshot> t_snapshots;
+  thread_local std::size_t t_depth = 0;
+  if (t_snapshots.size() <= t_depth) t_snapshots.resize(t_depth + 1);
+  Snapshot snapshot = std::move(t_snapshots[t_depth]);
   {
     std::lock_guard lock(s.mutex);
     if (s.stderrEnabled && i_type != LogType::LOG) {
@@ -115,10 +121,20 @@ void LogHub::Write(LogType i_type, std::string_view i_message) {
                    ToString(i_type).data(), static_cast<int>(i_message.size()), i_message.data());
     }
     WriteFile(s, i_type, i_message);
-    snapshot = s.listeners;
+    snapshot.assign(s.listeners.begin(), s.listeners.end());
   }
-  // Called outside the lock, on a snapshot, so a listener may log or unsubscribe.
-  for (auto& [handle, listener] : snapshot) listener(i_type, i_message);
+  // Called outside the lock, on the copy, so a listener may log or unsubscribe.
+  struct Level {
+    std::size_t& depth;
+    explicit Level(std::size_t& i_depth) : depth(i_depth) { ++depth; }
+    ~Level() { --depth; }
+  };
+  {
+    const Level level(t_depth);
+    for (auto& [handle, listener] : snapshot) listener(i_type, i_message);
+  }
+  snapshot.clear();
+  t_snapshots[t_depth] = std::move(snapshot);
 }
 
 LogCapture::LogCapture() {

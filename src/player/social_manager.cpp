@@ -109,11 +109,11 @@ const std::string& GPGSIds::leaderboard_rebirth_coin() { return BoardId(1); }
 const std::string& GPGSIds::leaderboard_mission() { return BoardId(2); }
 const std::string& GPGSIds::leaderboard_relic_level() { return BoardId(3); }
 
-std::string GPGSIds::Resolve(std::string_view i_nameOrId) {
+std::string_view GPGSIds::Resolve(std::string_view i_nameOrId) {
   for (std::size_t i = 0; i < kBoardNames.size(); ++i) {
     if (kBoardNames[i] == i_nameOrId) return BoardId(i);
   }
-  return std::string(i_nameOrId);
+  return i_nameOrId;
 }
 
 bool GPGSIds::LoadFromText(std::string_view i_json) {

@@ -35,8 +35,9 @@ class GPGSIds {
   static const std::string& leaderboard_mission();
   static const std::string& leaderboard_relic_level();
 
-  // A board's constant name to its identifier; any other text is taken as an identifier.
-  static std::string Resolve(std::string_view i_nameOrId);
+  // A board's constant name to its identifier; any other text is taken as an identifier. A
+  // view of the configured identifier or of the argument, good until the next LoadFromText.
+  static std::string_view Resolve(std::string_view i_nameOrId);
 
   // Reads the configuration text ({"leaderboard_level": "<id>", ...}); false (and a
   // warning) when it is not a JSON object. Keys that are missing or not texts are kept.

@@ -8,10 +8,14 @@
 // "analytics.jsonl.1" (replacing the older one) and started again, so at most twice the
 // cap is kept. Names and texts are JSON-escaped. Writing never throws into game code;
 // a failure is logged once and the event dropped. Main thread only.
+//
+// An event costs no heap allocation: the line is built in a kept buffer and appended with
+// one write to a kept descriptor (each event is in the file when CustomEvent returns).
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -23,7 +27,8 @@ class Analytics {
   static constexpr const char* kFileName = "analytics.jsonl";
   static constexpr std::size_t kDefaultMaxBytes = std::size_t{256} * 1024;
 
-  using Value = std::variant<int64_t, double, bool, std::string>;
+  // Texts are views: a parameter lives only for the call it is passed to.
+  using Value = std::variant<int64_t, double, bool, std::string_view>;
 
   struct Param {
     Param(std::string_view i_name, int i_value) : name(i_name), value(int64_t{i_value}) {}
@@ -31,10 +36,10 @@ class Analytics {
     Param(std::string_view i_name, double i_value) : name(i_name), value(i_value) {}
     Param(std::string_view i_name, float i_value) : name(i_name), value(static_cast<double>(i_value)) {}
     Param(std::string_view i_name, bool i_value) : name(i_name), value(i_value) {}
-    Param(std::string_view i_name, std::string_view i_value) : name(i_name), value(std::string(i_value)) {}
-    Param(std::string_view i_name, const char* i_value) : name(i_name), value(std::string(i_value)) {}
+    Param(std::string_view i_name, std::string_view i_value) : name(i_name), value(i_value) {}
+    Param(std::string_view i_name, const char* i_value) : name(i_name), value(std::string_view(i_value)) {}
 
-    std::string name;
+    std::string_view name;
     Value value;
   };
 
@@ -55,6 +60,10 @@ class Analytics {
   // One event as its JSON line, without the line feed (also used by the tests).
   static std::string ToJsonLine(std::string_view i_name, std::initializer_list<Param> i_params,
                                 std::string_view i_time);
+  static std::string ToJsonLine(std::string_view i_name, std::span<const Param> i_params, std::string_view i_time);
+  // The same appended to o_line, reusing its capacity.
+  static void AppendJsonLine(std::string& o_line, std::string_view i_name, std::span<const Param> i_params,
+                             std::string_view i_time);
 
   // Back to the defaults (tests).
   static void Reset();

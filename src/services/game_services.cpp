@@ -1,6 +1,7 @@
 #include "services/game_services.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <exception>
 #include <memory>
@@ -40,6 +41,9 @@ class GameServicesDispatcher : public engine::Behaviour {
 struct Pending {
   int dueFrame;
   std::function<void()> call;
+  // A score's answer is kept as it is, not wrapped in a call: a level-up reports one.
+  GameServices::ScoreCallback scoreCallback;
+  bool scoreSuccess = false;
 };
 
 struct State {
@@ -51,6 +55,9 @@ struct State {
   std::optional<detail::GameServicesStore> store;
   std::set<std::string> openGames;
   std::vector<Pending> pending;
+  std::vector<Pending> due;  // reused by DeliverDue
+  std::string storeDir;      // the data folder the store was opened for
+  std::string line;          // reused for the debug lines of a score
   GameServicesDispatcher* dispatcher = nullptr;
   std::weak_ptr<const void> dispatcherAlive;
   GameServices::LeaderboardUIHandler leaderboardUI;
@@ -82,9 +89,13 @@ void DebugLog(const std::string& i_line) {
 // The store of the data folder of the moment (tests change it between runs).
 detail::GameServicesStore* Store() {
   State& s = S();
-  const std::filesystem::path path = engine::DataDir() / GameServices::kFileName;
+  // Compared as text first: building the path each call would allocate at every score.
+  const std::filesystem::path& dir = engine::DataDir();
+  if (s.store && s.storeDir == dir.native()) return &*s.store;
+  const std::filesystem::path path = dir / GameServices::kFileName;
   if (s.store && s.store->path() != path) s.store.reset();
   if (!s.store) s.store = detail::GameServicesStore::Open(path);
+  if (s.store) s.storeDir = dir.native();
   return s.store ? &*s.store : nullptr;
 }
 
@@ -102,7 +113,14 @@ void Later(std::function<void()> i_call) {
   (void)s_reset;
   EnsureDispatcher();
   const int latency = std::max(1, S().config.latencyFrames);
-  S().pending.push_back({engine::Time::frameCount() + latency, std::move(i_call)});
+  S().pending.push_back({engine::Time::frameCount() + latency, std::move(i_call), {}, false});
+}
+
+void LaterScore(GameServices::ScoreCallback i_callback, bool i_success) {
+  (void)s_reset;
+  EnsureDispatcher();
+  const int latency = std::max(1, S().config.latencyFrames);
+  S().pending.push_back({engine::Time::frameCount() + latency, {}, std::move(i_callback), i_success});
 }
 
 // Names the real service accepts: up to 100 of letters, digits, '-', '.', '_' and '~'.
@@ -213,11 +231,17 @@ void GameServices::ReportScore(int64_t i_score, std::string_view i_leaderboardId
       success = store->ReportScore(i_leaderboardId, s.profile, i_score, NowMs());
     }
   }
-  DebugLog("score " + std::to_string(i_score) + " to " + std::string(i_leaderboardId) +
-           (success ? "" : " not reported"));
-  Later([i_callback = std::move(i_callback), success] {
-    if (i_callback) i_callback(success);
-  });
+  if (s.config.debugLog) {
+    std::string& line = s.line;
+    line.assign("GameServices : score ");
+    char number[24];
+    const auto written = std::to_chars(number, number + sizeof number, i_score);
+    line.append(number, static_cast<std::size_t>(written.ptr - number));
+    line.append(" to ").append(i_leaderboardId);
+    if (!success) line.append(" not reported");
+    engine::Log(line);
+  }
+  LaterScore(std::move(i_callback), success);
 }
 
 std::vector<LeaderboardScore> GameServices::LoadScores(std::string_view i_leaderboardId, int i_maxCount) {
@@ -355,8 +379,11 @@ int GameServices::PendingCount() { return static_cast<int>(S().pending.size()); 
 
 int GameServices::DeliverDue() {
   State& s = S();
+  if (s.pending.empty()) return 0;  // the dispatcher asks every frame
   const int frame = engine::Time::frameCount();
-  std::vector<Pending> due;
+  // Taken out while its calls run: a call may report again, or deliver.
+  std::vector<Pending> due = std::move(s.due);
+  due.clear();
   std::erase_if(s.pending, [&](Pending& i_item) {
     if (i_item.dueFrame > frame) return false;
     due.push_back(std::move(i_item));
@@ -365,12 +392,19 @@ int GameServices::DeliverDue() {
   for (Pending& item : due) {
     // One faulty listener must not keep the others from hearing their results.
     try {
-      item.call();
+      if (item.call) {
+        item.call();
+      } else if (item.scoreCallback) {
+        item.scoreCallback(item.scoreSuccess);
+      }
     } catch (const std::exception& e) {
       engine::LogException(e);
     }
   }
-  return static_cast<int>(due.size());
+  const int delivered = static_cast<int>(due.size());
+  due.clear();
+  if (S().due.capacity() < due.capacity()) S().due = std::move(due);
+  return delivered;
 }
 
 void GameServices::Reset() {

@@ -215,13 +215,20 @@ std::optional<GameServicesStore> GameServicesStore::Open(const std::filesystem::
 }
 
 GameServicesStore::GameServicesStore(GameServicesStore&& i_other) noexcept
-    : _db(std::exchange(i_other._db, nullptr)), _path(std::move(i_other._path)) {}
+    : _db(std::exchange(i_other._db, nullptr)),
+      _path(std::move(i_other._path)),
+      _reportScore(std::exchange(i_other._reportScore, nullptr)),
+      _syncNormal(std::exchange(i_other._syncNormal, nullptr)),
+      _syncFull(std::exchange(i_other._syncFull, nullptr)) {}
 
 GameServicesStore& GameServicesStore::operator=(GameServicesStore&& i_other) noexcept {
   if (this != &i_other) {
     Close();
     _db = std::exchange(i_other._db, nullptr);
     _path = std::move(i_other._path);
+    _reportScore = std::exchange(i_other._reportScore, nullptr);
+    _syncNormal = std::exchange(i_other._syncNormal, nullptr);
+    _syncFull = std::exchange(i_other._syncFull, nullptr);
   }
   return *this;
 }
@@ -229,8 +236,20 @@ GameServicesStore& GameServicesStore::operator=(GameServicesStore&& i_other) noe
 GameServicesStore::~GameServicesStore() { Close(); }
 
 void GameServicesStore::Close() {
+  for (sqlite3_stmt** stmt : {&_reportScore, &_syncNormal, &_syncFull}) {
+    sqlite3_finalize(*stmt);
+    *stmt = nullptr;
+  }
   if (_db != nullptr) sqlite3_close(_db);
   _db = nullptr;
+}
+
+sqlite3_stmt* GameServicesStore::Kept(sqlite3_stmt*& io_stmt, const char* i_sql) {
+  if (io_stmt == nullptr && _db != nullptr && sqlite3_prepare_v2(_db, i_sql, -1, &io_stmt, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(io_stmt);
+    io_stmt = nullptr;
+  }
+  return io_stmt;
 }
 
 void GameServicesStore::LogFailure(std::string_view i_what) const {
@@ -267,32 +286,42 @@ bool GameServicesStore::SaveProfile(const Profile& i_profile) {
 
 bool GameServicesStore::ReportScore(std::string_view i_board, const Profile& i_player, int64_t i_value,
                                     int64_t i_nowMs) {
-  Stmt stmt(_db,
-            "INSERT INTO scores(board, player_id, player_name, value, updated_ms) VALUES (?1, ?2, ?3, ?4, ?5) "
-            "ON CONFLICT(board, player_id) DO UPDATE SET value = excluded.value, "
-            "updated_ms = excluded.updated_ms, player_name = excluded.player_name "
-            "WHERE excluded.value > scores.value");
-  if (!stmt.Ok()) {
+  sqlite3_stmt* stmt =
+      Kept(_reportScore,
+           "INSERT INTO scores(board, player_id, player_name, value, updated_ms) VALUES (?1, ?2, ?3, ?4, ?5) "
+           "ON CONFLICT(board, player_id) DO UPDATE SET value = excluded.value, "
+           "updated_ms = excluded.updated_ms, player_name = excluded.player_name "
+           "WHERE excluded.value > scores.value");
+  if (stmt == nullptr) {
     LogFailure("reporting a score");
     return false;
   }
-  stmt.Text(1, i_board);
-  stmt.Text(2, i_player.id);
-  stmt.Text(3, i_player.name);
-  stmt.Int(4, i_value);
-  stmt.Int(5, i_nowMs);
+  const auto text = [&](int i_index, std::string_view i_text) {
+    sqlite3_bind_text(stmt, i_index, i_text.data(), static_cast<int>(i_text.size()), SQLITE_TRANSIENT);
+  };
+  text(1, i_board);
+  text(2, i_player.id);
+  text(3, i_player.name);
+  sqlite3_bind_int64(stmt, 4, i_value);
+  sqlite3_bind_int64(stmt, 5, i_nowMs);
   // A board keeps the highest score and the game reports again with every rise: a score
   // need not reach the disk before the game goes on (it is reported from the frame's rules).
   // Its commit is written to the WAL without a sync, so a kill loses nothing; the next
   // durable write or checkpoint syncs it, and a power cut may lose only the last scores.
-  sqlite3_exec(_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-  const int rc = stmt.Step();
-  sqlite3_exec(_db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_DONE) {
-    LogFailure("reporting a score");
-    return false;
-  }
-  return true;
+  const auto pragma = [](sqlite3_stmt* i_pragma) {
+    if (i_pragma == nullptr) return;
+    while (sqlite3_step(i_pragma) == SQLITE_ROW) {
+    }
+    sqlite3_reset(i_pragma);
+  };
+  pragma(Kept(_syncNormal, "PRAGMA synchronous=NORMAL"));
+  const int rc = sqlite3_step(stmt);
+  // The failure's message is read before the reset.
+  if (rc != SQLITE_DONE) LogFailure("reporting a score");
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
+  pragma(Kept(_syncFull, "PRAGMA synchronous=FULL"));
+  return rc == SQLITE_DONE;
 }
 
 std::vector<LeaderboardScore> GameServicesStore::LoadScores(std::string_view i_board, int i_maxCount) {

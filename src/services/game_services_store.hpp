@@ -58,9 +58,15 @@ class GameServicesStore {
   GameServicesStore(sqlite3* i_db, std::filesystem::path i_path) : _db(i_db), _path(std::move(i_path)) {}
   void Close();
   void LogFailure(std::string_view i_what) const;
+  // A statement prepared once for the life of the connection (a score comes at every
+  // level-up); none when it cannot be prepared.
+  sqlite3_stmt* Kept(sqlite3_stmt*& io_stmt, const char* i_sql);
 
   sqlite3* _db = nullptr;
   std::filesystem::path _path;
+  sqlite3_stmt* _reportScore = nullptr;
+  sqlite3_stmt* _syncNormal = nullptr;
+  sqlite3_stmt* _syncFull = nullptr;
 };
 
 }  // namespace rb::detail

@@ -30,9 +30,22 @@ struct Ad {
   bool showFailed = false;  // asked to show while not loaded: closed on the next update
 };
 
+// An answer gathered by Update, delivered once every ad has been looked at.
+struct Due {
+  TestAdNetwork::AdId id;
+  std::function<void()> call;
+  std::function<void(const std::string&)> failed;  // with the reason, when set
+  const char* reason;
+};
+
+using AdMap = std::map<std::uint64_t, Ad>;
+
 struct State {
   std::uint64_t nextId = 0;
-  std::map<std::uint64_t, Ad> ads;
+  AdMap ads;
+  // Destroyed ads' map nodes, kept for the next ones: an ad that expires is made again.
+  std::vector<AdMap::node_type> spare;
+  std::vector<Due> due;  // reused by Update
   std::map<std::pair<int, int>, TestAdNetwork::Script> scripts;
   std::map<std::pair<int, int>, int> loads;
   bool viewer = false;
@@ -119,16 +132,30 @@ TestAdNetwork::AdId TestAdNetwork::Create(int i_provider, FORMAT i_format, std::
                                           BannerLayout i_layout) {
   (void)s_reset;
   State& s = S();
-  Ad ad;
-  ad.view.id = ++s.nextId;
+  const AdId id = ++s.nextId;
+  AdMap::node_type slot;
+  if (!s.spare.empty()) {
+    slot = std::move(s.spare.back());
+    s.spare.pop_back();
+    slot.key() = id;
+  } else {
+    AdMap fresh;
+    slot = fresh.extract(fresh.emplace(id, Ad{}).first);
+  }
+  Ad& ad = slot.mapped();
+  // Every field as a new ad has it; the unit id keeps its buffer.
+  std::string unitId = std::move(ad.view.unitId);
+  unitId.assign(i_unitId);
+  ad = Ad{};
+  ad.view.id = id;
   ad.view.provider = i_provider;
   ad.view.format = i_format;
-  ad.view.unitId = std::string(i_unitId);
+  ad.view.unitId = std::move(unitId);
   ad.view.layout = i_layout;
   ad.view.state = STATE::CLOSED;  // nothing asked yet
   ad.events = std::move(i_events);
-  s.ads.emplace(ad.view.id, std::move(ad));
-  return s.nextId;
+  s.ads.insert(std::move(slot));
+  return id;
 }
 
 TestAdNetwork::AdId TestAdNetwork::Create(int i_provider, FORMAT i_format, std::string_view i_unitId, Events i_events) {
@@ -168,7 +195,15 @@ void TestAdNetwork::Hide(AdId i_id) {
   if (Ad* ad = FindAd(i_id); ad != nullptr && ad->view.format == FORMAT::BANNER) ad->view.visible = false;
 }
 
-void TestAdNetwork::Destroy(AdId i_id) { S().ads.erase(i_id); }
+void TestAdNetwork::Destroy(AdId i_id) {
+  State& s = S();
+  auto it = s.ads.find(i_id);
+  if (it == s.ads.end()) return;
+  AdMap::node_type slot = s.ads.extract(it);
+  // Its handlers go now (they may hold what their owner frees); the rest waits for reuse.
+  slot.mapped().events = {};
+  s.spare.push_back(std::move(slot));
+}
 
 bool TestAdNetwork::IsLoaded(AdId i_id) {
   const Ad* ad = FindAd(i_id);
@@ -181,16 +216,25 @@ std::optional<TestAdNetwork::AdView> TestAdNetwork::Find(AdId i_id) {
   return ad->view;
 }
 
+std::optional<TestAdNetwork::STATE> TestAdNetwork::StateOf(AdId i_id) {
+  const Ad* ad = FindAd(i_id);
+  if (ad == nullptr) return std::nullopt;
+  return ad->view.state;
+}
+
 void TestAdNetwork::Update(float i_realSeconds) {
   if (!(i_realSeconds >= 0.f)) i_realSeconds = 0.f;
-  // Events are gathered first: a handler may create, load or destroy ads.
-  std::vector<std::pair<AdId, std::function<void()>>> due;
+  // Events are gathered first: a handler may create, load or destroy ads. The list is taken
+  // out while its calls run (a handler may run the clock too).
+  std::vector<Due> due = std::move(S().due);
+  due.clear();
+  const auto add = [&](AdId i_id, const std::function<void()>& i_call) { due.push_back({i_id, i_call, {}, nullptr}); };
   for (auto& [id, ad] : S().ads) {
     AdView& v = ad.view;
     if (ad.showFailed) {
       ad.showFailed = false;
       v.state = STATE::CLOSED;
-      if (ad.events.closed) due.emplace_back(id, ad.events.closed);
+      if (ad.events.closed) add(id, ad.events.closed);
       continue;
     }
     if (v.state == STATE::LOADING) {
@@ -199,16 +243,16 @@ void TestAdNetwork::Update(float i_realSeconds) {
       if (ad.timer > 0.f) continue;
       if (ad.script.fill == FILL::FILL) {
         v.state = STATE::LOADED;
-        if (ad.events.loaded) due.emplace_back(id, ad.events.loaded);
+        if (ad.events.loaded) add(id, ad.events.loaded);
       } else {
         v.state = STATE::FAILED;
-        const std::string reason = ad.script.fill == FILL::NO_FILL ? "no fill" : "network error";
-        if (ad.events.failed) due.emplace_back(id, [cb = ad.events.failed, reason] { cb(reason); });
+        const char* reason = ad.script.fill == FILL::NO_FILL ? "no fill" : "network error";
+        if (ad.events.failed) due.push_back({id, {}, ad.events.failed, reason});
       }
     } else if (v.state == STATE::SHOWING) {
       if (!ad.opened) {
         ad.opened = true;
-        if (ad.events.opened) due.emplace_back(id, ad.events.opened);
+        if (ad.events.opened) add(id, ad.events.opened);
       }
       v.elapsed += i_realSeconds;
       if (S().viewer) continue;  // the player closes it
@@ -216,13 +260,20 @@ void TestAdNetwork::Update(float i_realSeconds) {
       const float end = early ? v.length * 0.5f : v.length;
       if (v.elapsed < end) continue;
       v.state = STATE::CLOSED;
-      if (!early && v.format == FORMAT::REWARDED && ad.events.rewarded) due.emplace_back(id, ad.events.rewarded);
-      if (ad.events.closed) due.emplace_back(id, ad.events.closed);
+      if (!early && v.format == FORMAT::REWARDED && ad.events.rewarded) add(id, ad.events.rewarded);
+      if (ad.events.closed) add(id, ad.events.closed);
     }
   }
-  for (auto& [id, call] : due) {
-    if (FindAd(id) != nullptr) call();
+  for (Due& d : due) {
+    if (FindAd(d.id) == nullptr) continue;
+    if (d.failed) {
+      d.failed(std::string(d.reason));
+    } else {
+      d.call();
+    }
   }
+  due.clear();
+  if (S().due.capacity() < due.capacity()) S().due = std::move(due);
 }
 
 void TestAdNetwork::CloseShown(AdId i_id) {

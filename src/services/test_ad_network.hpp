@@ -86,6 +86,8 @@ class TestAdNetwork {
 
   static bool IsLoaded(AdId i_id);
   static std::optional<AdView> Find(AdId i_id);
+  // The ad's state alone (Find copies its unit id).
+  static std::optional<STATE> StateOf(AdId i_id);
 
   // Runs the clock: answers that are due and shown ads that end are delivered now.
   static void Update(float i_realSeconds);

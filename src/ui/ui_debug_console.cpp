@@ -1,5 +1,7 @@
 #include "ui/ui_debug_console.hpp"
 
+#include <algorithm>
+
 #include "engine/node.hpp"
 #include "engine/time.hpp"
 #include "engine/ui/button.hpp"
@@ -86,18 +88,59 @@ void UIDebugConsole::OnDisable() {
 }
 
 void UIDebugConsole::HandleLog(std::string_view i_message, std::string_view i_stackTrace, engine::LogType i_type) {
-  logs.push_back(Log{std::string(i_message), std::string(i_stackTrace), i_type});
+  const std::string_view message = Keep(i_message);
+  const std::string_view stackTrace = Keep(i_stackTrace);
+  logs.push_back(Log{message, stackTrace, i_type});
+  _liveBytes += message.size() + stackTrace.size();
   TrimExcessLogs();
   _isRefresh = true;
 }
 
+std::string_view UIDebugConsole::Keep(std::string_view i_text) {
+  if (i_text.empty()) return {};
+  // Large blocks, never moved: an entry's view stays good while the block lives.
+  constexpr std::size_t kBlockBytes = std::size_t{64} * 1024;
+  if (_textBlocks.empty() || _blockSize - _blockUsed < i_text.size()) {
+    _blockSize = std::max(kBlockBytes, i_text.size());
+    _textBlocks.push_back(std::make_unique<char[]>(_blockSize));
+    _blockUsed = 0;
+  }
+  char* at = _textBlocks.back().get() + _blockUsed;
+  std::copy(i_text.begin(), i_text.end(), at);
+  _blockUsed += i_text.size();
+  _storedBytes += i_text.size();
+  return {at, i_text.size()};
+}
+
+void UIDebugConsole::CompactTexts() {
+  std::vector<std::unique_ptr<char[]>> old = std::move(_textBlocks);
+  _textBlocks.clear();
+  _blockSize = 0;
+  _blockUsed = 0;
+  _storedBytes = 0;
+  for (Log& entry : logs) {
+    entry.message = Keep(entry.message);
+    entry.stackTrace = Keep(entry.stackTrace);
+  }
+}
+
 void UIDebugConsole::TrimExcessLogs() {
   if (!restrictLogCount || maxLogs < 0) return;
-  while (logs.size() > static_cast<std::size_t>(maxLogs)) logs.pop_front();
+  if (logs.size() <= static_cast<std::size_t>(maxLogs)) return;
+  const auto excess = static_cast<std::ptrdiff_t>(logs.size() - static_cast<std::size_t>(maxLogs));
+  for (auto it = logs.begin(); it != logs.begin() + excess; ++it) _liveBytes -= it->message.size() + it->stackTrace.size();
+  logs.erase(logs.begin(), logs.begin() + excess);
+  // The dropped texts stay in their blocks until they are most of what the blocks hold.
+  if (_storedBytes > 2 * _liveBytes + std::size_t{64} * 1024) CompactTexts();
 }
 
 void UIDebugConsole::Clear() {
   logs.clear();
+  _textBlocks.clear();
+  _blockSize = 0;
+  _blockUsed = 0;
+  _storedBytes = 0;
+  _liveBytes = 0;
   _isRefresh = true;
 }
 

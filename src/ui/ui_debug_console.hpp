@@ -4,10 +4,11 @@
 // a 3-second press anywhere opens it, and a shake can too where the device reports one.
 // The text is rebuilt only when something changed and only while the console is visible.
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/behaviour.hpp"
 #include "engine/input.hpp"
@@ -25,9 +26,11 @@ namespace rb {
 
 class UIDebugConsole : public engine::Behaviour {
  public:
+  // The texts are the console's own copies, kept in large blocks (a line costs no
+  // allocation of its own); valid for as long as the entry is kept.
   struct Log {
-    std::string message;
-    std::string stackTrace;
+    std::string_view message;
+    std::string_view stackTrace;
     engine::LogType type = engine::LogType::LOG;
   };
 
@@ -54,7 +57,7 @@ class UIDebugConsole : public engine::Behaviour {
   void Update() override;
 
   bool IsPanelShown() const;
-  const std::deque<Log>& Logs() const { return logs; }
+  const std::vector<Log>& Logs() const { return logs; }
 
   engine::Key toggleKey = engine::Key::BACKSPACE;
   engine::Node* _objPanelDebug = nullptr;
@@ -64,7 +67,7 @@ class UIDebugConsole : public engine::Behaviour {
   float shakeAcceleration = 3.f;
   bool restrictLogCount = false;
   int32_t maxLogs = 1000;
-  std::deque<Log> logs;
+  std::vector<Log> logs;
   engine::Vec2 scrollPosition{};
   bool visible = false;
   bool _isRefresh = true;
@@ -77,7 +80,16 @@ class UIDebugConsole : public engine::Behaviour {
  private:
   void ShowPanel(bool i_show);
   void RebuildText();
+  // A copy of i_text in the text blocks.
+  std::string_view Keep(std::string_view i_text);
+  // Moves the kept entries' texts into fresh blocks once dropped entries hold most of them.
+  void CompactTexts();
   int _listener = 0;
+  std::vector<std::unique_ptr<char[]>> _textBlocks;
+  std::size_t _blockSize = 0;
+  std::size_t _blockUsed = 0;
+  std::size_t _storedBytes = 0;  // in the blocks, dropped entries' texts included
+  std::size_t _liveBytes = 0;    // of the kept entries
 };
 
 }  // namespace rb

@@ -11,6 +11,7 @@
 #include "engine/scene_manager.hpp"
 #include "engine/world.hpp"
 #include "player/play_data.hpp"
+#include "progression/merc_manager.hpp"
 #include "player/user_data.hpp"
 #include "progression/achieve_info_manager.hpp"
 #include "scenes/game_setup.hpp"
@@ -41,21 +42,55 @@ class GreedyBotTest : public rbtest::WorldFixture {
 TEST_F(GreedyBotTest, RebirthRuleWantsAStallAndEnoughGain) {
   const struct {
     double held, gained, stalled;
-    bool pastLastBest, wanted;
+    bool pastLastBest;
+    double walkBack;
+    bool wanted;
   } cases[] = {
-      {0.0, 0.0, 1e6, true, false},      // nothing to gain
-      {0.0, 74.0, 1e6, true, false},     // 1.74 times
-      {0.0, 75.0, 1e6, true, true},      // 1.75 times
-      {0.0, 75.0, 899.0, true, false},   // still moving on
-      {100.0, 149.0, 1e6, true, false},
-      {100.0, 150.0, 900.0, true, true},
+      {0.0, 0.0, 1e6, true, 0.0, false},      // nothing to gain
+      {0.0, 74.0, 1e6, true, 0.0, false},     // 1.74 times
+      {0.0, 75.0, 1e6, true, 0.0, true},      // 1.75 times
+      {0.0, 75.0, 899.0, true, 0.0, false},   // still moving on
+      {100.0, 149.0, 1e6, true, 0.0, false},
+      {100.0, 150.0, 900.0, true, 0.0, true},
       // Stuck short of the last run's best: the next run would stop there again.
-      {100.0, 150.0, 1e6, false, false},
-      {100.0, 250.0, 1e6, false, true},  // 2.25 times
+      {100.0, 150.0, 1e6, false, 0.0, false},
+      {100.0, 250.0, 1e6, false, 0.0, true},  // 2.25 times
+      // An hour's walk back to the last best: as long without a new best first.
+      {100.0, 150.0, 3599.0, true, 3600.0, false},
+      {100.0, 150.0, 3600.0, true, 3600.0, true},
+      {100.0, 150.0, 900.0, true, 600.0, true},  // a short walk keeps the usual stall
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(bot->WantsRebirth(c.held, c.gained, c.stalled, c.pastLastBest), c.wanted)
-        << c.held << " " << c.gained << " " << c.stalled << " " << c.pastLastBest;
+    EXPECT_EQ(bot->WantsRebirth(c.held, c.gained, c.stalled, c.pastLastBest, c.walkBack), c.wanted)
+        << c.held << " " << c.gained << " " << c.stalled << " " << c.pastLastBest << " " << c.walkBack;
+  }
+}
+
+TEST_F(GreedyBotTest, PressesTheBulkButtonsOnlyWhenSinglePressesLeaveGoldOver) {
+  rb::MercManager* mercs = rb::MercManager::Instance();
+  ASSERT_NE(mercs, nullptr);
+  const struct {
+    double gold;
+    bool bulk;
+  } cases[] = {
+      {1e4, false},  // a few levels: one press each
+      {1e60, true},  // far more than two hundred presses can spend
+  };
+  for (const auto& c : cases) {
+    mercs->ClearLevel();
+    mercs->UpdateDps();
+    rb::UserData::Instance()->SetGold(c.gold);
+    const int presses = bot->GetStats().mercBuys;
+    Run(1.f);
+    const int pressed = bot->GetStats().mercBuys - presses;
+    const int levels = mercs->TotalLevel();
+    EXPECT_GT(pressed, 0) << c.gold;
+    if (c.bulk) {
+      EXPECT_LE(pressed, rb::GreedyBot::kMaxBuysPerThink + rb::GreedyBot::kMaxBulkBuysPerThink);
+      EXPECT_GE(levels, pressed + 99) << "no x100 press";
+    } else {
+      EXPECT_EQ(levels, pressed) << c.gold;
+    }
   }
 }
 

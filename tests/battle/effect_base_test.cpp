@@ -39,7 +39,9 @@ class EffectBaseTest : public rbtest::WorldFixture {
   }
 };
 
-TEST_F(EffectBaseTest, ANewEffectIsPlacedAtScaleOneAndDestroyedAfterItsLife) {
+// A one-off effect is a new object each time: the finished one waits in the pool, out of
+// play, and is made new again for the next (no allocation at a level-up).
+TEST_F(EffectBaseTest, ANewEffectIsPlacedAtScaleOneAndGoesAfterItsLife) {
   engine::Node* node = rb::EffectBase::SpawnEffect(kOneShot, {1.f, 2.f, 3.f}, false);
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(node->position(), (engine::Vec3{1.f, 2.f, 3.f}));
@@ -49,7 +51,20 @@ TEST_F(EffectBaseTest, ANewEffectIsPlacedAtScaleOneAndDestroyedAfterItsLife) {
   Run(1.9f);
   EXPECT_EQ(engine::World::FindObjectsOfType<rb::EffectBase>().size(), 1u);
   Run(0.2f);
-  EXPECT_TRUE(engine::World::FindObjectsOfType<rb::EffectBase>(true).empty());
+  EXPECT_TRUE(engine::World::FindObjectsOfType<rb::EffectBase>().empty());
+  EXPECT_EQ(engine::ObjectPool::CountInactive(kOneShot), 1);
+
+  node->SetLocalScale({3.f, 3.f, 3.f});  // left over from its last life
+  engine::Node* again = rb::EffectBase::SpawnEffect(kOneShot, {4.f, 5.f, 6.f}, false);
+  EXPECT_EQ(again, node);
+  EXPECT_EQ(again->position(), (engine::Vec3{4.f, 5.f, 6.f}));
+  EXPECT_EQ(again->localScale(), engine::Vec3::one());
+  Step();
+  EXPECT_FLOAT_EQ(again->GetComponent<rb::EffectBase>()->ParticleScale(), 2.f);
+  Run(1.9f);
+  EXPECT_EQ(engine::World::FindObjectsOfType<rb::EffectBase>().size(), 1u) << "a whole life again";
+  Run(0.2f);
+  EXPECT_TRUE(engine::World::FindObjectsOfType<rb::EffectBase>().empty());
 }
 
 TEST_F(EffectBaseTest, APooledEffectGoesBackToThePoolAndIsTakenAgain) {

@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,40 @@ TEST_F(TestAdNetworkTest, DestroyedAdsTellNothing) {
   EXPECT_EQ(Net::LiveCount(), 0);
 }
 
+
+// An expired ad is destroyed and made again: the new one starts from nothing, whatever the
+// old one was doing, and the old one's handlers are gone.
+TEST_F(TestAdNetworkTest, AnAdMadeAfterADestroyedOneStartsAfresh) {
+  auto held = std::make_shared<int>(0);
+  Net::Events oldEvents;
+  oldEvents.closed = [held] { ++*held; };
+  const Net::AdId old = Net::Create(0, Net::FORMAT::REWARDED, "a-rather-long-unit-id-of-the-old-ad", std::move(oldEvents));
+  Net::Load(old);
+  Advance(2.f);
+  Net::Show(old);
+  Advance(1.f);
+  ASSERT_EQ(Net::StateOf(old), Net::STATE::SHOWING);
+  Net::Destroy(old);
+  EXPECT_EQ(held.use_count(), 1);  // the destroyed ad let go of its handlers
+  EXPECT_EQ(Net::StateOf(old), std::nullopt);
+
+  const Net::AdId id = Make(Net::FORMAT::INTERSTITIAL, 2);
+  EXPECT_NE(id, old);
+  const std::optional<Net::AdView> view = Net::Find(id);
+  ASSERT_TRUE(view.has_value());
+  EXPECT_EQ(view->unitId, "unit");
+  EXPECT_EQ(view->provider, 2);
+  EXPECT_EQ(view->format, Net::FORMAT::INTERSTITIAL);
+  EXPECT_EQ(view->state, Net::STATE::CLOSED);
+  EXPECT_EQ(view->elapsed, 0.f);
+  EXPECT_FALSE(view->visible);
+  Advance(10.f);
+  EXPECT_TRUE(_events.empty());  // nothing asked yet, nothing shown
+  Net::Load(id);
+  Advance(2.f);
+  EXPECT_EQ(_events, std::vector<std::string>{"loaded"});
+  EXPECT_EQ(Net::LiveCount(), 1);
+}
 TEST_F(TestAdNetworkTest, BannersShowAndHideWithTheirLayout) {
   Net::Events none;
   const Net::AdId id = Net::Create(0, Net::FORMAT::BANNER, "b", none, Net::BannerLayout{0, 3});

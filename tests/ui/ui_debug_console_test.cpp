@@ -72,6 +72,29 @@ TEST_F(UIDebugConsoleTest, RestrictedListDropsTheOldest) {
   EXPECT_EQ(console->Logs().size(), 1001u);
 }
 
+// The texts live in the console's own blocks: entries kept across many dropped ones (and
+// the blocks' compaction) still read what was logged.
+TEST_F(UIDebugConsoleTest, KeptEntriesReadTheirTextsAfterManyWereDropped) {
+  console->restrictLogCount = true;
+  console->maxLogs = 3;
+  const std::string filler(1000, 'x');
+  for (int i = 0; i < 500; ++i) {
+    console->HandleLog("line " + std::to_string(i) + " " + filler, "trace " + std::to_string(i),
+                       engine::LogType::LOG);
+  }
+  ASSERT_EQ(console->Logs().size(), 3u);
+  for (int k = 0; k < 3; ++k) {
+    const int i = 497 + k;
+    EXPECT_EQ(console->Logs()[static_cast<std::size_t>(k)].message, "line " + std::to_string(i) + " " + filler);
+    EXPECT_EQ(console->Logs()[static_cast<std::size_t>(k)].stackTrace, "trace " + std::to_string(i));
+  }
+  console->Clear();
+  console->HandleLog("after clear", {}, engine::LogType::ERROR);
+  ASSERT_EQ(console->Logs().size(), 1u);
+  EXPECT_EQ(console->Logs()[0].message, "after clear");
+  EXPECT_TRUE(console->Logs()[0].stackTrace.empty());
+}
+
 TEST_F(UIDebugConsoleTest, HearsTheLogWhileEnabled) {
   engine::LogWarning("disk nearly full");
   ASSERT_FALSE(console->Logs().empty());
