@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <random>
 #include <vector>
+
+#include "sdl/redraw_mask.hpp"
 
 namespace {
 
@@ -13,6 +17,7 @@ using rb::look::Rgba;
 using rb::look::Vertex;
 using rb::sdl::PixelRect;
 using rb::sdl::RasterTriangles;
+using rb::sdl::RedrawMask;
 
 struct Surface {
   std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> s{nullptr, SDL_FreeSurface};
@@ -154,6 +159,115 @@ TEST(SoftRaster, TranslucentGradientsBlendTheColoursTheOpaqueOneShows) {
               << "alpha " << int{alpha} << ", width " << width << ", pixel " << x << "," << y;
         }
       }
+    }
+  }
+}
+
+// Triangles of every size the game draws, from debris a pixel or two across to large
+// shapes, some hanging off the surface, corners off the pixel grid, both windings.
+std::vector<Vertex> RandomTriangles(std::mt19937& io_rng, int i_count, int i_w, int i_h) {
+  std::uniform_real_distribution<float> where(-8.f, static_cast<float>(std::max(i_w, i_h)) + 8.f);
+  std::uniform_real_distribution<float> unit(0.f, 1.f);
+  std::uniform_int_distribution<int> kind(0, 3);
+  std::vector<Vertex> v;
+  for (int i = 0; i < i_count; ++i) {
+    const float cx = where(io_rng), cy = where(io_rng);
+    const float sizes[] = {1.5f, 4.f, 12.f, 60.f};
+    const float size = sizes[kind(io_rng)];
+    for (int k = 0; k < 3; ++k) {
+      v.push_back({cx + (unit(io_rng) - 0.5f) * size, cy + (unit(io_rng) - 0.5f) * size, {}, 0, 0});
+    }
+  }
+  return v;
+}
+
+std::vector<int> Sequence(std::size_t i_count) {
+  std::vector<int> idx(i_count);
+  for (std::size_t i = 0; i < i_count; ++i) idx[i] = static_cast<int>(i);
+  return idx;
+}
+
+TEST(SoftRaster, EveryColouringCoversTheSamePixels) {
+  // One colour and gradients, opaque and translucent, take different paths through a row:
+  // the pixels they cover must not differ, from the smallest triangles up.
+  constexpr int kSize = 48;
+  std::mt19937 rng(7);
+  const std::vector<Vertex> shapes = RandomTriangles(rng, 400, kSize, kSize);
+  const std::vector<int> one{0, 1, 2};
+  struct Colouring {
+    const char* name;
+    Rgba a, b, c;
+  };
+  const Colouring colourings[] = {
+      {"flat opaque", {200, 200, 200, 255}, {200, 200, 200, 255}, {200, 200, 200, 255}},
+      {"flat translucent", {200, 200, 200, 100}, {200, 200, 200, 100}, {200, 200, 200, 100}},
+      {"gradient", {250, 20, 128, 255}, {20, 240, 60, 255}, {90, 90, 250, 255}},
+      {"vertical gradient", {250, 20, 128, 255}, {250, 20, 128, 255}, {20, 240, 60, 255}},
+      {"translucent gradient", {250, 20, 128, 90}, {20, 240, 60, 90}, {90, 90, 250, 90}},
+      {"alpha gradient", {250, 20, 128, 255}, {20, 240, 60, 60}, {90, 90, 250, 160}},
+  };
+  int drawn = 0;
+  for (std::size_t t = 0; t + 2 < shapes.size(); t += 3) {
+    std::vector<bool> reference;
+    for (const Colouring& colouring : colourings) {
+      std::vector<Vertex> tri(shapes.begin() + static_cast<std::ptrdiff_t>(t), shapes.begin() + static_cast<std::ptrdiff_t>(t + 3));
+      tri[0].color = colouring.a;
+      tri[1].color = colouring.b;
+      tri[2].color = colouring.c;
+      Surface s(kSize, kSize, 0xFF000000u);
+      RasterTriangles(s.s.get(), {0, 0, kSize, kSize}, tri, one);
+      std::vector<bool> covered;
+      for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) covered.push_back(s.At(x, y) != 0xFF000000u);
+      if (reference.empty()) {
+        reference = covered;
+        for (const bool c : covered) drawn += c;
+      } else {
+        EXPECT_EQ(covered, reference) << colouring.name << ", triangle " << t / 3;
+      }
+    }
+  }
+  EXPECT_GT(drawn, 1000);  // the shapes do land on the surface
+}
+
+TEST(SoftRaster, AMaskedDrawIsTheWholeDrawInsideTheMarkedTiles) {
+  // Part of a frame drawn again through the redraw tiles must come out pixel for pixel as the
+  // whole frame, whatever the colouring, and leave every other pixel alone.
+  constexpr int kW = 96, kH = 80;
+  std::mt19937 rng(11);
+  std::vector<Vertex> v = RandomTriangles(rng, 600, kW, kH);
+  std::uniform_int_distribution<int> channel(0, 255);
+  std::uniform_int_distribution<int> kind(0, 3);
+  for (std::size_t t = 0; t + 2 < v.size(); t += 3) {
+    const auto colour = [&](std::uint8_t i_alpha) {
+      return Rgba{static_cast<std::uint8_t>(channel(rng)), static_cast<std::uint8_t>(channel(rng)),
+                  static_cast<std::uint8_t>(channel(rng)), i_alpha};
+    };
+    switch (kind(rng)) {
+      case 0: v[t].color = v[t + 1].color = v[t + 2].color = colour(255); break;
+      case 1: v[t].color = v[t + 1].color = v[t + 2].color = colour(140); break;
+      case 2: v[t].color = colour(255), v[t + 1].color = colour(255), v[t + 2].color = colour(255); break;
+      default: v[t].color = colour(255), v[t + 1].color = colour(30), v[t + 2].color = colour(200); break;
+    }
+  }
+  const std::vector<int> idx = Sequence(v.size());
+  const Uint32 background = 0xFF102030u;
+  Surface whole(kW, kH, background);
+  RasterTriangles(whole.s.get(), {0, 0, kW, kH}, v, idx);
+
+  RedrawMask mask;
+  mask.Reset(kW, kH);
+  mask.AddBox(3, 5, 9, 7);      // one tile
+  mask.AddBox(40, 20, 75, 50);  // a block of them
+  mask.AddBox(90, 70, 96, 80);  // the corner
+  mask.Finish();
+  Surface part(kW, kH, background);
+  RasterTriangles(part.s.get(), {0, 0, kW, kH}, v, idx, nullptr, &mask);
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      bool marked = false;
+      for (const RedrawMask::Span& run : mask.Row(y)) marked = marked || (x >= run.x0 && x < run.x1);
+      ASSERT_EQ(part.At(x, y), marked ? whole.At(x, y) : background) << "pixel " << x << "," << y;
     }
   }
 }
