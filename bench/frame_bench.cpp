@@ -255,37 +255,44 @@ void QuietFrames(rb::GameManager& i_game, engine::World& i_world, int i_frames, 
   }
 }
 
-// One level-up per iteration, from the same level each time, then 3 s of play: the
-// celebration has ended and gone back to the pool before the next.
-void BM_LevelUp(benchmark::State& state) {
+// Allocations per event: three events to warm up, then one an iteration (each counting as
+// i_eventsEach) followed by i_frames quiet frames, whose allocations count too.
+template <typename Event>
+double AllocationsPerEvent(benchmark::State& state, int i_frames, long long i_eventsEach, Event&& i_event) {
   rb::GameManager& game = Battle();
   engine::World& world = engine::World::Current();
   engine::SaveStore::SetCommitObserver([](bool) { g_commitSeen = true; });
-  rb::CharData& character = rb::UserData::Instance()->charData();
-  const int level = character.Level();
-  const auto levelUp = [&] {
-    character.SetExp(character.LevelLimit());
-    // Back to where it was, so the numbers stay the same from one iteration to the next.
-    character.SetLevelAndExp(level, 0.f);
-  };
   for (int i = 0; i < 3; ++i) {
-    levelUp();
-    QuietFrames(game, world, 180, nullptr);
+    i_event();
+    QuietFrames(game, world, i_frames, nullptr);
   }
   long long allocations = 0;
-  long long levelUps = 0;
+  long long events = 0;
   g_trace = std::getenv("RB_ALLOC_TRACE") != nullptr;
   t_traced = true;
   for (auto _ : state) {
     const long long before = t_allocations;
-    levelUp();
+    i_event();
     allocations += t_allocations - before;
-    ++levelUps;
-    QuietFrames(game, world, 180, &allocations);
+    events += i_eventsEach;
+    QuietFrames(game, world, i_frames, &allocations);
   }
   g_trace = false;
   engine::SaveStore::SetCommitObserver({});
-  state.counters["allocs/level-up"] = static_cast<double>(allocations) / static_cast<double>(std::max(1ll, levelUps));
+  return static_cast<double>(allocations) / static_cast<double>(std::max(1ll, events));
+}
+
+// One level-up per iteration, from the same level each time, then 3 s of play: the
+// celebration has ended and gone back to the pool before the next.
+void BM_LevelUp(benchmark::State& state) {
+  Battle();
+  rb::CharData& character = rb::UserData::Instance()->charData();
+  const int level = character.Level();
+  state.counters["allocs/level-up"] = AllocationsPerEvent(state, 180, 1, [&] {
+    character.SetExp(character.LevelLimit());
+    // Back to where it was, so the numbers stay the same from one iteration to the next.
+    character.SetLevelAndExp(level, 0.f);
+  });
   state.SetLabel("a level-up and 3 s of play after it");
 }
 BENCHMARK(BM_LevelUp)->Unit(benchmark::kMillisecond);
@@ -293,34 +300,15 @@ BENCHMARK(BM_LevelUp)->Unit(benchmark::kMillisecond);
 // Each iteration asks the rewarded and the interstitial loaders for a new ad, as when theirs
 // expires, and plays 2 s: the test network answers after 1 s.
 void BM_AdReload(benchmark::State& state) {
-  rb::GameManager& game = Battle();
-  engine::World& world = engine::World::Current();
-  engine::SaveStore::SetCommitObserver([](bool) { g_commitSeen = true; });
+  Battle();
   const auto rewarded = engine::World::FindObjectsOfType<qor::ad::AdmobRewardedLoader>();
   const auto interstitial = engine::World::FindObjectsOfType<qor::ad::AdmobInterstitialLoader>();
-  const auto reload = [&] {
+  const auto loaders = static_cast<long long>(rewarded.size() + interstitial.size());
+  state.counters["allocs/ad reload"] = AllocationsPerEvent(state, 120, loaders, [&] {
     for (auto* loader : rewarded) loader->SendRequest();
     for (auto* loader : interstitial) loader->SendRequest();
-  };
-  for (int i = 0; i < 3; ++i) {
-    reload();
-    QuietFrames(game, world, 120, nullptr);
-  }
-  long long allocations = 0;
-  long long reloads = 0;
-  g_trace = std::getenv("RB_ALLOC_TRACE") != nullptr;
-  t_traced = true;
-  for (auto _ : state) {
-    const long long before = t_allocations;
-    reload();
-    allocations += t_allocations - before;
-    reloads += static_cast<long long>(rewarded.size() + interstitial.size());
-    QuietFrames(game, world, 120, &allocations);
-  }
-  g_trace = false;
-  engine::SaveStore::SetCommitObserver({});
-  state.counters["allocs/ad reload"] = static_cast<double>(allocations) / static_cast<double>(std::max(1ll, reloads));
-  state.counters["loaders"] = static_cast<double>(rewarded.size() + interstitial.size());
+  });
+  state.counters["loaders"] = static_cast<double>(loaders);
   state.SetLabel("an expired ad asked for again and 2 s of play");
 }
 BENCHMARK(BM_AdReload)->Unit(benchmark::kMillisecond);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "engine/json_text.hpp"
 #include "engine/localization.hpp"
 #include "engine/node.hpp"
 #include "engine/scene_manager.hpp"
@@ -76,27 +77,6 @@ void Measure(FontLibrary& i_fonts, const engine::ui::Text& i_text, WidgetRecord&
                       (bottom - top) * scale};
 }
 
-void AppendEscaped(std::string& o_out, std::string_view i_text) {
-  o_out += '"';
-  for (const char c : i_text) {
-    switch (c) {
-      case '"': o_out += "\\\""; break;
-      case '\\': o_out += "\\\\"; break;
-      case '\n': o_out += "\\n"; break;
-      case '\r': o_out += "\\r"; break;
-      case '\t': o_out += "\\t"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
-          o_out += buf;
-        } else {
-          o_out += c;
-        }
-    }
-  }
-  o_out += '"';
-}
 
 // Two decimals at most: canvas units finer than that mean nothing on screen.
 std::string Number(double i_value) {
@@ -163,22 +143,22 @@ std::vector<WidgetRecord> CollectVisibleWidgets(FontLibrary* i_fonts) {
 std::string WidgetsToJson(const std::vector<WidgetRecord>& i_widgets, double i_seconds) {
   const std::string& language = engine::Localization::Language();
   std::string out = "{\n  \"language\": ";
-  AppendEscaped(out, language);
+  engine::AppendJsonString(out, language);
   out += ",\n  \"scene\": ";
-  AppendEscaped(out, engine::SceneManager::ActiveSceneName());
+  engine::AppendJsonString(out, engine::SceneManager::ActiveSceneName());
   out += ",\n  \"seconds\": " + Number(i_seconds) + ",\n  \"widgets\": [";
   bool first = true;
   for (const WidgetRecord& w : i_widgets) {
     out += first ? "\n    {" : ",\n    {";
     first = false;
     out += "\"path\": ";
-    AppendEscaped(out, w.path);
+    engine::AppendJsonString(out, w.path);
     out += ", \"rect\": " + RectJson(w.rect);
     if (w.isText) {
       out += ", \"text\": ";
-      AppendEscaped(out, w.text);
+      engine::AppendJsonString(out, w.text);
       out += ", \"language\": ";
-      AppendEscaped(out, language);
+      engine::AppendJsonString(out, language);
       if (w.measured) out += ", \"extent\": " + RectJson(w.extent);
     }
     if (w.clipped) out += ", \"clip\": " + RectJson(w.clip);

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "engine/json_text.hpp"
 #include "engine/log.hpp"
 #include "engine/paths.hpp"
 
@@ -104,27 +105,7 @@ void AppendString(std::string& o_out, std::string_view i_text) {
     o_out += nlohmann::json(std::string(i_text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return;
   }
-  o_out += '"';
-  for (const char c : i_text) {
-    switch (c) {
-      case '\b': o_out += "\\b"; break;
-      case '\t': o_out += "\\t"; break;
-      case '\n': o_out += "\\n"; break;
-      case '\f': o_out += "\\f"; break;
-      case '\r': o_out += "\\r"; break;
-      case '"': o_out += "\\\""; break;
-      case '\\': o_out += "\\\\"; break;
-      default:
-        if (static_cast<unsigned char>(c) <= 0x1F) {
-          char escape[8];
-          const int n = std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
-          o_out.append(escape, static_cast<std::size_t>(n));
-        } else {
-          o_out += c;
-        }
-    }
-  }
-  o_out += '"';
+  engine::AppendJsonString(o_out, i_text);
 }
 
 void AppendValue(std::string& o_out, const Analytics::Value& i_value) {
