@@ -1,5 +1,7 @@
 #include "engine/world.hpp"
 
+#include <atomic>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -306,10 +308,15 @@ double World::SecondsToNextScheduled() const {
 
 // --- registry -------------------------------------------------------------------------------
 
+std::uint64_t World::NextRegistryVersion() {
+  static std::atomic<std::uint64_t> s_version{0};
+  return s_version.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 void World::Register(Behaviour* i_behaviour) {
   i_behaviour->_order = ++_behaviourSeq;
   _behaviours.push_back(i_behaviour);
-  ++_registryVersion;
+  _registryVersion = NextRegistryVersion();
 }
 
 void World::Unregister(Behaviour* i_behaviour) {
@@ -317,7 +324,7 @@ void World::Unregister(Behaviour* i_behaviour) {
   const auto it = std::lower_bound(_behaviours.begin(), _behaviours.end(), i_behaviour->_order,
                                    [](const Behaviour* b, std::uint64_t o) { return b->_order < o; });
   if (it != _behaviours.end() && *it == i_behaviour) _behaviours.erase(it);
-  ++_registryVersion;
+  _registryVersion = NextRegistryVersion();
   _toStart.Remove(i_behaviour);
   _toUpdate.Remove(i_behaviour);
   _toLateUpdate.Remove(i_behaviour);

@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/behaviour.hpp"
@@ -84,10 +85,25 @@ class World {
   }
   template <class T>
   static std::vector<T*> FindObjectsOfType(bool i_includeInactive = false) {
+    World& world = Current();
+    // Every component of the type in registry order, cast again only when the registry has
+    // changed: the painter asks for the same few types every frame. Versions are unique
+    // across worlds, so a version alone says which registry the list was taken from.
+    struct Cache {
+      std::uint64_t version = 0;
+      std::vector<std::pair<Behaviour*, T*>> all;
+    };
+    static Cache s_cache;
+    if (s_cache.version != world._registryVersion) {
+      s_cache.all.clear();
+      for (Behaviour* b : world._behaviours) {
+        if (auto* t = dynamic_cast<T*>(b)) s_cache.all.emplace_back(b, t);
+      }
+      s_cache.version = world._registryVersion;
+    }
     std::vector<T*> out;
-    for (Behaviour* b : Current()._behaviours) {
-      if (auto* t = dynamic_cast<T*>(b); t && (i_includeInactive || b->node()->activeInHierarchy()))
-        out.push_back(t);
+    for (const auto& [b, t] : s_cache.all) {
+      if (i_includeInactive || b->node()->activeInHierarchy()) out.push_back(t);
     }
     return out;
   }
@@ -180,7 +196,9 @@ class World {
 
   std::vector<std::unique_ptr<Node>> _roots;
   std::vector<Behaviour*> _behaviours;  // creation order
-  std::uint64_t _registryVersion = 1;    // bumped by every registration and removal
+  // A new value at every registration and removal, drawn from one count for all worlds.
+  static std::uint64_t NextRegistryVersion();
+  std::uint64_t _registryVersion = NextRegistryVersion();
   std::uint64_t _behaviourSeq = 0;
   PhaseList _toStart;      // live, not started
   PhaseList _toUpdate;     // live, started, with an Update of their own

@@ -269,13 +269,32 @@ TEST_F(WorldTest, FindObjectOfTypeFollowsComponentsThatComeAndGo) {
   auto* sub = world().CreateNode("sub")->AddComponent<SubProbe>(journal, "sub");
   EXPECT_EQ(World::FindObjectOfType<SubProbe>(true), sub);
   EXPECT_EQ(World::FindObjectOfType<Probe>(true), first);
+  EXPECT_THAT(World::FindObjectsOfType<Probe>(), ElementsAre(first, sub));
+  // The kept list of a type still asks each node whether it is active now.
+  first->node()->SetActive(false);
+  EXPECT_THAT(World::FindObjectsOfType<Probe>(), ElementsAre(sub));
+  EXPECT_THAT(World::FindObjectsOfType<Probe>(true), ElementsAre(first, sub));
+  first->node()->SetActive(true);
   World::Destroy(first);
   Step();
   EXPECT_EQ(World::FindObjectOfType<Probe>(true), sub);
+  EXPECT_THAT(World::FindObjectsOfType<Probe>(true), ElementsAre(sub));
   World::Destroy(sub->node());
   Step();
   EXPECT_EQ(World::FindObjectOfType<Probe>(true), nullptr);
   EXPECT_EQ(World::FindObjectOfType<SubProbe>(true), nullptr);
+  EXPECT_TRUE(World::FindObjectsOfType<Probe>(true).empty());
+}
+
+// A world made after another starts with a registry of its own: what was kept for the
+// first must not answer for it.
+TEST_F(WorldTest, FindObjectsOfTypeAnswersForTheWorldOfNow) {
+  world().CreateNode("old")->AddComponent<Probe>(journal, "old");
+  ASSERT_EQ(World::FindObjectsOfType<Probe>(true).size(), 1u);
+  world().Reset();
+  EXPECT_TRUE(World::FindObjectsOfType<Probe>(true).empty());
+  auto* fresh = world().CreateNode("new")->AddComponent<Probe>(journal, "new");
+  EXPECT_THAT(World::FindObjectsOfType<Probe>(true), ElementsAre(fresh));
 }
 
 TEST_F(WorldTest, FindByNameOrPathSeesActiveNodesOnly) {
