@@ -56,15 +56,7 @@ class FrameRedraw : public rbtest::RenderFixture {
     RenderFixture::TearDown();
   }
 
-  std::vector<Uint32> Pixels() const {
-    std::vector<Uint32> out(static_cast<std::size_t>(_surface->w) * static_cast<std::size_t>(_surface->h));
-    for (int y = 0; y < _surface->h; ++y) {
-      std::memcpy(&out[static_cast<std::size_t>(y) * static_cast<std::size_t>(_surface->w)],
-                  static_cast<const Uint8*>(_surface->pixels) + y * _surface->pitch,
-                  static_cast<std::size_t>(_surface->w) * sizeof(Uint32));
-    }
-    return out;
-  }
+  std::vector<Uint32> Pixels() const { return rbtest::SurfacePixels(_surface); }
 
   // Taps the start button on frame i_start, then the field every sixth frame from
   // i_start + 30 on; on each frame of i_panels the next of the game's panels opens, as its
@@ -244,10 +236,7 @@ TEST_F(FrameRedraw, PartsDrawnAgainMatchTheWholeFrame) {
     const std::vector<Uint32> inParts = Pixels();
     ASSERT_TRUE(frame.Render(world, false, true));
     ++compared;
-    const std::vector<Uint32> whole = Pixels();
-    std::size_t differ = 0;
-    for (std::size_t p = 0; p < whole.size(); ++p) differ += whole[p] != inParts[p] ? 1u : 0u;
-    EXPECT_EQ(differ, 0u) << "frame " << i << ", drawn again in " << drawn.x << "," << drawn.y << " " << drawn.w
+    EXPECT_EQ(Compare(Pixels(), inParts).pixels, 0u) << "frame " << i << ", drawn again in " << drawn.x << "," << drawn.y << " " << drawn.w
                           << "x" << drawn.h;
   }
   EXPECT_GT(partial, 30);
@@ -276,15 +265,8 @@ TEST_F(FrameRedraw, PanelsOpeningOverBurstsMatchTheWholeFrame) {
     const std::vector<Uint32> inParts = Pixels();
     ASSERT_TRUE(frame.Render(world, false, true));
     ++compared;
-    const std::vector<Uint32> whole = Pixels();
-    std::size_t differ = 0, first = whole.size();
-    for (std::size_t p = 0; p < whole.size(); ++p) {
-      if (whole[p] == inParts[p]) continue;
-      ++differ;
-      first = std::min(first, p);
-    }
-    EXPECT_EQ(differ, 0u) << "frame " << i << ", first at " << first % static_cast<std::size_t>(_surface->w) << ","
-                          << first / static_cast<std::size_t>(_surface->w);
+    const Difference differ = Compare(Pixels(), inParts);
+    EXPECT_EQ(differ.pixels, 0u) << "frame " << i << ", first at " << Where(differ.first);
   }
   EXPECT_GE(compared, 40);
   EXPECT_GT(fewTiles, 10);
@@ -327,15 +309,9 @@ TEST_F(FrameRedraw, AQuakingBattleMatchesTheWholeFrame) {
         const std::vector<Uint32> inParts = Pixels();
         ASSERT_TRUE(frame.Render(world, false, true));
         ++compared;
-        const std::vector<Uint32> whole = Pixels();
-        std::size_t differ = 0, first = whole.size();
-        for (std::size_t p = 0; p < whole.size(); ++p) {
-          if (whole[p] == inParts[p]) continue;
-          ++differ;
-          first = std::min(first, p);
-        }
-        EXPECT_EQ(differ, 0u) << width << "x" << height << (screensKept ? " screens kept" : "") << " frame " << i << ", first at "
-                              << first % static_cast<std::size_t>(width) << "," << first / static_cast<std::size_t>(width);
+        const Difference differ = Compare(Pixels(), inParts);
+        EXPECT_EQ(differ.pixels, 0u) << width << "x" << height << (screensKept ? " screens kept" : "") << " frame " << i
+                                     << ", first at " << Where(differ.first);
       }
       EXPECT_GT(moved, 20) << width << "x" << height;
       // The sky's colour fades after each new area, which draws all of the scenery again;

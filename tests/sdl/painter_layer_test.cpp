@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "look/draw_list.hpp"
+#include "render_fixture.hpp"
 #include "sdl/painter.hpp"
 
 namespace {
@@ -33,15 +34,7 @@ class Target {
   bool ok() const { return _renderer != nullptr; }
   SDL_Renderer* renderer() const { return _renderer; }
   SDL_Surface* surface() const { return _surface; }
-  std::vector<Uint32> Pixels() const {
-    std::vector<Uint32> out(static_cast<std::size_t>(_surface->w) * static_cast<std::size_t>(_surface->h));
-    for (int y = 0; y < _surface->h; ++y) {
-      std::memcpy(&out[static_cast<std::size_t>(y) * static_cast<std::size_t>(_surface->w)],
-                  static_cast<const Uint8*>(_surface->pixels) + y * _surface->pitch,
-                  static_cast<std::size_t>(_surface->w) * sizeof(Uint32));
-    }
-    return out;
-  }
+  std::vector<Uint32> Pixels() const { return rbtest::SurfacePixels(_surface); }
   Uint32 At(int i_x, int i_y) const {
     return static_cast<const Uint32*>(_surface->pixels)[static_cast<std::size_t>(i_y) * static_cast<std::size_t>(_surface->w) +
                                                         static_cast<std::size_t>(i_x)];

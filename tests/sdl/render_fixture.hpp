@@ -3,9 +3,11 @@
 // fonts the game would use, and small helpers to build widgets and read pixels.
 #include <SDL.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/math.hpp"
 #include "engine/ui/rect.hpp"
@@ -44,6 +46,17 @@ class Picture {
 };
 
 bool Near(rb::look::Rgba i_a, rb::look::Rgba i_b, int i_tolerance = 12);
+
+// A 32-bit surface's pixels row after row, without its pitch.
+inline std::vector<Uint32> SurfacePixels(const SDL_Surface* i_surface) {
+  const auto width = static_cast<std::size_t>(i_surface->w);
+  std::vector<Uint32> out(width * static_cast<std::size_t>(i_surface->h));
+  for (int y = 0; y < i_surface->h; ++y) {
+    std::memcpy(&out[static_cast<std::size_t>(y) * width], static_cast<const Uint8*>(i_surface->pixels) + y * i_surface->pitch,
+                width * sizeof(Uint32));
+  }
+  return out;
+}
 
 class RenderFixture : public WorldFixture {
  protected:
