@@ -79,29 +79,47 @@ inline float NextDown(float i_v) { return -NextUp(-i_v); }
 // The colour byte of a channel value: branch-free, and what std::clamp would give.
 inline std::uint32_t Channel(float i_v) { return static_cast<std::uint32_t>(std::min(std::max(i_v, 0.f), 255.f) + 0.5f); }
 
+#if defined(__SSE2__)
+// A gradient's channels in lanes b, g, r, a, stepped one pixel at a time: Take gives the
+// pixel's channel values rounded as Channel rounds them (packed to bytes they read as one
+// ARGB8888 pixel), then steps; Store puts the channels back where they stand.
+class GradientLanes {
+ public:
+  GradientLanes(float i_r, float i_g, float i_b, float i_dr, float i_dg, float i_db)
+      : _c(_mm_setr_ps(i_b, i_g, i_r, 0.f)), _d(_mm_setr_ps(i_db, i_dg, i_dr, 0.f)) {}
+  __m128i Take() {
+    const __m128i v =
+        _mm_cvttps_epi32(_mm_add_ps(_mm_min_ps(_mm_max_ps(_c, _mm_setzero_ps()), _mm_set1_ps(255.f)), _mm_set1_ps(0.5f)));
+    _c = _mm_add_ps(_c, _d);
+    return v;
+  }
+  void Store(float& o_r, float& o_g, float& o_b) const {
+    alignas(16) float lanes[4];
+    _mm_store_ps(lanes, _c);
+    o_b = lanes[0];
+    o_g = lanes[1];
+    o_r = lanes[2];
+  }
+
+ private:
+  __m128 _c;
+  const __m128 _d;
+};
+#endif
+
 // Pixels x..i_last of an opaque gradient row, the channels stepped from r, g, b by their
 // slopes and left one step past i_last; with SSE2 the three channels step side by side, the
 // same float additions in each lane as one at a time would make.
 inline void OpaqueGradientRun(std::uint32_t* io_row, int i_x, int i_last, float& io_r, float& io_g, float& io_b,
                               float i_dr, float i_dg, float i_db) {
 #if defined(__SSE2__)
-  // Lanes b, g, r, a: packed to bytes they read as one ARGB8888 pixel.
-  __m128 c = _mm_setr_ps(io_b, io_g, io_r, 0.f);
-  const __m128 d = _mm_setr_ps(i_db, i_dg, i_dr, 0.f);
-  const __m128 zero = _mm_setzero_ps();
-  const __m128 top = _mm_set1_ps(255.f);
-  const __m128 half = _mm_set1_ps(0.5f);
+  GradientLanes lanes(io_r, io_g, io_b, i_dr, i_dg, i_db);
   for (int x = i_x; x <= i_last; ++x) {
-    const __m128i v = _mm_cvttps_epi32(_mm_add_ps(_mm_min_ps(_mm_max_ps(c, zero), top), half));
+    const __m128i v = lanes.Take();
     const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(v, v), _mm_setzero_si128());
     io_row[x] = 0xFF000000u | static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes));
-    c = _mm_add_ps(c, d);
   }
-  alignas(16) float lanes[4];
-  _mm_store_ps(lanes, c);
-  io_b = lanes[0];
-  io_g = lanes[1];
-  io_r = lanes[2];
+  lanes.Store(io_r, io_g, io_b);
 #else
   for (int x = i_x; x <= i_last; ++x) {
     io_row[x] = 0xFF000000u | Channel(io_r) << 16 | Channel(io_g) << 8 | Channel(io_b);
@@ -118,11 +136,7 @@ inline void BlendGradientRun(std::uint32_t* io_row, int i_x, int i_last, float& 
                              float i_dr, float i_dg, float i_db, std::uint32_t i_a) {
 #if defined(__SSE2__)
   const auto lane = [](std::uint32_t i_v) { return static_cast<short>(i_v); };
-  __m128 c = _mm_setr_ps(io_b, io_g, io_r, 0.f);
-  const __m128 d = _mm_setr_ps(i_db, i_dg, i_dr, 0.f);
-  const __m128 zero = _mm_setzero_ps();
-  const __m128 top = _mm_set1_ps(255.f);
-  const __m128 half = _mm_set1_ps(0.5f);
+  GradientLanes lanes(io_r, io_g, io_b, i_dr, i_dg, i_db);
   const __m128i none = _mm_setzero_si128();
   const __m128i inv = _mm_set1_epi16(lane(255u - i_a));
   // Lanes b, g, r, a: the colour's share and the rounding term; the alpha lane blends the
@@ -132,19 +146,13 @@ inline void BlendGradientRun(std::uint32_t* io_row, int i_x, int i_last, float& 
   const __m128i alpha = _mm_setr_epi16(0, 0, 0, lane(i_a), 0, 0, 0, 0);
   const __m128i k257 = _mm_set1_epi16(257);
   for (int x = i_x; x <= i_last; ++x) {
-    const __m128i v = _mm_cvttps_epi32(_mm_add_ps(_mm_min_ps(_mm_max_ps(c, zero), top), half));
-    const __m128i source = _mm_packs_epi32(v, none);
+    const __m128i source = _mm_packs_epi32(lanes.Take(), none);
     const __m128i target = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(io_row[x])), none);
     __m128i t = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(target, inv), _mm_mullo_epi16(source, share)), rounding);
     t = _mm_add_epi16(_mm_mulhi_epu16(t, k257), alpha);
     io_row[x] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(t, none)));
-    c = _mm_add_ps(c, d);
   }
-  alignas(16) float lanes[4];
-  _mm_store_ps(lanes, c);
-  io_b = lanes[0];
-  io_g = lanes[1];
-  io_r = lanes[2];
+  lanes.Store(io_r, io_g, io_b);
 #else
   for (int x = i_x; x <= i_last; ++x) {
     io_row[x] = Blend(io_row[x], Channel(io_r), Channel(io_g), Channel(io_b), i_a);
